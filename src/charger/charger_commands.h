@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+namespace velmora {
+
+class SerialLink;
+class MemoryTable;
+class CalibrationFields;
+
+// One command that talks to the charger, run as a sequence of steps driven by the link's
+// signals. start() returns at once; the command ends with exactly one of finished() or failed().
+// The table and the calibration fields are read step by step, each value just before its own
+// command text is built, so edits made during a write reach the charger if made in time.
+class ChargerCommand : public QObject {
+    Q_OBJECT
+public:
+    ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration,
+                   QObject *parent = nullptr);
+    ~ChargerCommand() override;
+
+    void start();
+    bool isRunning() const;
+
+    // "&Read ALL data from charger": clears the table once the port is open, then reads ten blocks.
+    static ChargerCommand *readAll(SerialLink &, MemoryTable &, CalibrationFields &,
+                                   QObject *parent = nullptr);
+    // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
+    static ChargerCommand *writeMemory(int index, SerialLink &, MemoryTable &,
+                                       CalibrationFields &, QObject *parent = nullptr);
+    // "Write &calibration data".
+    static ChargerCommand *writeCalibration(SerialLink &, MemoryTable &, CalibrationFields &,
+                                            QObject *parent = nullptr);
+    // "Write &ALL to charger": memories 0 to 9, then the calibration values.
+    static ChargerCommand *writeAll(SerialLink &, MemoryTable &, CalibrationFields &,
+                                    QObject *parent = nullptr);
+
+signals:
+    // The status line's new text: "READING...", "WRITING MEM 3...", "WROTE OK." and so on.
+    void statusChanged(const QString &text);
+    // Memory `index` (0 to 9) is about to be read or written; for progress reports.
+    void memoryStarted(int index);
+    // A read collected this raw reply block (the serial log shows it in front of the older ones).
+    void replyReceived(const QByteArray &block);
+    void finished();
+    void failed(const QString &message);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace velmora

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "charger/port_settings.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+
+class QSerialPort;
+class QTimer;
+
+namespace velmora {
+
+// How the link paces the line. Kept in one place so the pacing is easy to find and to tune.
+struct LinkTiming {
+    // Pause after every character sent: the charger takes one character at a time.
+    std::chrono::milliseconds charPause{10};
+    // A reply block is complete once the line has been quiet this long (never less than
+    // kMinQuietCharacters character times at the current speed).
+    std::chrono::milliseconds quietGap{40};
+    // A charger that has not sent a first byte within this time is taken as silent.
+    std::chrono::milliseconds firstByteTimeout{500};
+    static constexpr int kMinQuietCharacters = 20;
+};
+
+// The one serial port to the charger, event-driven: timers and readyRead, never a busy wait or a
+// nested event loop. One operation runs at a time; its end is signalled.
+//
+// Bytes that arrive while no operation reads them stay in the port's receive buffer for the next
+// reader, as the charger's late characters must.
+class SerialLink : public QObject {
+    Q_OBJECT
+public:
+    explicit SerialLink(QObject *parent = nullptr);
+    ~SerialLink() override;
+
+    // New settings apply from the next command on: an open port is closed so it reopens with them.
+    void setSettings(const PortSettings &settings);
+    PortSettings settings() const;
+    void setTiming(const LinkTiming &timing);
+    LinkTiming timing() const;
+
+    bool isOpen() const;
+    // True while SendCommand or collectReply has not yet signalled its end.
+    bool isBusy() const;
+
+    // Opens the port with the current settings if it is closed. On failure returns false and sets
+    // *error to a plain explanation for the user (which port, what went wrong, what to do).
+    bool ensureOpen(QString *error);
+    // Closes the port if open and abandons any running operation without a signal.
+    void close();
+
+    // Sends `text` one byte at a time with a pause after each. With `drain` set, whatever arrived
+    // is read and thrown away after each pause; with it clear nothing is read. Opens the port
+    // first if needed. Emits commandSent() after the pause (and drain) of the last byte, or
+    // failed().
+    void SendCommand(const QByteArray &text, bool drain);
+
+    // Collects one reply block: everything that arrives until the line has been quiet for the
+    // gap, or nothing if no first byte arrives in time. Emits replyCollected() or failed().
+    void collectReply();
+
+    // The quiet gap in force at the current speed.
+    std::chrono::milliseconds effectiveQuietGap() const;
+
+signals:
+    void commandSent();
+    void replyCollected(const QByteArray &block);
+    // The running operation stopped; the port has been closed and the next command reopens it.
+    void failed(const QString &message);
+
+private:
+    class Private;
+    Private *d;
+};
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The grid operations that the charger commands and the memory file need of the memory table.
+// Row 0 is the heading row; rows 1 to 10 are memories 0 to 9. Column 0 shows the memory number.
+// The widget grid and the plain in-memory table both implement it, so the callers never see Qt's
+// table classes and run the same way in the window and in batch mode.
+class MemoryTable {
+public:
+    static constexpr int kColumns = 7;
+    static constexpr int kMemoryRows = 10;
+
+    virtual ~MemoryTable() = default;
+
+    // Number of rows, the heading row included: 1 means no memory rows.
+    virtual int Rows() const = 0;
+    // Cuts the table to its first `rows` rows; 1 leaves the heading row alone.
+    virtual void SetRows(int rows) = 0;
+    // Appends a row whose cells, from column 0 on, take the pieces of `text` between TABs. Pieces
+    // beyond the last column are dropped; cells without a piece stay empty.
+    virtual void AddItem(const QString &text) = 0;
+    // Text of one cell; empty outside the table.
+    virtual QString TextMatrix(int row, int column) const = 0;
+    virtual void SetTextMatrix(int row, int column, const QString &text) = 0;
+    // Row of the current cell (0 when there is no memory row to be current in).
+    virtual int Row() const = 0;
+};
+
+// Headings of columns 0 to 6, separated by '|'; the blanks after "Type" widen that column.
+inline constexpr const char *kMemoryTableHeadings =
+    "#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon";
+
+} // namespace velmora

@@ -38,6 +38,8 @@ public:
                                     QObject *parent = nullptr);
 
 signals:
+    // A read has opened the port and cleared the table; the serial log is to be cleared too.
+    void readStarted();
     // The status line's new text: "READING...", "WRITING MEM 3...", "WROTE OK." and so on.
     void statusChanged(const QString &text);
     // Memory `index` (0 to 9) is about to be read or written; for progress reports.

@@ -15,7 +15,9 @@ PlainMemoryTable::PlainMemoryTable() {
     m_rows.append(QString::fromLatin1(kMemoryTableHeadings).split(QLatin1Char('|')));
 }
 
-int PlainMemoryTable::Rows() const { return int(m_rows.size()); }
+int PlainMemoryTable::Rows() const {
+    return int(m_rows.size());
+}
 
 void PlainMemoryTable::SetRows(int rows) {
     rows = qMax(1, rows);
@@ -45,7 +47,9 @@ void PlainMemoryTable::SetTextMatrix(int row, int column, const QString &text) {
     m_rows[row][column] = text;
 }
 
-int PlainMemoryTable::Row() const { return m_currentRow; }
+int PlainMemoryTable::Row() const {
+    return m_currentRow;
+}
 
 void PlainMemoryTable::setCurrentRow(int row) {
     if (row >= 0 && row < m_rows.size())

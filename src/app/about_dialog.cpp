@@ -1,0 +1,121 @@
+#include "app/about_dialog.h"
+
+#include "app/twips.h"
+
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace velmora {
+
+namespace {
+
+void addLabel(QWidget *parent, const QString &text, int leftTwips, int topTwips,
+              const QString &name, bool bold = false) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(245, 248, 255));
+    label->setPalette(palette);
+    if (bold) {
+        QFont font = label->font();
+        font.setBold(true);
+        label->setFont(font);
+    }
+    label->move(twips(leftTwips), twips(topTwips));
+    label->adjustSize();
+}
+
+} // namespace
+
+AboutDialog::AboutDialog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_background(backgroundPicture()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("About"));
+    setModal(true);
+    setFixedSize(twips(4470), twips(4650));
+
+    addLabel(this, QStringLiteral("PIC Velmora controller software"), 240, 120,
+             QStringLiteral("lblTitle"), true);
+    addLabel(this, QStringLiteral("By"), 3120, 480, QStringLiteral("lblBy"));
+    addLabel(this, QStringLiteral("Velmora team"), 3120, 1080, QStringLiteral("lblAuthor"));
+    addLabel(this, QStringLiteral("Free software, without any warranty."), 240, 3600,
+             QStringLiteral("lblNotice1"));
+    addLabel(this, QStringLiteral("Check each setting before charging."), 600, 4080,
+             QStringLiteral("lblNotice2"));
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(twips(3720), twips(4200), twips(615), twips(375));
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void AboutDialog::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background);
+}
+
+QPixmap AboutDialog::backgroundPicture() {
+    QPixmap picture(300, 311);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    // Night-blue sky over a workbench.
+    QLinearGradient sky(0, 0, 0, 311);
+    sky.setColorAt(0.0, QColor(18, 32, 72));
+    sky.setColorAt(0.7, QColor(28, 78, 120));
+    sky.setColorAt(1.0, QColor(16, 40, 60));
+    p.fillRect(picture.rect(), sky);
+
+    // Faint circuit traces.
+    p.setPen(QPen(QColor(90, 160, 200, 70), 2));
+    for (int i = 0; i < 6; ++i) {
+        const int y = 60 + i * 34;
+        QPainterPath trace(QPointF(0, y));
+        trace.lineTo(40 + i * 12, y);
+        trace.lineTo(60 + i * 12, y + 16);
+        trace.lineTo(300, y + 16);
+        p.drawPath(trace);
+        p.setBrush(QColor(90, 160, 200, 90));
+        p.drawEllipse(QPointF(60 + i * 12, y + 16), 3, 3);
+        p.setBrush(Qt::NoBrush);
+    }
+
+    // A battery cell with its charge bars.
+    const QRectF body(70, 110, 110, 150);
+    p.setPen(QPen(QColor(230, 236, 245), 4));
+    p.setBrush(QColor(20, 30, 50, 180));
+    p.drawRoundedRect(body, 10, 10);
+    p.setBrush(QColor(230, 236, 245));
+    p.drawRoundedRect(QRectF(105, 96, 40, 16), 4, 4);
+    const QColor bars[] = {QColor(120, 220, 110), QColor(170, 225, 90), QColor(230, 210, 70)};
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(bars[i]);
+        p.drawRoundedRect(QRectF(84, 222 - i * 38, 82, 28), 4, 4);
+    }
+
+    // The charging bolt beside it.
+    QPainterPath bolt;
+    bolt.moveTo(232, 118);
+    bolt.lineTo(204, 186);
+    bolt.lineTo(226, 186);
+    bolt.lineTo(212, 250);
+    bolt.lineTo(250, 168);
+    bolt.lineTo(228, 168);
+    bolt.lineTo(246, 118);
+    bolt.closeSubpath();
+    p.setBrush(QColor(255, 200, 60));
+    p.setPen(QPen(QColor(255, 240, 180), 2));
+    p.drawPath(bolt);
+    return picture;
+}
+
+} // namespace velmora

@@ -1,0 +1,74 @@
+#include "app/command_line.h"
+#include "app/main_window.h"
+#include "app/port_choice.h"
+#include "app/simulated_charger.h"
+#include "velmora_version.h"
+
+#include <QApplication>
+
+#include <cstdio>
+
+using namespace velmora;
+
+namespace {
+
+void setApplicationNames() {
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
+}
+
+PortSettings startupPort(const CommandLine &line) {
+    PortSettings settings = line.port
+                                ? PortSettings{*line.port, 19200}
+                                : chooseStartupPort(loadRememberedPort(), detectSerialPorts());
+    if (line.baudRate)
+        settings.baudRate = *line.baudRate;
+    return settings;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CommandLineResult parsed = parseCommandLine(arguments);
+    if (!parsed.commandLine) {
+        std::fprintf(stderr, "velmora: %s\n\n%s", qPrintable(parsed.error),
+                     qPrintable(usageText()));
+        return kExitUsage;
+    }
+    const CommandLine &line = *parsed.commandLine;
+    switch (line.mode) {
+    case CommandLine::Mode::Help:
+        std::fputs(qPrintable(usageText()), stdout);
+        return 0;
+    case CommandLine::Mode::Version:
+        std::printf("velmora %s\n", VELMORA_VERSION_STRING);
+        return 0;
+    case CommandLine::Mode::BatchRead:
+    case CommandLine::Mode::BatchWrite:
+        setApplicationNames();
+        return runBatch(argc, argv, line);
+    case CommandLine::Mode::Window:
+        break;
+    }
+
+    QApplication app(argc, argv);
+    setApplicationNames();
+    PortSettings port = startupPort(line);
+    std::unique_ptr<SimulatedCharger> simulator;
+    if (line.simulate) {
+        QString error;
+        simulator = SimulatedCharger::start(port.baudRate, &error);
+        if (!simulator) {
+            std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+            return 1;
+        }
+        port.portName = simulator->devicePath();
+    }
+    MainWindow window(port);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,304 @@
+#include "app/main_window.h"
+
+#include "app/about_dialog.h"
+#include "app/port_choice.h"
+#include "app/setup_dialog.h"
+#include "app/shortcut_guard.h"
+#include "app/twips.h"
+#include "charger/charger_commands.h"
+#include "charger/serial_link.h"
+#include "memfile/memory_file_commands.h"
+#include "memfile/qt_file_prompts.h"
+#include "table/cell_editor.h"
+#include "table/memory_grid.h"
+#include "velmora_version.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+namespace velmora {
+
+QString WindowCalibrationFields::mACalibration() const {
+    return m_mA.text();
+}
+void WindowCalibrationFields::setMACalibration(const QString &text) {
+    m_mA.setText(text);
+}
+QString WindowCalibrationFields::mVCalibration() const {
+    return m_mV.text();
+}
+void WindowCalibrationFields::setMVCalibration(const QString &text) {
+    m_mV.setText(text);
+}
+
+QString versionStatusText() {
+    return QStringLiteral("PIC Velmora v.%1.%2.%3")
+        .arg(VELMORA_VERSION_MAJOR)
+        .arg(VELMORA_VERSION_MINOR)
+        .arg(VELMORA_VERSION_PATCH);
+}
+
+namespace {
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left, int top,
+                 int width, int height) {
+    auto *box = new QGroupBox(caption, parent);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return box;
+}
+
+template <typename Widget>
+Widget *place(Widget *widget, const char *name, int left, int top, int width, int height) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return widget;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> prompts,
+                       QWidget *parent)
+    : QMainWindow(parent), m_link(std::make_unique<SerialLink>()), m_prompts(std::move(prompts)) {
+    setObjectName(QStringLiteral("frmVelmora"));
+    setWindowTitle(QStringLiteral("PIC Velmora Controller"));
+    m_link->setSettings(port);
+
+    buildControls();
+    buildMenu();
+    if (!m_prompts)
+        m_prompts = std::make_unique<QtFilePrompts>(this);
+    m_calibration = std::make_unique<WindowCalibrationFields>(*txtmAcalib, *txtmVcalib);
+    m_fileCommands = std::make_unique<MemoryFileCommands>(*fgMem, *m_calibration, *m_prompts);
+
+    // Start-up: the version on the status line, the table cut to its headings, the port closed.
+    lblStatus->setText(versionStatusText());
+    fgMem->SetRows(1);
+    txtmAcalib->setFocus(Qt::OtherFocusReason);
+}
+
+MainWindow::~MainWindow() {
+    if (m_running)
+        QApplication::restoreOverrideCursor();
+    m_link->close();
+}
+
+void MainWindow::buildControls() {
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twips(5355), twips(8070));
+    setCentralWidget(client);
+
+    QGroupBox *settings =
+        frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
+    txtmAcalib = place(new QLineEdit(settings), "txtmAcalib", 1800, 360, 735, 285);
+    place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)", 240, 360, 1290,
+          195);
+    txtmVcalib = place(new QLineEdit(settings), "txtmVcalib", 1800, 720, 735, 285);
+    place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)", 240, 720, 1290,
+          195);
+
+    QGroupBox *memories = frame(client, "Frame1", QStringLiteral("Memories"), 120, 240, 5055, 3735);
+    fgMem = place(new MemoryGrid(memories), "fgMem", 120, 240, 4815, 3375);
+    txtVal = place(new CellEditor(*fgMem, memories), "txtVal", 2280, 1560, 1215, 285);
+    txtVal->hide();
+    txtVal->raise();
+
+    QGroupBox *log = frame(client, "Frame3", QStringLiteral("Serial log"), 120, 5280, 5055, 2655);
+    txtLog = place(new QPlainTextEdit(log), "txtLog", 120, 240, 4815, 1935);
+    txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lblStatus = place(new QLabel(log), "lblStatus", 120, 2280, 4815, 255);
+
+    for (QWidget *w : {static_cast<QWidget *>(settings), static_cast<QWidget *>(memories),
+                       static_cast<QWidget *>(log)})
+        w->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(txtmAcalib, txtmVcalib);
+    setTabOrder(txtmVcalib, txtVal);
+    setTabOrder(txtVal, fgMem);
+    setTabOrder(fgMem, txtLog);
+
+    // The client area is fixed; a larger window only shows more margin.
+    resize(client->width(), client->height() + menuBar()->sizeHint().height());
+}
+
+void MainWindow::buildMenu() {
+    QMenuBar *bar = menuBar();
+    QMenu *operations = bar->addMenu(QStringLiteral("&Operations"));
+    operations->setObjectName(QStringLiteral("mnu_operations"));
+    operations->menuAction()->setObjectName(QStringLiteral("mnu_operations"));
+
+    auto item = [&](const char *name, const QString &caption, const char *shortcut,
+                    void (MainWindow::*handler)()) {
+        QAction *action = operations->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(QKeySequence(QLatin1String(shortcut)));
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto separator = [&](const char *name) {
+        QAction *action = operations->addSeparator();
+        action->setObjectName(QLatin1String(name));
+    };
+
+    mnu_load = item("mnu_load", QStringLiteral("&Load from file ..."), "Ctrl+L",
+                    &MainWindow::mnu_load_Click);
+    mnu_save = item("mnu_save", QStringLiteral("&Save to file ..."), "Ctrl+S",
+                    &MainWindow::mnu_save_Click);
+    separator("mnu_delim1");
+    mnu_read = item("mnu_read", QStringLiteral("&Read ALL data from charger"), "Ctrl+R",
+                    &MainWindow::mnu_read_Click);
+    separator("mnu_delim2");
+    mnu_write = item("mnu_write", QStringLiteral("Write selected mem to charger"), "Ctrl+W",
+                     &MainWindow::mnu_write_Click);
+    mnu_write_calibration = item("mnu_write_calibration", QStringLiteral("Write &calibration data"),
+                                 "Ctrl+C", &MainWindow::mnu_write_calibration_Click);
+    mnu_write_all = item("mnu_write_all", QStringLiteral("Write &ALL to charger"), "Ctrl+A",
+                         &MainWindow::mnu_write_all_Click);
+    separator("mnu_delim3");
+    mnu_exit = item("mnu_exit", QStringLiteral("&Exit"), "Ctrl+X", &MainWindow::mnu_exit_Click);
+
+    // Menu-bar entries that act at once instead of opening a list.
+    mnu_settings = bar->addAction(QStringLiteral("S&ettings"));
+    mnu_settings->setObjectName(QStringLiteral("mnu_settings"));
+    connect(mnu_settings, &QAction::triggered, this, &MainWindow::mnu_settings_Click);
+    mnu_about = bar->addAction(QStringLiteral("&About"));
+    mnu_about->setObjectName(QStringLiteral("mnu_about"));
+    connect(mnu_about, &QAction::triggered, this, &MainWindow::mnu_about_Click);
+
+    m_shortcutGuard = new ShortcutGuard(
+        {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration, mnu_write_all, mnu_exit},
+        this);
+    for (QWidget *field : {static_cast<QWidget *>(txtmAcalib), static_cast<QWidget *>(txtmVcalib),
+                           static_cast<QWidget *>(txtLog), static_cast<QWidget *>(txtVal),
+                           static_cast<QWidget *>(fgMem)})
+        m_shortcutGuard->guard(field);
+    connect(m_shortcutGuard, &ShortcutGuard::refused, this, &MainWindow::refuseWhileBusy);
+}
+
+void MainWindow::reportError(const QString &message) {
+    lblStatus->setText(message.section(QLatin1Char('\n'), 0, 0));
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("errorMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // open(), not exec(): the report never runs a nested event loop inside a command's signal.
+    box->open();
+}
+
+void MainWindow::refuseWhileBusy() {
+    lblStatus->setText(QStringLiteral("BUSY: wait until the charger command has finished."));
+}
+
+void MainWindow::setCommandsEnabled(bool enabled) {
+    // Settings too: a new port must not close the line under a running command.
+    for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
+                            mnu_write_all, mnu_settings})
+        action->setEnabled(enabled);
+}
+
+void MainWindow::runChargerCommand(ChargerCommand *command) {
+    if (m_running) {
+        delete command;
+        refuseWhileBusy();
+        return;
+    }
+    m_running = command;
+    command->setParent(this);
+    setCommandsEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    connect(command, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
+    connect(command, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
+    connect(command, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
+    connect(command, &ChargerCommand::finished, this, &MainWindow::endChargerCommand);
+    connect(command, &ChargerCommand::failed, this, [this](const QString &message) {
+        endChargerCommand();
+        reportError(message);
+    });
+    command->start();
+}
+
+void MainWindow::endChargerCommand() {
+    if (!m_running)
+        return;
+    m_running->deleteLater();
+    m_running = nullptr;
+    QApplication::restoreOverrideCursor();
+    setCommandsEnabled(true);
+    emit chargerCommandEnded();
+}
+
+void MainWindow::prependToLog(const QByteArray &block) {
+    // The newest reply stands at the top; the text box shows CR LF as one line break.
+    QString text = QString::fromLatin1(block);
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    txtLog->setPlainText(text + txtLog->toPlainText());
+}
+
+void MainWindow::mnu_read_Click() {
+    runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
+}
+
+void MainWindow::mnu_write_Click() {
+    runChargerCommand(
+        ChargerCommand::writeMemory(fgMem->Row() - 1, *m_link, *fgMem, *m_calibration));
+}
+
+void MainWindow::mnu_write_calibration_Click() {
+    runChargerCommand(ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration));
+}
+
+void MainWindow::mnu_write_all_Click() {
+    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration));
+}
+
+void MainWindow::mnu_load_Click() {
+    if (m_running)
+        return refuseWhileBusy();
+    const FileCommandResult result = m_fileCommands->load();
+    if (result.outcome == FileCommandResult::Outcome::Failed)
+        reportError(result.message);
+}
+
+void MainWindow::mnu_save_Click() {
+    if (m_running)
+        return refuseWhileBusy();
+    const FileCommandResult result = m_fileCommands->save();
+    if (result.outcome == FileCommandResult::Outcome::Failed)
+        reportError(result.message);
+}
+
+void MainWindow::mnu_exit_Click() {
+    close();
+}
+
+void MainWindow::mnu_settings_Click() {
+    SetupDialog dialog(m_link->settings(), detectSerialPorts(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const PortSettings chosen = dialog.settings();
+    if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
+        return;
+    m_link->setSettings(chosen);
+    rememberPort(chosen);
+}
+
+void MainWindow::mnu_about_Click() {
+    AboutDialog about(this);
+    about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event) {
+    // Exit and the close box end the program at once, whatever runs; the port is closed first.
+    m_link->close();
+    event->accept();
+    QApplication::quit();
+}
+
+} // namespace velmora

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "charger/port_settings.h"
+#include "table/calibration_fields.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace velmora {
+
+class CellEditor;
+class ChargerCommand;
+class FilePrompts;
+class MemoryFileCommands;
+class MemoryGrid;
+class SerialLink;
+class ShortcutGuard;
+
+// The calibration fields of the window, as the charger commands and the memory file see them.
+class WindowCalibrationFields : public CalibrationFields {
+public:
+    WindowCalibrationFields(QLineEdit &mA, QLineEdit &mV) : m_mA(mA), m_mV(mV) {}
+    QString mACalibration() const override;
+    void setMACalibration(const QString &text) override;
+    QString mVCalibration() const override;
+    void setMVCalibration(const QString &text) override;
+
+private:
+    QLineEdit &m_mA;
+    QLineEdit &m_mV;
+};
+
+// "PIC Velmora Controller": the memory table, the calibration fields, the serial log, the status
+// line and the menu from which every command starts. Handlers stay short and delegate to the
+// charger commands and the memory file; errors from either go through reportError().
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // `prompts` answers the file dialogs and the replace question; null means the real dialogs.
+    explicit MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> prompts = nullptr,
+                        QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    SerialLink &link() { return *m_link; }
+    MemoryGrid &grid() { return *fgMem; }
+    bool isChargerCommandRunning() const { return m_running != nullptr; }
+
+    // The one way an error that stopped a command reaches the user: a message box that does not
+    // block the event loop, and the status line.
+    void reportError(const QString &message);
+
+public slots:
+    void mnu_load_Click();
+    void mnu_save_Click();
+    void mnu_read_Click();
+    void mnu_write_Click();
+    void mnu_write_calibration_Click();
+    void mnu_write_all_Click();
+    void mnu_exit_Click();
+    void mnu_settings_Click();
+    void mnu_about_Click();
+
+signals:
+    // A charger command ended, well or not; tests and batch-free callers wait on it.
+    void chargerCommandEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void runChargerCommand(ChargerCommand *command);
+    void endChargerCommand();
+    void setCommandsEnabled(bool enabled);
+    void refuseWhileBusy();
+    void prependToLog(const QByteArray &block);
+
+    std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<FilePrompts> m_prompts;
+    std::unique_ptr<MemoryFileCommands> m_fileCommands;
+    std::unique_ptr<WindowCalibrationFields> m_calibration;
+    ChargerCommand *m_running = nullptr;
+
+    MemoryGrid *fgMem = nullptr;
+    CellEditor *txtVal = nullptr;
+    QLineEdit *txtmAcalib = nullptr;
+    QLineEdit *txtmVcalib = nullptr;
+    QPlainTextEdit *txtLog = nullptr;
+    QLabel *lblStatus = nullptr;
+
+    QAction *mnu_load = nullptr;
+    QAction *mnu_save = nullptr;
+    QAction *mnu_read = nullptr;
+    QAction *mnu_write = nullptr;
+    QAction *mnu_write_calibration = nullptr;
+    QAction *mnu_write_all = nullptr;
+    QAction *mnu_exit = nullptr;
+    QAction *mnu_settings = nullptr;
+    QAction *mnu_about = nullptr;
+    ShortcutGuard *m_shortcutGuard = nullptr;
+};
+
+// "PIC Velmora v." and the program's version.
+QString versionStatusText();
+
+} // namespace velmora

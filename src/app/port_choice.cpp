@@ -1,0 +1,67 @@
+#include "app/port_choice.h"
+
+#include <QSerialPortInfo>
+#include <QSettings>
+
+namespace velmora {
+
+namespace {
+const QString kPortKey = QStringLiteral("serial/port");
+const QString kBaudKey = QStringLiteral("serial/baud");
+} // namespace
+
+QList<DetectedPort> detectSerialPorts() {
+    QList<DetectedPort> ports;
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        const QString name = info.portName();
+        // USB adapters announce a vendor id; the name catches those that do not.
+        const bool usb = info.hasVendorIdentifier() || name.contains(QLatin1String("USB")) ||
+                         name.contains(QLatin1String("ACM"));
+        ports.append({info.systemLocation(), info.description(), usb});
+    }
+    return ports;
+}
+
+QString platformFirstPort() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM1");
+#else
+    return QStringLiteral("/dev/ttyS0");
+#endif
+}
+
+PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
+                               const QList<DetectedPort> &detected) {
+    if (remembered && !remembered->portName.isEmpty())
+        return *remembered;
+    PortSettings settings;
+    if (remembered)
+        settings.baudRate = remembered->baudRate;
+    for (const DetectedPort &port : detected) {
+        if (port.isUsb) {
+            settings.portName = port.systemLocation;
+            return settings;
+        }
+    }
+    settings.portName = detected.isEmpty() ? platformFirstPort() : detected.first().systemLocation;
+    return settings;
+}
+
+std::optional<PortSettings> loadRememberedPort() {
+    QSettings store;
+    if (!store.contains(kPortKey))
+        return std::nullopt;
+    PortSettings settings;
+    settings.portName = store.value(kPortKey).toString();
+    const qint32 baud = store.value(kBaudKey, 19200).toInt();
+    settings.baudRate = isSupportedBaudRate(baud) ? baud : 19200;
+    return settings;
+}
+
+void rememberPort(const PortSettings &settings) {
+    QSettings store;
+    store.setValue(kPortKey, settings.portName);
+    store.setValue(kBaudKey, settings.baudRate);
+}
+
+} // namespace velmora

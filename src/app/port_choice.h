@@ -1,0 +1,34 @@
+#pragma once
+
+#include "charger/port_settings.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// A serial port this computer has, as far as the choice of a default needs to know.
+struct DetectedPort {
+    QString systemLocation; // what to open, e.g. /dev/ttyUSB0
+    QString description;
+    bool isUsb = false;
+};
+
+// The serial ports Qt detects on this computer.
+QList<DetectedPort> detectSerialPorts();
+
+// The port to use when the command line names none: the remembered choice, else the first USB
+// serial port, else the first serial port, else the platform's first port.
+PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
+                               const QList<DetectedPort> &detected);
+
+// The platform's first serial port, used when nothing else is known.
+QString platformFirstPort();
+
+// The choice made in the Setup window, kept between runs.
+std::optional<PortSettings> loadRememberedPort();
+void rememberPort(const PortSettings &settings);
+
+} // namespace velmora

@@ -1,0 +1,45 @@
+#include "table/cell_editor.h"
+
+#include "table/memory_grid.h"
+
+#include <QKeyEvent>
+
+namespace velmora {
+
+namespace {
+constexpr int kEditorHeight = 19;
+}
+
+CellEditor::CellEditor(MemoryGrid &grid, QWidget *parent) : QLineEdit(parent), m_grid(grid) {
+    hide();
+    connect(&m_grid, &MemoryGrid::editRequested, this, &CellEditor::EditCell);
+}
+
+void CellEditor::EditCell() {
+    if (!m_grid.hasCurrentCell())
+        return;
+    setText(m_grid.Text());
+    setGeometry(m_grid.x() + m_grid.CellLeft(), m_grid.y() + m_grid.CellTop(), m_grid.CellWidth(),
+                kEditorHeight);
+    raise();
+    show();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void CellEditor::commit() {
+    m_grid.SetText(text());
+    m_grid.SetFocus();
+    hide();
+}
+
+void CellEditor::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        commit();
+        event->accept();
+        return;
+    }
+    // Escape is an ordinary key here: it neither cancels nor closes.
+    QLineEdit::keyPressEvent(event);
+}
+
+} // namespace velmora

@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool
+    xvfb xauth xdotool fonts-liberation
     desktop-file-utils appstream dpkg-dev file fakeroot
 )
 

@@ -1,3 +1,4 @@
+#include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/port_choice.h"

@@ -68,6 +68,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     : QMainWindow(parent), m_link(std::make_unique<SerialLink>()), m_prompts(std::move(prompts)) {
     setObjectName(QStringLiteral("frmVelmora"));
     setWindowTitle(QStringLiteral("PIC Velmora Controller"));
+    // The layout's sizes were made for this small sans-serif face.
+    setFont(MemoryGrid::gridFont());
     m_link->setSettings(port);
 
     buildControls();
@@ -98,11 +100,14 @@ void MainWindow::buildControls() {
     QGroupBox *settings =
         frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
     txtmAcalib = place(new QLineEdit(settings), "txtmAcalib", 1800, 360, 735, 285);
+    // The captions are sized to their text, as wide as the face in use makes them.
     place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)", 240, 360, 1290,
-          195);
+          195)
+        ->adjustSize();
     txtmVcalib = place(new QLineEdit(settings), "txtmVcalib", 1800, 720, 735, 285);
     place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)", 240, 720, 1290,
-          195);
+          195)
+        ->adjustSize();
 
     QGroupBox *memories = frame(client, "Frame1", QStringLiteral("Memories"), 120, 240, 5055, 3735);
     fgMem = place(new MemoryGrid(memories), "fgMem", 120, 240, 4815, 3375);

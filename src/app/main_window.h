@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charger/port_settings.h"
+#include "memfile/file_prompts.h"
 #include "table/calibration_fields.h"
 
 #include <QMainWindow>
@@ -16,7 +17,6 @@ namespace velmora {
 
 class CellEditor;
 class ChargerCommand;
-class FilePrompts;
 class MemoryFileCommands;
 class MemoryGrid;
 class SerialLink;

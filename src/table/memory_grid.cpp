@@ -39,6 +39,7 @@ public:
         QPainter painter(m_corner);
         QStyleOptionHeader option;
         option.initFrom(m_corner);
+        option.state |= QStyle::State_Enabled; // a heading, not a disabled button
         option.rect = m_corner->rect();
         option.text = m_text;
         option.textAlignment = Qt::AlignCenter;
@@ -86,6 +87,15 @@ MemoryGrid::~MemoryGrid() {
 }
 
 QFont MemoryGrid::gridFont() {
+    // Faces of similar width first, so the headings fit the grid as they were meant to.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Microsoft Sans Serif"),
+                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);

@@ -1,0 +1,184 @@
+#include "memfile/memory_file_format.h"
+
+#include "charger/number_form.h"
+
+namespace velmora {
+
+namespace {
+
+const QLatin1StringView kLineEnd("\r\n");
+
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool isLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Trims spaces and tabs only: QString::trimmed() would also eat a Latin-1 no-break space.
+QString trimBlanks(const QString &text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Whether the whole text is one number as the number form reads it: an optional sign, digits
+// with at most one period among them, and an optional exponent. "12 kg" or "1e" are texts.
+bool isOneNumber(const QString &text) {
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    if (i < size && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < size; ++i) {
+        if (isDigit(text[i]))
+            ++digits;
+        else if (text[i] == QLatin1Char('.') && !point)
+            point = true;
+        else
+            break;
+    }
+    if (digits == 0)
+        return false;
+    if (i < size && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        ++i;
+        if (i < size && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
+            ++i;
+        int exponentDigits = 0;
+        for (; i < size && isDigit(text[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == size;
+}
+
+// Takes the fields of a memory file one after another, not caring where the lines break.
+class FieldReader {
+public:
+    explicit FieldReader(const QByteArray &bytes) : m_text(QString::fromLatin1(bytes)) {}
+
+    // The next field, or nothing when the text has run out.
+    std::optional<QString> next() {
+        if (m_afterComma) {
+            // A comma always promises a field, even an empty one at a line's or the file's end.
+            skipWhile(isBlank);
+        } else {
+            // At the start of a line: blank lines hold no fields.
+            skipWhile([](QChar c) { return isBlank(c) || isLineEnd(c); });
+            if (m_pos == m_text.size())
+                return std::nullopt;
+        }
+        m_afterComma = false;
+
+        QString value;
+        if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('"')) {
+            ++m_pos;
+            const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos);
+            if (close < 0) {
+                // An open quote runs to the end of the file.
+                value = m_text.mid(m_pos);
+                m_pos = m_text.size();
+                return value;
+            }
+            value = m_text.mid(m_pos, close - m_pos);
+            m_pos = close + 1;
+            skipWhile(isNotSeparator); // whatever trails the closing quote is not part of it
+        } else {
+            const qsizetype begin = m_pos;
+            skipWhile(isNotSeparator);
+            value = trimBlanks(m_text.mid(begin, m_pos - begin));
+            if (isOneNumber(value))
+                value = numberForm(value);
+        }
+        consumeSeparator();
+        return value;
+    }
+
+private:
+    static bool isNotSeparator(QChar c) { return c != QLatin1Char(',') && !isLineEnd(c); }
+
+    template <typename Predicate> void skipWhile(Predicate predicate) {
+        while (m_pos < m_text.size() && predicate(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    void consumeSeparator() {
+        if (m_pos == m_text.size())
+            return;
+        const QChar c = m_text[m_pos++];
+        if (c == QLatin1Char(','))
+            m_afterComma = true;
+        else if (c == QLatin1Char('\r') && m_pos < m_text.size() &&
+                 m_text[m_pos] == QLatin1Char('\n'))
+            ++m_pos;
+    }
+
+    QString m_text;
+    qsizetype m_pos = 0;
+    bool m_afterComma = false;
+};
+
+void appendQuoted(QString &line, const QString &text) {
+    line += QLatin1Char('"');
+    line += text;
+    line += QLatin1Char('"');
+}
+
+} // namespace
+
+QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &calibration) {
+    QString text;
+    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
+        text += QString::number(row - 1);
+        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column) {
+            text += QLatin1Char(',');
+            appendQuoted(text, table.TextMatrix(row, column));
+        }
+        text += kLineEnd;
+    }
+    appendQuoted(text, calibration.mACalibration());
+    text += kLineEnd;
+    appendQuoted(text, calibration.mVCalibration());
+    text += kLineEnd;
+    return text.toLatin1();
+}
+
+MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
+    FieldReader reader(bytes);
+    QStringList fields;
+    while (fields.size() < kMemoryFileFields) {
+        std::optional<QString> field = reader.next();
+        if (!field)
+            break;
+        fields.append(*field);
+    }
+    if (fields.size() < kMemoryFileFields) {
+        return {std::nullopt, QStringLiteral("the file holds only %1 of the %2 fields")
+                                  .arg(fields.size())
+                                  .arg(kMemoryFileFields)};
+    }
+
+    MemoryFileContents contents;
+    for (int record = 0; record < MemoryTable::kMemoryRows; ++record) {
+        QStringList cells =
+            fields.mid(record * kMemoryFileFieldsPerRecord, kMemoryFileFieldsPerRecord);
+        // A TAB would split the row text into one cell too many; a blank keeps the cells in place.
+        for (QString &cell : cells)
+            cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        contents.rowTexts.append(cells.join(QLatin1Char('\t')));
+    }
+    contents.mACalibration = fields[kMemoryFileFields - 2];
+    contents.mVCalibration = fields[kMemoryFileFields - 1];
+    return {std::move(contents), QString()};
+}
+
+} // namespace velmora

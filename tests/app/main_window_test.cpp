@@ -1,0 +1,314 @@
+#include "app/main_window.h"
+#include "charger/serial_link.h"
+#include "fake_file_prompts.h"
+#include "table/memory_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace velmora;
+
+namespace {
+
+// A port name that cannot exist, so a command that slips through fails at once and harmlessly.
+const PortSettings kNoPort{QStringLiteral("/nonexistent/velmora-test-port"), 19200};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QCoreApplication::setOrganizationName(QStringLiteral("velmora-window-test"));
+        auto prompts = std::make_unique<FakeFilePrompts>();
+        m_prompts = prompts.get();
+        m_window = std::make_unique<MainWindow>(kNoPort, std::move(prompts));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_window.get() && w->isVisible())
+                w->close();
+        m_window.reset();
+    }
+
+    template <typename T> T *find(const char *name) {
+        T *found = m_window->findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QAction *action(const char *name) { return find<QAction>(name); }
+
+    QTemporaryDir m_settingsDir;
+    FakeFilePrompts *m_prompts = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsWithTheLayoutCaptionsAndState) {
+    EXPECT_EQ(m_window->windowTitle(), "PIC Velmora Controller");
+    EXPECT_EQ(m_window->centralWidget()->size(), QSize(357, 538));
+
+    struct Placement {
+        const char *name;
+        QRect rect;
+    };
+    // Twips divided by fifteen.
+    const Placement placements[] = {
+        {"Frame2", {8, 272, 337, 73}},     {"txtmAcalib", {120, 24, 49, 19}},
+        {"txtmVcalib", {120, 48, 49, 19}}, {"Frame1", {8, 16, 337, 249}},
+        {"fgMem", {8, 16, 321, 225}},      {"Frame3", {8, 352, 337, 177}},
+        {"txtLog", {8, 16, 321, 129}},     {"lblStatus", {8, 152, 321, 17}},
+    };
+    for (const Placement &p : placements) {
+        QWidget *w = find<QWidget>(p.name);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), p.rect) << p.name;
+    }
+    EXPECT_EQ(find<QLabel>("Label1(0)")->pos(), QPoint(16, 24));
+    EXPECT_EQ(find<QLabel>("Label1(1)")->pos(), QPoint(16, 48));
+    EXPECT_EQ(find<QGroupBox>("Frame1")->title(), "Memories");
+    EXPECT_EQ(find<QGroupBox>("Frame2")->title(), "Settings");
+    EXPECT_EQ(find<QGroupBox>("Frame3")->title(), "Serial log");
+    EXPECT_EQ(find<QLabel>("Label1(0)")->text(), "mA/AD calibration");
+    EXPECT_EQ(find<QLabel>("Label1(1)")->text(), "mV/AD calibration");
+
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), "PIC Velmora v.0.1.4");
+    EXPECT_EQ(m_window->grid().Rows(), 1);
+    EXPECT_TRUE(find<QLineEdit>("txtmAcalib")->text().isEmpty());
+    EXPECT_TRUE(find<QLineEdit>("txtmVcalib")->text().isEmpty());
+    EXPECT_TRUE(find<QPlainTextEdit>("txtLog")->toPlainText().isEmpty());
+    EXPECT_FALSE(find<QWidget>("txtVal")->isVisible());
+    EXPECT_FALSE(m_window->link().isOpen());
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>("txtmAcalib"));
+}
+
+TEST_F(MainWindowTest, TabMovesThroughTheFieldsInOrder) {
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // The hidden cell editor takes no focus.
+    EXPECT_EQ(order, (QStringList{"txtmAcalib", "txtmVcalib", "fgMem", "txtLog"}));
+}
+
+TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenTheWindowIsResized) {
+    const QRect grid = find<QWidget>("fgMem")->geometry();
+    const QRect log = find<QWidget>("txtLog")->geometry();
+    m_window->resize(700, 900);
+    QTest::qWait(20);
+    EXPECT_EQ(find<QWidget>("fgMem")->geometry(), grid);
+    EXPECT_EQ(find<QWidget>("txtLog")->geometry(), log);
+}
+
+TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder) {
+    QMenuBar *bar = m_window->menuBar();
+    const QList<QAction *> top = bar->actions();
+    ASSERT_EQ(top.size(), 3);
+    EXPECT_EQ(top[0]->text(), "&Operations");
+    EXPECT_NE(top[0]->menu(), nullptr);
+    EXPECT_EQ(top[1]->text(), "S&ettings");
+    EXPECT_EQ(top[1]->menu(), nullptr);
+    EXPECT_EQ(top[2]->text(), "&About");
+    EXPECT_EQ(top[2]->menu(), nullptr);
+
+    struct Item {
+        const char *name;
+        const char *caption; // empty for a separator
+        const char *shortcut;
+    };
+    const Item items[] = {
+        {"mnu_load", "&Load from file ...", "Ctrl+L"},
+        {"mnu_save", "&Save to file ...", "Ctrl+S"},
+        {"mnu_delim1", "", ""},
+        {"mnu_read", "&Read ALL data from charger", "Ctrl+R"},
+        {"mnu_delim2", "", ""},
+        {"mnu_write", "Write selected mem to charger", "Ctrl+W"},
+        {"mnu_write_calibration", "Write &calibration data", "Ctrl+C"},
+        {"mnu_write_all", "Write &ALL to charger", "Ctrl+A"},
+        {"mnu_delim3", "", ""},
+        {"mnu_exit", "&Exit", "Ctrl+X"},
+    };
+    const QList<QAction *> list = top[0]->menu()->actions();
+    ASSERT_EQ(list.size(), int(std::size(items)));
+    for (int i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE(items[i].name);
+        EXPECT_EQ(list[i]->objectName(), items[i].name);
+        EXPECT_EQ(list[i]->isSeparator(), *items[i].caption == '\0');
+        if (!list[i]->isSeparator()) {
+            EXPECT_EQ(list[i]->text(), items[i].caption);
+            EXPECT_EQ(list[i]->shortcut(), QKeySequence(QLatin1String(items[i].shortcut)));
+        }
+    }
+}
+
+// The menu's Ctrl keys win over a text field's own copy, cut and select-all, in every field.
+TEST_F(MainWindowTest, MenuShortcutsTakePrecedenceInEveryTextField) {
+    m_window->grid().AddItem("0\tNiCd\t100");
+    m_window->grid().setCurrentTableCell(1, 2);
+    m_window->grid().editRequested(); // open the cell editor so it can take the focus
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+
+    struct Key {
+        Qt::Key key;
+        const char *action;
+    };
+    const Key keys[] = {{Qt::Key_C, "mnu_write_calibration"},
+                        {Qt::Key_A, "mnu_write_all"},
+                        {Qt::Key_W, "mnu_write"},
+                        {Qt::Key_R, "mnu_read"}};
+    for (const char *fieldName : {"txtmAcalib", "txtmVcalib", "txtLog", "txtVal"}) {
+        QWidget *field = find<QWidget>(fieldName);
+        if (auto *line = qobject_cast<QLineEdit *>(field))
+            line->setText(QStringLiteral("12.5"));
+        else
+            qobject_cast<QPlainTextEdit *>(field)->setPlainText(QStringLiteral("log text"));
+        for (const Key &k : keys) {
+            SCOPED_TRACE(std::string(fieldName) + " " + k.action);
+            QSignalSpy triggered(action(k.action), &QAction::triggered);
+            field->setFocus();
+            QTest::keyClick(field, k.key, Qt::ControlModifier);
+            EXPECT_EQ(triggered.count(), 1);
+            // Commands fail on the missing port; wait for each to end before the next key.
+            if (m_window->isChargerCommandRunning()) {
+                QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+                EXPECT_TRUE(ended.wait(2000));
+            }
+            // The failure's message box blocks the window until it is closed.
+            if (auto *box = m_window->findChild<QMessageBox *>("errorMessage"))
+                box->done(QMessageBox::Ok);
+            QApplication::setActiveWindow(m_window.get());
+            ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+            EXPECT_EQ(QApplication::clipboard()->text(), "untouched");
+            if (auto *line = qobject_cast<QLineEdit *>(field)) {
+                EXPECT_FALSE(line->hasSelectedText());
+                EXPECT_EQ(line->text(), "12.5");
+            } else {
+                auto *log = qobject_cast<QPlainTextEdit *>(field);
+                EXPECT_FALSE(log->textCursor().hasSelection());
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, ControlXInATextFieldExitsInsteadOfCutting) {
+    auto *field = find<QLineEdit>("txtmVcalib");
+    field->setText(QStringLiteral("4.88"));
+    field->selectAll();
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(field->text(), "4.88");
+}
+
+TEST_F(MainWindowTest, ExitClosesAnOpenPort) {
+    int master = -1, slave = -1;
+    char name[128] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    m_window->link().setSettings({QString::fromLatin1(name), 19200});
+    QString error;
+    ASSERT_TRUE(m_window->link().ensureOpen(&error)) << error.toStdString();
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_FALSE(m_window->link().isOpen());
+    ::close(master);
+    ::close(slave);
+}
+
+TEST_F(MainWindowTest, AnErrorIsReportedInAMessageBoxAndOnTheStatusLine) {
+    QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+    action("mnu_read")->trigger();
+    ASSERT_TRUE(ended.wait(2000));
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->text().contains(kNoPort.portName)) << box->text().toStdString();
+    EXPECT_TRUE(find<QLabel>("lblStatus")->text().contains(kNoPort.portName));
+    // The program goes on: the pointer is back and the commands are enabled again.
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(action("mnu_read")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
+    QStringList seen;
+    QList<QObject *> dialogs;
+    for (int round = 0; round < 2; ++round) {
+        QTimer::singleShot(50, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            dialogs << modal;
+            EXPECT_EQ(modal->objectName(), "Form1");
+            EXPECT_EQ(modal->windowTitle(), "About");
+            EXPECT_FALSE(modal->windowFlags() & Qt::WindowCloseButtonHint);
+            EXPECT_FALSE(modal->windowFlags() & Qt::WindowSystemMenuHint);
+            EXPECT_EQ(modal->size(), QSize(298, 310));
+            QStringList texts;
+            for (QLabel *label : modal->findChildren<QLabel *>())
+                texts << label->text();
+            texts.sort();
+            seen << texts.join('|');
+            EXPECT_TRUE(texts.contains("PIC Velmora controller software"));
+            EXPECT_TRUE(texts.contains("By"));
+            // While it is open the main window's commands do not react.
+            QSignalSpy read(action("mnu_read"), &QAction::triggered);
+            QTest::keyClick(m_window.get(), Qt::Key_R, Qt::ControlModifier);
+            EXPECT_EQ(read.count(), 0);
+            auto *ok = modal->findChild<QPushButton *>("Command1");
+            ASSERT_NE(ok, nullptr);
+            EXPECT_EQ(ok->text(), "OK");
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        action("mnu_about")->trigger(); // returns once OK has closed it
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
+    QTimer::singleShot(50, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        EXPECT_EQ(modal->objectName(), "frmSetup");
+        EXPECT_EQ(modal->windowTitle(), "Setup");
+        auto *port = modal->findChild<QComboBox *>("cmbComPort");
+        auto *speed = modal->findChild<QComboBox *>("Speed");
+        ASSERT_TRUE(port && speed);
+        EXPECT_TRUE(port->isEditable());
+        EXPECT_EQ(speed->count(), 2);
+        EXPECT_EQ(speed->itemText(0), "19200");
+        EXPECT_EQ(speed->itemText(1), "9600");
+        port->setCurrentText(QStringLiteral("/dev/ttyVELMORA9"));
+        speed->setCurrentIndex(1);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/ttyVELMORA9", 9600}));
+    QSettings store;
+    EXPECT_EQ(store.value("serial/port").toString(), "/dev/ttyVELMORA9");
+    EXPECT_EQ(store.value("serial/baud").toInt(), 9600);
+}

@@ -1,0 +1,47 @@
+#include "app/port_choice.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+TEST(PortChoice, StartupPortFollowsTheOrderOfPreference) {
+    const DetectedPort serial{"/dev/ttyS0", "built-in", false};
+    const DetectedPort usb{"/dev/ttyUSB0", "FT232R", true};
+    const DetectedPort acm{"/dev/ttyACM0", "CDC", true};
+    const PortSettings remembered{"/dev/ttyUSB7", 9600};
+
+    struct Case {
+        const char *what;
+        std::optional<PortSettings> remembered;
+        QList<DetectedPort> detected;
+        PortSettings expected;
+    };
+    const Case cases[] = {
+        {"remembered wins", remembered, {serial, usb}, remembered},
+        {"first USB port", std::nullopt, {serial, usb, acm}, {"/dev/ttyUSB0", 19200}},
+        {"first serial port", std::nullopt, {serial}, {"/dev/ttyS0", 19200}},
+        {"platform's first", std::nullopt, {}, {platformFirstPort(), 19200}},
+        {"remembered speed without a port", PortSettings{"", 9600}, {usb}, {"/dev/ttyUSB0", 9600}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(chooseStartupPort(c.remembered, c.detected), c.expected);
+    }
+}
+
+TEST(PortChoice, TheChoiceIsRememberedForTheNextStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-choice-test"));
+
+    EXPECT_FALSE(loadRememberedPort().has_value());
+    rememberPort({"/dev/ttyUSB3", 9600});
+    const auto loaded = loadRememberedPort();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(*loaded, (PortSettings{"/dev/ttyUSB3", 9600}));
+}

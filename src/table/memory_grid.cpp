@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 
@@ -75,8 +76,6 @@ MemoryGrid::MemoryGrid(QWidget *parent)
     setWordWrap(false);
     setCornerButtonEnabled(false);
     setUpHeadings();
-
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this] { emit editRequested(); });
 }
 
 MemoryGrid::~MemoryGrid() {
@@ -229,6 +228,20 @@ void MemoryGrid::SetFocus() {
 
 void MemoryGrid::setCurrentTableCell(int row, int column) {
     setCurrentCell(row - 1, column - 1);
+}
+
+void MemoryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
+    // A double click edits the cell under the pointer; its first click has made it current
+    // already, unless the press went elsewhere.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid()) {
+        if (index != currentIndex())
+            setCurrentIndex(index);
+        emit editRequested();
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void MemoryGrid::keyPressEvent(QKeyEvent *event) {

@@ -7,8 +7,8 @@ using velmora::PlainMemoryTable;
 TEST(PlainMemoryTable, StartsWithTheSevenHeadings) {
     PlainMemoryTable table;
     ASSERT_EQ(table.Rows(), 1);
-    const QStringList expected{"#", "Type   ", "Current (mA)", "Temp (C)", "Drop (mV)",
-                               "Time (s)", "LiIon"};
+    const QStringList expected{"#",         "Type   ",  "Current (mA)", "Temp (C)",
+                               "Drop (mV)", "Time (s)", "LiIon"};
     for (int c = 0; c < 7; ++c)
         EXPECT_EQ(table.TextMatrix(0, c), expected[c]) << "column " << c;
 }

@@ -1,0 +1,183 @@
+#include "table/cell_editor.h"
+#include "table/memory_grid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+// The grid and its editor in a frame, as the window holds them.
+class GridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_frame.resize(337, 249);
+        m_grid = new MemoryGrid(&m_frame);
+        m_grid->setGeometry(8, 16, 321, 225);
+        m_editor = new CellEditor(*m_grid, &m_frame);
+        m_frame.show();
+        QApplication::setActiveWindow(&m_frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_frame));
+    }
+
+    void fill() {
+        for (int m = 0; m < 10; ++m)
+            m_grid->AddItem(QStringLiteral("%1\tNiMh\t%2\t45\t5\t900\t42").arg(m).arg(500 + m));
+    }
+    QPoint cellCentre(int row, int column) const {
+        return m_grid->visualItemRect(m_grid->item(row - 1, column - 1)).center();
+    }
+    void doubleClick(int row, int column) {
+        QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(row, column));
+    }
+    void click(int row, int column) {
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(row, column));
+    }
+
+    QWidget m_frame;
+    MemoryGrid *m_grid = nullptr;
+    CellEditor *m_editor = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridTest, HeadingsAndShapeOperations) {
+    ASSERT_EQ(m_grid->Rows(), 1);
+    const QStringList headings{"#",         "Type   ",  "Current (mA)", "Temp (C)",
+                               "Drop (mV)", "Time (s)", "LiIon"};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(m_grid->TextMatrix(0, c), headings[c]);
+
+    m_grid->AddItem("3\tNiMh");
+    ASSERT_EQ(m_grid->Rows(), 2);
+    EXPECT_EQ(m_grid->TextMatrix(1, 0), "3");
+    EXPECT_EQ(m_grid->TextMatrix(1, 1), "NiMh");
+    for (int c = 2; c < 7; ++c)
+        EXPECT_TRUE(m_grid->TextMatrix(1, c).isEmpty()) << c;
+
+    m_grid->SetRows(1);
+    fill();
+    ASSERT_EQ(m_grid->Rows(), 11);
+    for (int r = 1; r <= 10; ++r)
+        EXPECT_EQ(m_grid->TextMatrix(r, 0), QString::number(r - 1)); // call order
+    EXPECT_EQ(m_grid->TextMatrix(10, 2), "509");
+    EXPECT_EQ(m_grid->TextMatrix(10, 6), "42");
+
+    m_grid->SetRows(1);
+    EXPECT_EQ(m_grid->Rows(), 1);
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(m_grid->TextMatrix(0, c), headings[c]);
+}
+
+TEST_F(GridTest, ColumnsFollowTheirHeadingsAndCannotBeResized) {
+    const QFontMetrics metrics(m_grid->font());
+    QHeaderView *top = m_grid->horizontalHeader();
+    // "Type   " keeps its blanks, so it is wider than "Type" alone.
+    EXPECT_GT(top->sectionSize(0), metrics.horizontalAdvance("Type"));
+    EXPECT_GT(top->sectionSize(1), top->sectionSize(0)); // "Current (mA)"
+    EXPECT_GE(top->sectionSize(1), metrics.horizontalAdvance("Current (mA)"));
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        EXPECT_EQ(top->sectionResizeMode(c), QHeaderView::Fixed);
+    EXPECT_EQ(m_grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST_F(GridTest, CurrentCellIsNeverInTheHeadings) {
+    fill();
+    m_grid->setCurrentTableCell(1, 1);
+    m_grid->SetFocus();
+    QTest::keyClick(m_grid, Qt::Key_Up);
+    QTest::keyClick(m_grid, Qt::Key_Left);
+    EXPECT_EQ(m_grid->Row(), 1);
+    EXPECT_EQ(m_grid->currentColumn(), 0); // table column 1
+    QTest::keyClick(m_grid, Qt::Key_Down);
+    EXPECT_EQ(m_grid->Row(), 2);
+}
+
+TEST_F(GridTest, SettingTheCurrentTextChangesThatCellAloneInASelection) {
+    fill();
+    m_grid->setCurrentTableCell(2, 2);
+    m_grid->setRangeSelected(QTableWidgetSelectionRange(0, 0, 3, 3), true);
+    m_grid->SetText("777");
+    EXPECT_EQ(m_grid->TextMatrix(2, 2), "777");
+    EXPECT_EQ(m_grid->TextMatrix(1, 2), "500");
+    EXPECT_EQ(m_grid->TextMatrix(3, 3), "45");
+}
+
+TEST_F(GridTest, DoubleClickOpensTheEditorOverTheCellAndEnterCommits) {
+    fill();
+    doubleClick(1, 2); // "Current (mA)" of memory 0 holds 500
+    ASSERT_TRUE(m_editor->isVisible());
+    EXPECT_EQ(m_editor->text(), "500");
+    EXPECT_TRUE(m_editor->hasFocus());
+    const QRect cell = m_grid->visualItemRect(m_grid->item(0, 1));
+    EXPECT_EQ(m_editor->x(), m_grid->x() + m_grid->viewport()->x() + cell.x());
+    EXPECT_EQ(m_editor->y(), m_grid->y() + m_grid->viewport()->y() + cell.y());
+    EXPECT_EQ(m_editor->width(), cell.width());
+
+    m_editor->selectAll();
+    QTest::keyClicks(m_editor, "700");
+    QTest::keyClick(m_editor, Qt::Key_Return);
+    EXPECT_EQ(m_grid->TextMatrix(1, 2), "700");
+    EXPECT_FALSE(m_editor->isVisible());
+    EXPECT_TRUE(m_grid->hasFocus());
+    // The Enter was consumed: it did not reopen the editor from the grid.
+    QTest::qWait(10);
+    EXPECT_FALSE(m_editor->isVisible());
+}
+
+TEST_F(GridTest, EnterOnTheGridOpensTheEditorWithAnyModifier) {
+    fill();
+    for (Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        m_editor->hide();
+        m_grid->setCurrentTableCell(4, 3);
+        m_grid->SetFocus();
+        QTest::keyClick(m_grid, Qt::Key_Return, modifiers);
+        EXPECT_TRUE(m_editor->isVisible()) << int(modifiers);
+        EXPECT_EQ(m_editor->text(), "45");
+    }
+}
+
+TEST_F(GridTest, CommitGoesIntoTheCellClickedLast) {
+    fill();
+    doubleClick(1, 2);
+    m_editor->setText("1234");
+    click(5, 4); // the editor stays open and keeps its text
+    EXPECT_TRUE(m_editor->isVisible());
+    EXPECT_EQ(m_editor->text(), "1234");
+    QTest::mouseClick(m_editor, Qt::LeftButton);
+    QTest::keyClick(m_editor, Qt::Key_Return);
+    EXPECT_EQ(m_grid->TextMatrix(5, 4), "1234");
+    EXPECT_EQ(m_grid->TextMatrix(1, 2), "500");
+}
+
+TEST_F(GridTest, EscapeKeepsTheEditorOpenAndAnEmptyCommitEmptiesTheCell) {
+    fill();
+    doubleClick(3, 5);
+    QTest::keyClick(m_editor, Qt::Key_Escape);
+    EXPECT_TRUE(m_editor->isVisible());
+    EXPECT_EQ(m_grid->TextMatrix(3, 5), "900");
+    m_editor->clear();
+    QTest::keyClick(m_editor, Qt::Key_Enter);
+    EXPECT_TRUE(m_grid->TextMatrix(3, 5).isEmpty());
+    EXPECT_FALSE(m_editor->isVisible());
+}
+
+TEST_F(GridTest, TextIsNotValidated) {
+    fill();
+    doubleClick(2, 1);
+    m_editor->setText("Pb acid, 12 V");
+    QTest::keyClick(m_editor, Qt::Key_Return);
+    EXPECT_EQ(m_grid->TextMatrix(2, 1), "Pb acid, 12 V");
+}
+
+TEST_F(GridTest, NothingOpensWithoutMemoryRows) {
+    m_grid->SetFocus();
+    QTest::keyClick(m_grid, Qt::Key_Return);
+    EXPECT_FALSE(m_editor->isVisible());
+}

@@ -1,0 +1,82 @@
+// Feeds arbitrary bytes to the reply parser as one reply block and checks what must hold for
+// any block: one row, a tail that is the unparsed rest, and cells that are number forms or type
+// names.
+#include "charger/number_form.h"
+#include "charger/reply_parser.h"
+#include "table/calibration_fields.h"
+#include "table/plain_memory_table.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void require(bool condition, const char *what) {
+    if (!condition) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+bool isNumberForm(const QString &text) {
+    return velmora::numberForm(text) == text;
+}
+
+bool isCell(const QString &text) {
+    return text == QLatin1String("NiCd") || text == QLatin1String("NiMh") ||
+           text == QLatin1String("LiIon") || isNumberForm(text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    QByteArray text = input;
+    velmora::PlainMemoryTable table;
+    velmora::PlainCalibrationFields calibration;
+    calibration.setMACalibration(QStringLiteral("untouched"));
+    calibration.setMVCalibration(QStringLiteral("untouched"));
+    velmora::ParseMemoryReply(text, table, calibration);
+
+    require(table.Rows() == 2, "exactly one row appended");
+    require(input.endsWith(text), "the tail is a suffix of the block");
+    require(!text.contains("\r\n"), "the tail holds no CR LF");
+    const qsizetype consumed = input.size() - text.size();
+    require(consumed == 0 || input.sliced(consumed - 2, 2) == "\r\n",
+            "consumption ends at a CR LF");
+
+    QByteArray again = input;
+    const velmora::ParsedReply reply = velmora::parseReplyBlock(again);
+    require(again == text, "the pure parser leaves the same tail");
+    const QStringList cells = velmora::splitRowText(reply.rowText);
+    for (int c = 0; c < velmora::MemoryTable::kColumns; ++c)
+        require(table.TextMatrix(1, c) == cells[c], "the table shows the parsed row");
+
+    const QStringList pieces = reply.rowText.split(QLatin1Char('\t'));
+    require(pieces.first().isEmpty() || isNumberForm(pieces.first()), "the first cell is a number");
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        require(!pieces[i].isEmpty() && isCell(pieces[i]), "later cells are values or type names");
+
+    require(reply.mACalibration.has_value() ==
+                (calibration.mACalibration() != QLatin1String("untouched")),
+            "mA/AD set exactly when the block carries it");
+    require(reply.mVCalibration.has_value() ==
+                (calibration.mVCalibration() != QLatin1String("untouched")),
+            "mV/AD set exactly when the block carries it");
+    if (reply.mACalibration)
+        require(isNumberForm(*reply.mACalibration), "mA/AD is a number form");
+    if (reply.mVCalibration)
+        require(isNumberForm(*reply.mVCalibration), "mV/AD is a number form");
+
+    const QString raw = QString::fromLatin1(input);
+    for (const QChar c : velmora::StripBlanks(raw))
+        require(c.unicode() > 32, "no blank survives StripBlanks");
+    require(isNumberForm(velmora::numberForm(raw)), "a number form reads back to itself");
+    return 0;
+}

@@ -1,0 +1,106 @@
+// charger-sim: a charger on a pseudo-terminal, for trying the program without the hardware.
+
+#include "charger_simulator.h"
+
+#include <charconv>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+void printUsage(std::ostream &out) {
+    out << "Usage: charger-sim [options]\n"
+           "Plays the charger on a pseudo-terminal and prints the device to open.\n"
+           "\n"
+           "  --baud N     line speed, 19200 (default) or 9600\n"
+           "  --silent     never answer\n"
+           "  --slow MS    wait MS milliseconds before each reply block\n"
+           "  --split MS   send each reply block in two halves, MS milliseconds apart\n"
+           "  --garbage    surround reply blocks with lines that carry nothing\n"
+           "  --help       show this text\n";
+}
+
+std::optional<int> parseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Null when the command line is wrong; `help` is set for --help.
+std::optional<velmora::sim::SimulatorOptions> parseArguments(int argc, char **argv, bool &help) {
+    velmora::sim::SimulatorOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        auto value = [&]() -> std::optional<int> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return parseInt(argv[++i]);
+        };
+        if (argument == "--help") {
+            help = true;
+        } else if (argument == "--silent") {
+            options.silent = true;
+        } else if (argument == "--garbage") {
+            options.garbage = true;
+        } else if (argument == "--baud") {
+            const auto baud = value();
+            if (!baud || (*baud != 19200 && *baud != 9600))
+                return std::nullopt;
+            options.baudRate = *baud;
+        } else if (argument == "--slow" || argument == "--split") {
+            const auto ms = value();
+            if (!ms || *ms < 0)
+                return std::nullopt;
+            (argument == "--slow" ? options.replyDelay : options.splitGap) =
+                std::chrono::milliseconds{*ms};
+        } else {
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    bool help = false;
+    const auto options = parseArguments(argc, argv, help);
+    if (!options) {
+        printUsage(std::cerr);
+        return kUsageError;
+    }
+    if (help) {
+        printUsage(std::cout);
+        return 0;
+    }
+
+    // Blocked before the worker starts, so it inherits the mask and only sigwait() sees them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    velmora::sim::ChargerSimulator simulator(*options);
+    std::string error;
+    if (!simulator.start(&error)) {
+        std::cerr << "charger-sim: " << error << '\n';
+        return 1;
+    }
+    std::cout << simulator.devicePath() << std::endl;
+    std::cerr << "charger-sim: open " << simulator.devicePath() << " at " << options->baudRate
+              << " baud; Ctrl+C ends\n";
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    simulator.stop();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace velmora::protocol {
+
+// Command texts for the charger: one letter, the argument, a carriage return and no line feed.
+// Text goes on the line as Latin-1, one byte per character; characters outside Latin-1 become '?'.
+
+inline constexpr char kCommandEnd = '\r';
+
+// Selects a memory, e.g. "S7\r". The charger answers with that memory's reply block.
+QByteArray selectCommand(int memoryIndex);
+
+// A value command: `letter` ('C', 'T', 'D', 'I', 'A' or 'V') followed by `text` unchanged (no
+// trimming, no number check), then CR. An empty text gives the letter and CR alone.
+QByteArray valueCommand(char letter, const QString &text);
+
+// The type code sent for a table's type cell: the cell is upper-cased and compared exactly,
+// blanks included. "NICD" -> "0", "NIMH" -> "1", "LIION" -> "2", anything else -> "0".
+QString typeCode(const QString &typeCell);
+
+// "Y", the type code of `typeCell`, CR.
+QByteArray typeCommand(const QString &typeCell);
+
+// The name shown for a type code from the charger: "0" -> "NiCd", "1" -> "NiMh", "2" -> "LiIon";
+// any other text is returned unchanged, so an unknown type stays visible.
+QString typeName(const QString &code);
+
+} // namespace velmora::protocol

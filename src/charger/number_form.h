@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace velmora {
+
+// The text form of the number that `value` begins with.
+//
+// Reading starts at the first character (no blanks are skipped): an optional sign, decimal digits
+// with at most one period among them (".5" and "5." are numbers), then optionally an exponent:
+// 'E' or 'e', an optional sign and at least one digit. An 'E' without digits after it is not part
+// of the number. Reading stops at the first character that cannot continue the number. Only the
+// period is a decimal point; there is no hexadecimal or octal notation and no other exponent
+// letter. A text that does not begin with a number reads as 0.
+//
+// Writing, independent of any locale: no plus sign, a minus for negatives, the period as decimal
+// point, a leading zero before a fraction below one ("0.5"), no decimal point for whole numbers,
+// no trailing zeros, at most 15 significant digits; "-0" is "0".
+//
+// Beyond that:
+// - Magnitudes of 1E+15 and above, and below 0.0001, take an exponent: "1E+15", "-2.5E-7"
+//   (upper-case E, signed exponent without leading zeros). Plain digits there would claim
+//   precision the 15 digits do not have, or run very long. The form reads back to the same text.
+// - A number too large for a double is written as the largest one with its sign
+//   ("1.79769313486232E+308"); one too small to tell from zero is "0".
+QString numberForm(const QString &value);
+
+} // namespace velmora

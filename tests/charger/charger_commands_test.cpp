@@ -1,0 +1,235 @@
+#include "charger/charger_commands.h"
+#include "charger/serial_link.h"
+#include "charger_simulator.h"
+#include "table/calibration_fields.h"
+#include "table/plain_memory_table.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace velmora;
+using velmora::sim::ChargerSimulator;
+using velmora::sim::MemorySettings;
+using velmora::sim::SimulatorOptions;
+
+namespace {
+
+QString typeNameOf(const std::string &code) {
+    static const char *names[] = {"NiCd", "NiMh", "LiIon"};
+    const int c = std::stoi(code);
+    return QString::fromLatin1(names[c]);
+}
+
+// A charger simulator on a real pseudo-terminal, the link to it, and the store a command fills.
+class ChargerCommandsTest : public ::testing::Test {
+protected:
+    void startSimulator(SimulatorOptions options = {}) {
+        m_sim = std::make_unique<ChargerSimulator>(options);
+        std::string error;
+        ASSERT_TRUE(m_sim->start(&error)) << error;
+        m_link.setSettings({QString::fromStdString(m_sim->devicePath()), options.baudRate});
+    }
+
+    // Runs a command to its end; true when it finished, false when it failed.
+    bool run(ChargerCommand *command) {
+        std::unique_ptr<ChargerCommand> owned(command);
+        QSignalSpy finished(command, &ChargerCommand::finished);
+        QSignalSpy failed(command, &ChargerCommand::failed);
+        QObject::connect(command, &ChargerCommand::statusChanged,
+                         [this](const QString &text) { m_statuses << text; });
+        QObject::connect(command, &ChargerCommand::replyReceived,
+                         [this](const QByteArray &block) { m_blocks << block; });
+        command->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000));
+        if (!failed.isEmpty())
+            m_failure = failed.first().first().toString();
+        EXPECT_EQ(finished.count() + failed.count(), 1);
+        return failed.isEmpty();
+    }
+
+    void fillTable() {
+        for (int m = 0; m < 10; ++m)
+            m_table.AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t4100")
+                                .arg(m)
+                                .arg(m % 3 == 0   ? "NiCd"
+                                     : m % 3 == 1 ? "nimh"
+                                                  : "LiIon")
+                                .arg(100 * (m + 1))
+                                .arg(40 + m)
+                                .arg(m + 2)
+                                .arg(3600 + m));
+    }
+
+    std::unique_ptr<ChargerSimulator> m_sim;
+    SerialLink m_link;
+    PlainMemoryTable m_table;
+    PlainCalibrationFields m_calibration;
+    QStringList m_statuses;
+    QList<QByteArray> m_blocks;
+    QString m_failure;
+};
+
+} // namespace
+
+TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
+    startSimulator();
+    m_table.AddItem("stale\trow"); // a read replaces the table completely
+    ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+
+    ASSERT_EQ(m_table.Rows(), 11);
+    for (int m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const MemorySettings s = m_sim->memory(m);
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 1), typeNameOf(s.type));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 2), QString::fromStdString(s.current));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 3), QString::fromStdString(s.temperature));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 4), QString::fromStdString(s.drop));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 5), QString::fromStdString(s.time));
+        EXPECT_EQ(m_table.TextMatrix(m + 1, 6), QString::fromStdString(s.liIon));
+    }
+    EXPECT_EQ(m_calibration.mACalibration(), QString::fromStdString(m_sim->mACalibration()));
+    EXPECT_EQ(m_calibration.mVCalibration(), QString::fromStdString(m_sim->mVCalibration()));
+
+    const std::vector<std::string> expected{"S0", "S1", "S2", "S3", "S4",
+                                            "S5", "S6", "S7", "S8", "S9"};
+    EXPECT_EQ(m_sim->receivedCommands(), expected);
+    ASSERT_EQ(m_blocks.size(), 10);
+    EXPECT_TRUE(m_blocks[0].startsWith("ME:0\r\n"));
+    EXPECT_TRUE(m_blocks[9].startsWith("ME:9\r\n"));
+    EXPECT_EQ(m_statuses.size(), 11);
+    EXPECT_EQ(m_statuses.count("READING..."), 10);
+    EXPECT_EQ(m_statuses.last(), "READ OK.");
+}
+
+TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
+    startSimulator();
+    fillTable();
+    m_calibration.setMACalibration("2.75");
+    m_calibration.setMVCalibration("4,9"); // sent as typed, comma included
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+
+    for (int m = 0; m < 10; ++m) {
+        SCOPED_TRACE(m);
+        const MemorySettings s = m_sim->memory(m);
+        EXPECT_EQ(s.type, std::to_string(m % 3));
+        EXPECT_EQ(s.current, std::to_string(100 * (m + 1)));
+        EXPECT_EQ(s.temperature, std::to_string(40 + m));
+        EXPECT_EQ(s.drop, std::to_string(m + 2));
+        EXPECT_EQ(s.time, std::to_string(3600 + m));
+        EXPECT_NE(s.liIon, "4100"); // the LiIon column is never sent
+    }
+    EXPECT_EQ(m_sim->mACalibration(), "2.75");
+    EXPECT_EQ(m_sim->mVCalibration(), "4,9");
+    const auto commands = m_sim->receivedCommands();
+    ASSERT_EQ(commands.size(), 62u);
+    EXPECT_EQ(commands[0], "S0");
+    EXPECT_EQ(commands[60], "A2.75");
+    EXPECT_EQ(commands[61], "V4,9");
+    EXPECT_EQ(m_statuses.first(), "WRITING MEM 0...");
+    EXPECT_EQ(m_statuses[1], "WROTE OK.");
+    EXPECT_EQ(m_statuses[18], "WRITING MEM 9...");
+    EXPECT_EQ(m_statuses[20], "WRITING CALIBRATION DATA...");
+    EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+}
+
+TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
+    startSimulator();
+    fillTable();
+    for (int c = 1; c <= 6; ++c)
+        m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "", "3600", "999"}[c - 1]);
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration)));
+    const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D", "I3600"};
+    EXPECT_EQ(m_sim->receivedCommands(), expected);
+    EXPECT_EQ(m_statuses, (QStringList{"WRITING MEM 3...", "WROTE OK."}));
+}
+
+TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
+    startSimulator();
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, m_table, m_calibration)));
+    fillTable();
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, m_table, m_calibration)));
+    EXPECT_TRUE(m_sim->receivedCommands().empty());
+    EXPECT_TRUE(m_statuses.isEmpty());
+    EXPECT_FALSE(m_link.isOpen());
+
+    // With the heading row alone, writing everything sends the calibration only.
+    m_table.SetRows(1);
+    m_calibration.setMACalibration("");
+    m_calibration.setMVCalibration("4.88");
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+    EXPECT_EQ(m_sim->receivedCommands(), (std::vector<std::string>{"A", "V4.88"}));
+    EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+}
+
+TEST_F(ChargerCommandsTest, ASilentChargerGivesTenEmptyRows) {
+    SimulatorOptions options;
+    options.silent = true;
+    startSimulator(options);
+    m_calibration.setMACalibration("1.5");
+    ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    ASSERT_EQ(m_table.Rows(), 11);
+    for (int r = 1; r <= 10; ++r)
+        for (int c = 0; c < 7; ++c)
+            EXPECT_TRUE(m_table.TextMatrix(r, c).isEmpty());
+    EXPECT_EQ(m_calibration.mACalibration(), "1.5");
+    EXPECT_EQ(m_statuses.last(), "READ OK.");
+}
+
+// A reply that pauses in the middle, or starts late, still lands whole in its own row: the read
+// waits for the line to go quiet instead of taking the buffer at its first empty moment.
+TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+    };
+    SimulatorOptions split, slow, garbage, slowLine;
+    split.splitGap = std::chrono::milliseconds(25);
+    slow.replyDelay = std::chrono::milliseconds(200);
+    garbage.garbage = true;
+    slowLine.baudRate = 9600;
+    for (const Case &c : {Case{"split", split}, Case{"slow", slow}, Case{"garbage", garbage},
+                          Case{"9600 baud", slowLine}}) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        m_table.SetRows(1);
+        ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        ASSERT_EQ(m_table.Rows(), 11);
+        for (int m = 0; m < 10; ++m) {
+            EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
+            EXPECT_EQ(m_table.TextMatrix(m + 1, 6), QString::fromStdString(m_sim->memory(m).liIon));
+        }
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
+    startSimulator();
+    m_sim->hangUpAfterCommands(4); // the fourth select gets no answer
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(m_failure.isEmpty());
+    EXPECT_TRUE(m_failure.contains(QString::fromStdString(m_sim->devicePath())) ||
+                m_failure.contains("/dev/"))
+        << m_failure.toStdString();
+    EXPECT_FALSE(m_link.isOpen());
+    EXPECT_GE(m_table.Rows(), 4); // memories 0 to 2 at least
+    EXPECT_EQ(m_table.TextMatrix(3, 0), "2");
+
+    // The next command opens the port again.
+    startSimulator();
+    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration)));
+}
+
+TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
+    fillTable();
+    m_link.setSettings({QStringLiteral("/nonexistent/velmora-port"), 19200});
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
+    ASSERT_EQ(m_table.Rows(), 11);
+    EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+}

@@ -1,0 +1,199 @@
+#include "charger/reply_parser.h"
+
+#include "table/calibration_fields.h"
+#include "table/plain_memory_table.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using velmora::ParseMemoryReply;
+using velmora::parseReplyBlock;
+using velmora::StripBlanks;
+
+namespace {
+
+// Lines joined the way the charger ends them.
+QByteArray block(std::initializer_list<const char *> lines) {
+    QByteArray text;
+    for (const char *line : lines)
+        text += QByteArray(line) + "\r\n";
+    return text;
+}
+
+class ReplyParser : public ::testing::Test {
+protected:
+    // Parses `text` into the table and returns the new row's seven cells.
+    QStringList parse(QByteArray text) {
+        const int rowsBefore = m_table.Rows();
+        ParseMemoryReply(text, m_table, m_calibration);
+        m_tail = text;
+        EXPECT_EQ(m_table.Rows(), rowsBefore + 1) << "exactly one row per block";
+        QStringList cells;
+        for (int c = 0; c < velmora::MemoryTable::kColumns; ++c)
+            cells << m_table.TextMatrix(m_table.Rows() - 1, c);
+        return cells;
+    }
+
+    static QStringList row(QStringList cells) {
+        while (cells.size() < velmora::MemoryTable::kColumns)
+            cells << QString();
+        return cells;
+    }
+
+    velmora::PlainMemoryTable m_table;
+    velmora::PlainCalibrationFields m_calibration;
+    QByteArray m_tail;
+};
+
+TEST(StripBlanks, RemovesEveryCodeUpToSpaceAndKeepsTheRest) {
+    EXPECT_EQ(StripBlanks(""), "");
+    EXPECT_EQ(StripBlanks("   "), "");
+    EXPECT_EQ(StripBlanks(" 1 2\t0\r\n0 "), "1200");
+    EXPECT_EQ(StripBlanks(QString::fromLatin1("a\x01\x1f\x7f!", 5)), QString::fromLatin1("a\x7f!"));
+    EXPECT_EQ(StripBlanks(QString(QChar(0)) + "x"), "x");
+    // Characters above 127 stay, the no-break space and letters beyond Latin-1 included.
+    const QString high = QString::fromLatin1("\xA0\xB0\xE9\xFF") + QChar(0x20AC);
+    EXPECT_EQ(StripBlanks(" " + high + " "), high);
+}
+
+TEST_F(ReplyParser, FullBlockFillsTheSevenColumns) {
+    EXPECT_EQ(parse(block({"ME:0", "TY:1", "CU:1200", "TE:45", "DR:10", "TL:3600", "LI:4200"})),
+              row({"0", "NiMh", "1200", "45", "10", "3600", "4200"}));
+    EXPECT_EQ(parse(block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:420"})),
+              row({"3", "LiIon", "500", "40", "5", "900", "420"}));
+    EXPECT_EQ(m_table.Rows(), 3) << "blocks append in call order";
+    EXPECT_EQ(m_table.TextMatrix(1, 0), "0");
+    EXPECT_TRUE(m_tail.isEmpty());
+}
+
+TEST_F(ReplyParser, EmptyOrUnterminatedBlockGivesAnEmptyRowAndKeepsCalibration) {
+    m_calibration.setMACalibration("2.5");
+    m_calibration.setMVCalibration("4.88");
+    for (const QByteArray &text : {QByteArray(), QByteArray("ME:1"), QByteArray("MA:9\rMV:9\n"),
+                                   QByteArray("\r"), QByteArray("\n\r")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(parse(text), row({}));
+        EXPECT_EQ(m_tail, text) << "nothing without CR LF is consumed";
+    }
+    EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+    EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+}
+
+TEST_F(ReplyParser, LeavesTheUnterminatedTailInTheCallersText) {
+    EXPECT_EQ(parse("ME:1\r\nTY:0\r\nCU:5"), row({"1", "NiCd"}));
+    EXPECT_EQ(m_tail, "CU:5");
+    EXPECT_EQ(parse("ME:2\r\nTY:0\r\n\r"), row({"2", "NiCd"}));
+    EXPECT_EQ(m_tail, "\r");
+    EXPECT_EQ(parse("ME:2\r\nnoise\r\n"), row({"2"}));
+    EXPECT_TRUE(m_tail.isEmpty());
+}
+
+TEST_F(ReplyParser, CellsGoByOrderOfArrivalNotByKey) {
+    // Without TY every later value moves one column to the left.
+    EXPECT_EQ(parse(block({"ME:0", "CU:1200", "TE:45", "DR:10", "TL:3600", "LI:4200"})),
+              row({"0", "1200", "45", "10", "3600", "4200", ""}));
+    // Without ME the first cell stays empty and the others keep their columns.
+    EXPECT_EQ(parse(block({"TY:1", "CU:5", "TE:40"})), row({"", "NiMh", "5", "40"}));
+    // A repeated key appends again and pushes the later values right, past the last column.
+    QByteArray twice = block({"ME:1", "TY:0", "CU:1", "CU:2", "TE:3", "DR:4", "TL:5", "LI:6"});
+    EXPECT_EQ(parseReplyBlock(twice).rowText, "1\tNiCd\t1\t2\t3\t4\t5\t6");
+    EXPECT_EQ(parse(block({"ME:1", "TY:0", "CU:1", "CU:2", "TE:3", "DR:4", "TL:5", "LI:6"})),
+              row({"1", "NiCd", "1", "2", "3", "4", "5"}));
+}
+
+TEST_F(ReplyParser, MeLineStartsTheRowAfresh) {
+    EXPECT_EQ(parse(block({"TY:0", "ME:4", "CU:100"})), row({"4", "100"}));
+    EXPECT_EQ(parse(block({"ME:1", "TY:2", "ME:5"})), row({"5"}));
+}
+
+TEST_F(ReplyParser, KeysIgnoreCaseAndBlanksValuesLoseBlanksBeforeTheNumber) {
+    EXPECT_EQ(parse(block({"me:2", "t y:1", " C\tU :1 2 0 0", "tE:\t45 C", "Dr:+010", "TL:3600.0",
+                           "LI:-4.20"})),
+              row({"2", "NiMh", "1200", "45", "10", "3600", "-4.2"}));
+    // Further colons belong to the value; the key ends at the first one.
+    EXPECT_EQ(parse(block({"ME:7", "CU:5:6", "C:U:9"})), row({"7", "5"}));
+    // A non-ASCII byte inside a key is kept, so the key no longer matches.
+    EXPECT_EQ(parse(block({"ME:1", "T\xA0Y:2", "CU:3\xB0"})), row({"1", "3"}));
+}
+
+TEST_F(ReplyParser, TypeValueIsReadAsANumberThenNamed) {
+    struct Case {
+        const char *line;
+        const char *cell;
+    };
+    for (const Case &c : {Case{"TY:0", "NiCd"}, Case{"TY:1.0", "NiMh"}, Case{"TY:+2", "LiIon"},
+                          Case{"TY:3", "3"}, Case{"TY:x", "NiCd"}, Case{"TY:", "NiCd"},
+                          Case{"TY:2.5", "2.5"}, Case{"TY:02", "LiIon"}}) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(parse(block({"ME:0", c.line})), row({"0", c.cell}));
+    }
+}
+
+TEST_F(ReplyParser, CalibrationLinesStandAnywhereWithoutMovingCells) {
+    const QStringList expected = row({"3", "LiIon", "500", "40", "5", "900", "420"});
+    const std::vector<const char *> memory{"ME:3", "TY:2",   "CU:500", "TE:40",
+                                           "DR:5", "TL:900", "LI:420"};
+    for (size_t at = 0; at <= memory.size(); ++at) {
+        SCOPED_TRACE(at);
+        QByteArray text;
+        for (size_t i = 0; i <= memory.size(); ++i) {
+            if (i == at)
+                text += block({"MA:02.50", "MV: 4.88 "});
+            if (i < memory.size())
+                text += block({memory[i]});
+        }
+        m_calibration.setMACalibration("old");
+        m_calibration.setMVCalibration("old");
+        EXPECT_EQ(parse(text), expected);
+        EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+        EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+    }
+}
+
+TEST_F(ReplyParser, SetsOnlyTheCalibrationTheBlockCarriesAndTheLastOneWins) {
+    m_calibration.setMACalibration("2.5");
+    m_calibration.setMVCalibration("4.88");
+    EXPECT_EQ(parse(block({"ME:1", "mv:5", "MV:abc", "MV:4.9"})), row({"1"}));
+    EXPECT_EQ(m_calibration.mVCalibration(), "4.9");
+    EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+    parse(block({"MA:x"}));
+    EXPECT_EQ(m_calibration.mACalibration(), "0") << "a value that is no number reads as 0";
+
+    QByteArray text = block({"ME:1"});
+    const auto reply = parseReplyBlock(text);
+    EXPECT_FALSE(reply.mACalibration.has_value());
+    EXPECT_FALSE(reply.mVCalibration.has_value());
+}
+
+TEST_F(ReplyParser, IgnoresOtherKeysAndLinesWithoutAColon) {
+    EXPECT_EQ(parse(block({"ME:1", "M:5", ":5", "XX:9", "hello", "", "TY:1", "  :", "CU:2"})),
+              row({"1", "NiMh", "2"}));
+}
+
+TEST_F(ReplyParser, OnlyAnExactCrLfEndsALine) {
+    // The TY part shares the ME line and is lost: the value "1TY:0" reads as 1.
+    EXPECT_EQ(parse("ME:1\rTY:0\r\n"), row({"1"}));
+    EXPECT_EQ(parse("ME:1\nTY:0\r\n"), row({"1"}));
+    EXPECT_EQ(parse("ME:1\n\rTY:0\r\n"), row({"1"}));
+    EXPECT_EQ(parse("ME:1\r\r\nTY:0\r\n"), row({"1", "NiCd"}));
+}
+
+TEST_F(ReplyParser, HandlesKeyedLinesBeyondTheTenth) {
+    QByteArray text;
+    for (int i = 0; i < 10; ++i)
+        text += block({"M:0"});
+    text += block({"ME:7", "TY:2", "MV:4.88", "CU:300"}); // keyed lines 11 to 14
+    EXPECT_EQ(parse(text), row({"7", "LiIon", "300"}));
+    EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+}
+
+TEST_F(ReplyParser, HandlesLinesLongerThanSixteenBitPositions) {
+    const QByteArray filler(40000, 'a');
+    const QByteArray zeros(40000, '0');
+    EXPECT_EQ(parse("XX:" + filler + "\r\nME:3\r\nCU:" + zeros + "5\r\n" + filler),
+              row({"3", "5"}));
+    EXPECT_EQ(m_tail, filler);
+}
+
+} // namespace

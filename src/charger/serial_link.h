@@ -72,8 +72,36 @@ signals:
     void failed(const QString &message);
 
 private:
-    class Private;
-    Private *d;
+    // Idle: nothing runs. Ending: the operation is over and its signal is queued.
+    enum class Operation { Idle, Sending, Collecting, Ending };
+    enum class Outcome { Sent, Collected, Failed };
+
+    bool begin(Operation operation, const char *name);
+    void sendNextByte();
+    void onTimeout();
+    void onReadyRead();
+    void onPortFault(const QString &message);
+    void finish(Outcome outcome, QByteArray block = {}, QString message = {});
+    // Closes the port without touching the operation state; pending fault reports are dropped.
+    void closePort();
+
+    PortSettings m_settings;
+    LinkTiming m_timing;
+    QSerialPort *m_port = nullptr;
+    QTimer *m_timer = nullptr;
+    Operation m_operation = Operation::Idle;
+    bool m_opening = false;
+    bool m_faultQueued = false;
+    // Queued work checks these so that close() and a reopened port are never disturbed by what
+    // was queued before them.
+    quint64 m_operationEpoch = 0;
+    quint64 m_portEpoch = 0;
+
+    QByteArray m_text;
+    qsizetype m_nextByte = 0;
+    bool m_drain = false;
+
+    QByteArray m_block;
 };
 
 } // namespace velmora

@@ -1,0 +1,101 @@
+#include "charger/port_error.h"
+
+#include <QtGlobal>
+
+#ifndef Q_OS_WIN
+#include <QFile>
+#include <unistd.h>
+#endif
+
+namespace velmora {
+
+namespace {
+
+// The system's own words, appended where they help someone who asks for support.
+QString detail(const QString &systemText) {
+    return systemText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(systemText);
+}
+
+} // namespace
+
+QString describePortError(QSerialPort::SerialPortError error, const QString &port,
+                          const QString &systemText, bool deviceAccessible) {
+    if (port.isEmpty())
+        return QStringLiteral("No serial port is chosen. Choose the charger's port in Settings.");
+
+    switch (error) {
+    case QSerialPort::DeviceNotFoundError:
+        return QStringLiteral("The serial port %1 does not exist. Check that the charger's cable "
+                              "is plugged in and that %1 is the port chosen in Settings.")
+            .arg(port);
+    case QSerialPort::PermissionError:
+        if (deviceAccessible)
+            return QStringLiteral("The serial port %1 is in use by another program. Close that "
+                                  "program, or choose another port in Settings.")
+                .arg(port);
+        return QStringLiteral("You have no permission to use the serial port %1. On Linux, add "
+                              "yourself to the dialout group with \"sudo usermod -aG dialout "
+                              "$USER\", then log out and log in again.")
+            .arg(port);
+    case QSerialPort::OpenError:
+        return QStringLiteral("The serial port %1 is already open.").arg(port);
+    case QSerialPort::ResourceError:
+        return QStringLiteral("The connection to the charger on %1 was lost%2: the cable may have "
+                              "been pulled. Check the cable; the next command opens the port "
+                              "again.")
+            .arg(port, detail(systemText));
+    case QSerialPort::WriteError:
+        return QStringLiteral("Sending to the charger on %1 failed%2. Check the cable; the next "
+                              "command opens the port again.")
+            .arg(port, detail(systemText));
+    case QSerialPort::ReadError:
+        // A hang-up reads as end of file, for which the system gives no reason of its own: the
+        // text that comes with it is left over from an earlier call, so it is not shown.
+        return QStringLiteral("The connection to the charger on %1 was lost: nothing more can be "
+                              "read from the port, the cable may have been pulled. Check the "
+                              "cable; the next command opens the port again.")
+            .arg(port);
+    case QSerialPort::UnsupportedOperationError:
+        return QStringLiteral("The serial port %1 does not accept the line settings%2. Choose "
+                              "another speed or port in Settings.")
+            .arg(port, detail(systemText));
+    case QSerialPort::NoError:
+    case QSerialPort::UnknownError:
+    case QSerialPort::TimeoutError:
+    case QSerialPort::NotOpenError:
+        break;
+    }
+    return QStringLiteral("The serial port %1 reported an error%2.").arg(port, detail(systemText));
+}
+
+#ifndef Q_OS_WIN
+namespace {
+
+// A bare name such as ttyUSB0 lives in /dev, as QSerialPort resolves it.
+QByteArray devicePath(const QString &port) {
+    return QFile::encodeName(port.startsWith(QLatin1Char('/')) ? port
+                                                               : QStringLiteral("/dev/") + port);
+}
+
+} // namespace
+#endif
+
+bool portDeviceExists(const QString &port) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return true; // Windows reports a missing COM port as such
+#else
+    return ::access(devicePath(port).constData(), F_OK) == 0;
+#endif
+}
+
+bool portDeviceAccessible(const QString &port) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(port);
+    return true;
+#else
+    return ::access(devicePath(port).constData(), R_OK | W_OK) == 0;
+#endif
+}
+
+} // namespace velmora

@@ -1,0 +1,457 @@
+#include "charger/serial_link.h"
+
+#include <QElapsedTimer>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace velmora {
+namespace {
+
+// Generous limits for a signal to arrive at all; the tests never assert how fast anything is.
+constexpr int kSignalWaitMs = 5000;
+
+// The charger's side of a pseudo-terminal. The link opens the other side as its serial port;
+// the test reads what the link sends and writes the charger's answers.
+class PtyCharger {
+public:
+    PtyCharger() {
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+            return;
+        m_path = QString::fromLocal8Bit(name);
+        // Raw from the start: a cooked line would echo and hold bytes back until a newline.
+        termios tio{};
+        ::tcgetattr(m_slave, &tio);
+        ::cfmakeraw(&tio);
+        ::tcsetattr(m_slave, TCSANOW, &tio);
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readMaster(); });
+    }
+    ~PtyCharger() {
+        pullCable();
+        if (m_slave >= 0)
+            ::close(m_slave);
+    }
+
+    bool isValid() const { return m_master >= 0 && m_slave >= 0; }
+    QString path() const { return m_path; }
+    int slaveFd() const { return m_slave; }
+
+    void send(const QByteArray &bytes) {
+        ASSERT_EQ(::write(m_master, bytes.constData(), bytes.size()), bytes.size());
+    }
+    // Everything the link sent, and the pieces in which it arrived.
+    QByteArray received() const { return m_received; }
+    QList<QByteArray> chunks() const { return m_chunks; }
+    // Called with every piece the link sends, to answer it.
+    std::function<void(const QByteArray &)> onReceived;
+
+    // The charger's end goes away, as when the cable is pulled.
+    void pullCable() {
+        if (m_master < 0)
+            return;
+        m_notifier.reset();
+        ::close(m_master);
+        m_master = -1;
+    }
+
+private:
+    void readMaster() {
+        char buffer[256];
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n <= 0)
+            return;
+        const QByteArray chunk(buffer, n);
+        m_received += chunk;
+        m_chunks.append(chunk);
+        if (onReceived)
+            onReceived(chunk);
+    }
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_received;
+    QList<QByteArray> m_chunks;
+};
+
+// Waits until the spy has seen `count` signals in all.
+bool waitForSignals(QSignalSpy &spy, int count = 1) {
+    while (spy.count() < count) {
+        if (!spy.wait(kSignalWaitMs))
+            return false;
+    }
+    return true;
+}
+
+// Runs the event loop for a while, so that anything wrongly pending gets its chance to happen.
+void settle(std::chrono::milliseconds time = 150ms) {
+    QTest::qWait(int(time.count()));
+}
+
+class SerialLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_charger.isValid());
+        m_link.setSettings({m_charger.path(), 19200});
+    }
+
+    // Sends and waits for the end; false if the link failed instead.
+    bool send(const QByteArray &text, bool drain) {
+        QSignalSpy sent(&m_link, &SerialLink::commandSent);
+        QSignalSpy failed(&m_link, &SerialLink::failed);
+        m_link.SendCommand(text, drain);
+        while (sent.isEmpty() && failed.isEmpty())
+            if (!sent.wait(kSignalWaitMs))
+                break;
+        return sent.count() == 1 && failed.isEmpty();
+    }
+
+    QByteArray collect() {
+        QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+        m_link.collectReply();
+        if (!waitForSignals(collected)) {
+            ADD_FAILURE() << "no reply block was signalled";
+            return {};
+        }
+        return collected.first().first().toByteArray();
+    }
+
+    PtyCharger m_charger;
+    SerialLink m_link;
+};
+
+TEST_F(SerialLinkTest, SendsOneByteAtATimeWithAPauseAfterEach) {
+    LinkTiming timing;
+    timing.charPause = 40ms;
+    m_link.setTiming(timing);
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+
+    QElapsedTimer clock;
+    clock.start();
+    m_link.SendCommand("S3\r", false);
+    EXPECT_EQ(sent.count(), 0) << "the end must be signalled from the event loop";
+    EXPECT_TRUE(m_link.isBusy());
+    EXPECT_TRUE(m_link.isOpen());
+
+    ASSERT_TRUE(waitForSignals(sent));
+    EXPECT_GE(clock.elapsed(), 3 * timing.charPause.count());
+    EXPECT_EQ(m_charger.received(), QByteArray("S3\r"));
+    // With 40 ms between them, every byte reaches the charger on its own.
+    EXPECT_EQ(m_charger.chunks(), (QList<QByteArray>{"S", "3", "\r"}));
+    EXPECT_FALSE(m_link.isBusy());
+    EXPECT_TRUE(m_link.isOpen());
+}
+
+TEST_F(SerialLinkTest, EmptyTextOpensThePortSendsNothingAndStillSignals) {
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    ASSERT_FALSE(m_link.isOpen());
+    m_link.SendCommand({}, true);
+    EXPECT_TRUE(m_link.isOpen());
+    EXPECT_EQ(sent.count(), 0);
+    ASSERT_TRUE(waitForSignals(sent));
+    settle();
+    EXPECT_EQ(sent.count(), 1);
+    EXPECT_TRUE(m_charger.received().isEmpty());
+}
+
+TEST_F(SerialLinkTest, PortStaysOpenSoWaitingBytesSurviveTheNextCommand) {
+    ASSERT_TRUE(send("S0\r", false));
+    m_charger.send("LATE");
+    settle(); // the bytes reach the port's buffer while nobody reads
+    ASSERT_TRUE(send("S1\r", false));
+    EXPECT_TRUE(m_link.isOpen());
+    // A reopened port would have lost what its buffer held.
+    EXPECT_EQ(collect(), QByteArray("LATE"));
+    EXPECT_EQ(m_charger.received(), QByteArray("S0\rS1\r"));
+}
+
+// The charger answers every character it gets, as a chatty charger would during a write.
+class EchoingChargerTest : public SerialLinkTest {
+protected:
+    void SetUp() override {
+        SerialLinkTest::SetUp();
+        LinkTiming timing;
+        timing.charPause = 50ms;
+        m_link.setTiming(timing);
+        m_charger.onReceived = [this](const QByteArray &chunk) {
+            for (char c : chunk)
+                m_charger.send(QByteArray("[") + c + ']');
+        };
+    }
+};
+
+TEST_F(EchoingChargerTest, DrainThrowsAwayWhatArrivesDuringTheCommand) {
+    m_charger.send("stale");
+    settle();
+    ASSERT_TRUE(send("C500\r", true));
+    EXPECT_EQ(m_charger.received(), QByteArray("C500\r"));
+    m_charger.send("FRESH");
+    EXPECT_EQ(collect(), QByteArray("FRESH"));
+}
+
+TEST_F(EchoingChargerTest, WithoutDrainEverythingWaitsForTheReader) {
+    m_charger.send("stale");
+    settle();
+    ASSERT_TRUE(send("C500\r", false));
+    EXPECT_EQ(collect(), QByteArray("stale[C][5][0][0][\r]"));
+}
+
+TEST_F(SerialLinkTest, SilentChargerGivesAnEmptyBlockAfterTheFirstByteTimeout) {
+    LinkTiming timing;
+    timing.firstByteTimeout = 150ms;
+    m_link.setTiming(timing);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(collect().isEmpty());
+    EXPECT_GE(clock.elapsed(), timing.firstByteTimeout.count());
+    EXPECT_FALSE(m_link.isBusy());
+}
+
+TEST_F(SerialLinkTest, ReplyWithAShortGapIsOneBlockAndLaterBytesWaitForTheNextReader) {
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+    QObject::connect(&m_link, &SerialLink::replyCollected,
+                     [this] { m_charger.send("LI:420\r\n"); });
+    m_link.collectReply();
+    m_charger.send("ME:3\r\nTY:2\r\n");
+    QTimer::singleShot(25ms, [this] { m_charger.send("CU:500\r\n"); });
+    ASSERT_TRUE(waitForSignals(collected));
+    EXPECT_EQ(collected.first().first().toByteArray(), QByteArray("ME:3\r\nTY:2\r\nCU:500\r\n"));
+
+    settle(); // an idle link must leave the late line where it is
+    QObject::disconnect(&m_link, &SerialLink::replyCollected, nullptr, nullptr);
+    EXPECT_EQ(collect(), QByteArray("LI:420\r\n"));
+}
+
+TEST_F(SerialLinkTest, ReplyWithAGapLongerThanTheQuietGapIsSplit) {
+    LinkTiming timing;
+    timing.quietGap = 40ms;
+    m_link.setTiming(timing);
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+    m_link.collectReply();
+    m_charger.send("ME:3\r\n");
+    QTimer::singleShot(250ms, [this] { m_charger.send("TY:2\r\n"); });
+    ASSERT_TRUE(waitForSignals(collected));
+    EXPECT_EQ(collected.first().first().toByteArray(), QByteArray("ME:3\r\n"));
+    settle(400ms);
+    EXPECT_EQ(collect(), QByteArray("TY:2\r\n"));
+}
+
+TEST_F(SerialLinkTest, OpensWithTheChosenSpeedAnd8N1AndReopensWhenSettingsChange) {
+    for (const qint32 baud : {19200, 9600}) {
+        SCOPED_TRACE(baud);
+        m_link.setSettings({m_charger.path(), baud});
+        EXPECT_FALSE(m_link.isOpen()) << "new settings must close the open port";
+        QString error;
+        ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+        termios tio{};
+        ASSERT_EQ(::tcgetattr(m_charger.slaveFd(), &tio), 0);
+        EXPECT_EQ(::cfgetospeed(&tio), baud == 19200 ? speed_t(B19200) : speed_t(B9600));
+        EXPECT_EQ(::cfgetispeed(&tio), baud == 19200 ? speed_t(B19200) : speed_t(B9600));
+        EXPECT_EQ(tio.c_cflag & CSIZE, tcflag_t(CS8));
+        EXPECT_EQ(tio.c_cflag & (PARENB | CSTOPB | CRTSCTS), tcflag_t(0));
+        EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), tcflag_t(0));
+    }
+    m_link.setSettings(m_link.settings());
+    EXPECT_TRUE(m_link.isOpen()) << "unchanged settings leave the port alone";
+}
+
+TEST_F(SerialLinkTest, SettingsChangedDuringATransferStopIt) {
+    LinkTiming timing;
+    timing.charPause = 30ms;
+    m_link.setTiming(timing);
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    QSignalSpy failed(&m_link, &SerialLink::failed);
+    m_link.SendCommand("C1234\r", true);
+    m_link.setSettings({m_charger.path(), 9600});
+    EXPECT_FALSE(m_link.isOpen());
+    ASSERT_TRUE(waitForSignals(failed));
+    settle();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(sent.count(), 0);
+    EXPECT_TRUE(send("S0\r", false));
+}
+
+TEST(SerialLinkFaults, MissingDeviceFailsWithAClearMessage) {
+    const QString absent = QStringLiteral("/dev/velmora-no-such-port");
+    SerialLink link;
+    link.setSettings({absent, 19200});
+    QString error;
+    EXPECT_FALSE(link.ensureOpen(&error));
+    EXPECT_FALSE(link.isOpen());
+    EXPECT_TRUE(error.contains(absent)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+
+    // Through a command the same fault arrives as a signal, never from inside the call.
+    QSignalSpy failed(&link, &SerialLink::failed);
+    QSignalSpy sent(&link, &SerialLink::commandSent);
+    link.SendCommand("S0\r", false);
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_TRUE(link.isBusy());
+    ASSERT_TRUE(waitForSignals(failed));
+    EXPECT_EQ(failed.first().first().toString().toStdString(), error.toStdString());
+    EXPECT_FALSE(link.isBusy());
+    EXPECT_EQ(sent.count(), 0);
+}
+
+TEST_F(SerialLinkTest, PortHeldByAnotherProgramIsReportedAsInUse) {
+    QSerialPort other(m_charger.path());
+    ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
+    QString error;
+    EXPECT_FALSE(m_link.ensureOpen(&error));
+    EXPECT_FALSE(m_link.isOpen());
+    EXPECT_TRUE(error.contains(m_charger.path())) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
+
+    other.close();
+    EXPECT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+}
+
+// The cable goes while the link sends, or while it waits for a reply.
+class PulledCableTest : public SerialLinkTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PulledCableTest, FailsOnceClosesThePortAndTheNextCommandReopens) {
+    const bool whileSending = GetParam();
+    LinkTiming timing;
+    timing.charPause = 30ms;
+    timing.firstByteTimeout = 2000ms;
+    m_link.setTiming(timing);
+    QSignalSpy failed(&m_link, &SerialLink::failed);
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+
+    if (whileSending) {
+        m_charger.onReceived = [this](const QByteArray &) {
+            QTimer::singleShot(0, [this] { m_charger.pullCable(); });
+        };
+        m_link.SendCommand("C1234567890\r", true);
+    } else {
+        m_link.collectReply();
+        QTimer::singleShot(50ms, [this] { m_charger.pullCable(); });
+    }
+    ASSERT_TRUE(waitForSignals(failed));
+    settle();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(sent.count() + collected.count(), 0);
+    EXPECT_FALSE(m_link.isOpen());
+    EXPECT_FALSE(m_link.isBusy());
+    const QString message = failed.first().first().toString();
+    EXPECT_TRUE(message.contains(m_charger.path())) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("was lost"))) << message.toStdString();
+    if (whileSending) {
+        EXPECT_LT(m_charger.received().size(), 12);
+    }
+
+    // The charger is plugged in again, on a new device.
+    PtyCharger replugged;
+    ASSERT_TRUE(replugged.isValid());
+    m_link.setSettings({replugged.path(), 19200});
+    QString error;
+    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+    ASSERT_TRUE(send("S0\r", false));
+    settle(50ms);
+    EXPECT_EQ(replugged.received(), QByteArray("S0\r"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SendingOrCollecting, PulledCableTest, ::testing::Bool());
+
+TEST_F(SerialLinkTest, CablePulledWhileIdleClosesThePortQuietly) {
+    QSignalSpy failed(&m_link, &SerialLink::failed);
+    QString error;
+    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+    m_charger.pullCable();
+    settle();
+    EXPECT_FALSE(m_link.isOpen());
+    EXPECT_FALSE(m_link.isBusy());
+    EXPECT_EQ(failed.count(), 0) << "no operation ran, so none failed";
+}
+
+TEST_F(SerialLinkTest, CloseAbandonsTheOperationWithoutASignal) {
+    LinkTiming timing;
+    timing.charPause = 30ms;
+    m_link.setTiming(timing);
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    QSignalSpy failed(&m_link, &SerialLink::failed);
+    m_link.SendCommand("C1234567890\r", false);
+    QTimer::singleShot(45ms, [this] { m_link.close(); });
+    settle(300ms);
+    EXPECT_EQ(sent.count() + failed.count(), 0);
+    EXPECT_FALSE(m_link.isOpen());
+    EXPECT_FALSE(m_link.isBusy());
+    EXPECT_LT(m_charger.received().size(), 12);
+
+    const QByteArray before = m_charger.received();
+    ASSERT_TRUE(send("S0\r", false));
+    settle(50ms);
+    EXPECT_EQ(m_charger.received(), before + "S0\r");
+}
+
+// The link's own warnings, caught so the test can see a refusal was reported.
+QStringList g_warnings;
+void catchWarnings(QtMsgType type, const QMessageLogContext &, const QString &text) {
+    if (type == QtWarningMsg)
+        g_warnings.append(text);
+}
+
+TEST_F(SerialLinkTest, OverlappingCallsAreRefusedAndTheRunningOneGoesOn) {
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+    QSignalSpy failed(&m_link, &SerialLink::failed);
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
+    m_link.SendCommand("S1\r", false);
+    m_link.SendCommand("S2\r", false);
+    m_link.collectReply();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_warnings.size(), 2);
+
+    ASSERT_TRUE(waitForSignals(sent));
+    settle();
+    EXPECT_EQ(sent.count(), 1);
+    EXPECT_EQ(collected.count() + failed.count(), 0);
+    EXPECT_EQ(m_charger.received(), QByteArray("S1\r"));
+}
+
+TEST(SerialLinkTiming, QuietGapIsNeverShorterThanTwentyCharacterTimes) {
+    struct Case {
+        qint32 baud;
+        std::chrono::milliseconds quietGap;
+        std::chrono::milliseconds expected;
+    };
+    const Case cases[] = {
+        {19200, 40ms, 40ms}, // 20 characters take 10.4 ms: the configured gap wins
+        {9600, 40ms, 40ms},  // 20.8 ms
+        {19200, 5ms, 11ms},  // rounded up, never shorter than the characters take
+        {9600, 5ms, 21ms},   {1200, 40ms, 167ms}, {300, 40ms, 667ms},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.baud);
+        SerialLink link;
+        link.setSettings({QStringLiteral("unused"), c.baud});
+        LinkTiming timing;
+        timing.quietGap = c.quietGap;
+        link.setTiming(timing);
+        EXPECT_EQ(link.effectiveQuietGap(), c.expected);
+    }
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,68 @@
+#include "charger/port_error.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+std::string text(const QString &s) {
+    return s.toStdString();
+}
+
+TEST(PortErrorMessages, NameThePortSayWhatHappenedAndWhatToDo) {
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    const QString system = QStringLiteral("Input/output error");
+    struct Case {
+        QSerialPort::SerialPortError error;
+        bool accessible;
+        QStringList mustContain;
+    };
+    const Case cases[] = {
+        {QSerialPort::DeviceNotFoundError, false, {"does not exist", "cable", "Settings"}},
+        {QSerialPort::PermissionError, true, {"in use by another program"}},
+        {QSerialPort::PermissionError,
+         false,
+         {"no permission", "dialout", "sudo usermod -aG dialout $USER", "log out"}},
+        {QSerialPort::ResourceError, true, {"was lost", "cable", "opens the port again", system}},
+        {QSerialPort::WriteError, true, {"Sending", "cable", system}},
+        {QSerialPort::ReadError, true, {"was lost", "cable", "opens the port again"}},
+        {QSerialPort::UnsupportedOperationError, true, {"line settings", "Settings", system}},
+        {QSerialPort::UnknownError, true, {"reported an error", system}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.error));
+        const QString message = describePortError(c.error, port, system, c.accessible);
+        EXPECT_TRUE(message.contains(port)) << text(message);
+        for (const QString &part : c.mustContain)
+            EXPECT_TRUE(message.contains(part)) << text(message) << " lacks " << text(part);
+    }
+}
+
+TEST(PortErrorMessages, PermissionMessageDependsOnWhetherTheDeviceIsAccessible) {
+    const QString port = QStringLiteral("COM3");
+    const QString inUse = describePortError(QSerialPort::PermissionError, port, {}, true);
+    const QString denied = describePortError(QSerialPort::PermissionError, port, {}, false);
+    EXPECT_FALSE(inUse.contains(QStringLiteral("dialout"))) << text(inUse);
+    EXPECT_FALSE(denied.contains(QStringLiteral("in use"))) << text(denied);
+}
+
+TEST(PortErrorMessages, EmptyPortNameAsksForAChoiceAndEmptySystemTextLeavesNoBrackets) {
+    EXPECT_TRUE(describePortError(QSerialPort::DeviceNotFoundError, {}, {}, false)
+                    .contains(QStringLiteral("No serial port is chosen")));
+    const QString lost = describePortError(QSerialPort::ResourceError, "COM3", {}, true);
+    EXPECT_FALSE(lost.contains(QLatin1Char('('))) << text(lost);
+}
+
+TEST(PortErrorMessages, MissingDeviceNeitherExistsNorIsAccessible) {
+    for (const QString &port :
+         {QStringLiteral("/dev/velmora-no-such-port"), QStringLiteral("velmora-no-such-port")}) {
+        SCOPED_TRACE(text(port));
+        EXPECT_FALSE(portDeviceExists(port));
+        EXPECT_FALSE(portDeviceAccessible(port));
+    }
+    EXPECT_TRUE(portDeviceExists(QStringLiteral("/dev/null")));
+    EXPECT_TRUE(portDeviceExists(QStringLiteral("null"))) << "bare names are looked up in /dev";
+}
+
+} // namespace
+} // namespace velmora

@@ -302,6 +302,11 @@ void MainWindow::mnu_about_Click() {
 void MainWindow::closeEvent(QCloseEvent *event) {
     // Exit and the close box end the program at once, whatever runs; the port is closed first.
     m_link->close();
+    if (m_running) {
+        delete m_running;
+        m_running = nullptr;
+        QApplication::restoreOverrideCursor();
+    }
     event->accept();
     QApplication::quit();
 }

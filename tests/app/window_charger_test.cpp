@@ -1,0 +1,156 @@
+#include "app/main_window.h"
+#include "charger/serial_link.h"
+#include "charger_simulator.h"
+#include "fake_file_prompts.h"
+#include "table/memory_grid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using velmora::sim::ChargerSimulator;
+
+namespace {
+
+// The window on a charger simulator over a real pseudo-terminal.
+class WindowChargerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_settingsDir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        std::string error;
+        ASSERT_TRUE(m_sim.start(&error)) << error;
+        m_window = std::make_unique<MainWindow>(
+            PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
+            std::make_unique<FakeFilePrompts>());
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_window.get() && w->isVisible())
+                w->close();
+        m_window.reset();
+    }
+
+    template <typename T> T *find(const char *name) {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+    QString status() { return find<QLabel>("lblStatus")->text(); }
+    bool waitForCommand(int ms = 20000) {
+        QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+        return !m_window->isChargerCommandRunning() || ended.wait(ms);
+    }
+
+    QTemporaryDir m_settingsDir;
+    ChargerSimulator m_sim;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+TEST_F(WindowChargerTest, ReadFillsTheTableAndTheLogNewestFirst) {
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(m_window->isChargerCommandRunning());
+    // While it talks to the charger: the busy pointer, the status text, the commands disabled.
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(find<QAction>("mnu_write_all")->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 2000));
+    ASSERT_TRUE(waitForCommand());
+
+    EXPECT_EQ(status(), "READ OK.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(find<QAction>("mnu_write_all")->isEnabled());
+    MemoryGrid &grid = m_window->grid();
+    ASSERT_EQ(grid.Rows(), 11);
+    for (int m = 0; m < 10; ++m)
+        EXPECT_EQ(grid.TextMatrix(m + 1, 2), QString::fromStdString(m_sim.memory(m).current));
+    EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), QString::fromStdString(m_sim.mACalibration()));
+    EXPECT_EQ(find<QLineEdit>("txtmVcalib")->text(), QString::fromStdString(m_sim.mVCalibration()));
+    const QString log = find<QPlainTextEdit>("txtLog")->toPlainText();
+    EXPECT_TRUE(log.startsWith("ME:9\n")) << log.left(40).toStdString();
+    EXPECT_LT(log.indexOf("ME:9\n"), log.indexOf("ME:0\n"));
+    EXPECT_EQ(log.count("ME:"), 10);
+}
+
+TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
+    auto *mA = find<QLineEdit>("txtmAcalib");
+    mA->setText("3.25");
+    find<QLineEdit>("txtmVcalib")->setText("5.1");
+    mA->setFocus();
+    QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.receivedCommands(), (std::vector<std::string>{"A3.25", "V5.1"}));
+    EXPECT_EQ(m_sim.mACalibration(), "3.25");
+    EXPECT_EQ(status(), "WROTE OK.");
+}
+
+TEST_F(WindowChargerTest, ASecondCommandDuringATransferIsRefused) {
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(m_window->isChargerCommandRunning());
+    auto *field = find<QLineEdit>("txtmVcalib");
+    field->setText("9.99");
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier); // Write ALL
+    EXPECT_TRUE(status().startsWith("BUSY")) << status().toStdString();
+    EXPECT_FALSE(field->hasSelectedText());            // swallowed, not a select-all either
+    find<QAction>("mnu_write_calibration")->trigger(); // disabled: does nothing
+    ASSERT_TRUE(waitForCommand());
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+    EXPECT_EQ(m_sim.receivedCommands().size(), 10u);
+}
+
+TEST_F(WindowChargerTest, CellsCanBeEditedWhileACommandRuns) {
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->grid().Rows() >= 2; }, 5000));
+    MemoryGrid &grid = m_window->grid();
+    grid.setCurrentTableCell(1, 2);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_Return);
+    auto *editor = find<QLineEdit>("txtVal");
+    ASSERT_TRUE(editor->isVisible());
+    editor->setText("1500");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid.TextMatrix(1, 2), "1500");
+    EXPECT_TRUE(m_window->isChargerCommandRunning());
+    ASSERT_TRUE(waitForCommand());
+}
+
+TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
+    m_sim.hangUpAfterCommands(3);
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->text().isEmpty());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(find<QAction>("mnu_read")->isEnabled());
+    EXPECT_FALSE(m_window->link().isOpen());
+    EXPECT_GE(m_window->grid().Rows(), 3); // the rows already read stay
+}
+
+TEST_F(WindowChargerTest, ExitDuringATransferEndsAtOnceAndClosesThePort) {
+    find<QAction>("mnu_write_all")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->link().isOpen(); }, 2000));
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_FALSE(m_window->link().isOpen());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const std::size_t sent = m_sim.receivedCommands().size();
+    QTest::qWait(200);
+    EXPECT_EQ(m_sim.receivedCommands().size(), sent); // nothing more goes out
+}

@@ -1,0 +1,96 @@
+#include "app/main_window.h"
+#include "fake_file_prompts.h"
+#include "table/memory_grid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace {
+
+QByteArray twelveLines() {
+    QByteArray file;
+    for (int m = 0; m < 10; ++m)
+        file += QByteArray::number(m) + ",\"NiMh\",\"" + QByteArray::number(800 + m) +
+                "\",\"45\",\"5\",\"900\"\r\n";
+    return file + "\"2.5\"\r\n\"4.88\"\r\n";
+}
+
+class WindowFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        auto prompts = std::make_unique<FakeFilePrompts>();
+        m_prompts = prompts.get();
+        m_window = std::make_unique<MainWindow>(
+            PortSettings{QStringLiteral("/nonexistent/port"), 19200}, std::move(prompts));
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+    void TearDown() override {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != m_window.get() && w->isVisible())
+                w->close();
+        m_window.reset();
+    }
+    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    void write(const QString &file, const QByteArray &bytes) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString &file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QWidget *field() { return m_window->findChild<QWidget *>("txtmAcalib"); }
+
+    QTemporaryDir m_dir;
+    FakeFilePrompts *m_prompts = nullptr;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+} // namespace
+
+TEST_F(WindowFileTest, ControlLLoadsAndControlSSavesTheSameBytes) {
+    write(path("in.txt"), twelveLines());
+    m_prompts->openAnswer = path("in.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(m_window->grid().Rows(), 11);
+    EXPECT_EQ(m_window->grid().TextMatrix(10, 2), "809");
+    EXPECT_EQ(m_window->findChild<QLineEdit *>("txtmVcalib")->text(), "4.88");
+
+    m_prompts->saveAnswer = path("out.txt");
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(read(path("out.txt")), twelveLines());
+    // The save proposed the file just loaded.
+    EXPECT_TRUE(m_prompts->asked.contains("save:" + path("in.txt")));
+}
+
+TEST_F(WindowFileTest, AFailedLoadIsReportedAndLeavesTheTable) {
+    m_window->grid().AddItem("0\tNiCd\t111");
+    write(path("short.txt"), "0,\"NiCd\",\"1\"\r\n");
+    m_prompts->openAnswer = path("short.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(path("short.txt"))) << box->text().toStdString();
+    EXPECT_EQ(m_window->grid().Rows(), 2);
+    EXPECT_EQ(m_window->grid().TextMatrix(1, 2), "111");
+}
+
+TEST_F(WindowFileTest, SavingAnEmptyTableAsksNothing) {
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_prompts->asked.isEmpty());
+}

@@ -28,8 +28,8 @@ public:
     static ChargerCommand *readAll(SerialLink &, MemoryTable &, CalibrationFields &,
                                    QObject *parent = nullptr);
     // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
-    static ChargerCommand *writeMemory(int index, SerialLink &, MemoryTable &,
-                                       CalibrationFields &, QObject *parent = nullptr);
+    static ChargerCommand *writeMemory(int index, SerialLink &, MemoryTable &, CalibrationFields &,
+                                       QObject *parent = nullptr);
     // "Write &calibration data".
     static ChargerCommand *writeCalibration(SerialLink &, MemoryTable &, CalibrationFields &,
                                             QObject *parent = nullptr);

@@ -43,10 +43,10 @@ AboutDialog::AboutDialog(QWidget *parent)
     addLabel(this, QStringLiteral("PIC Velmora controller software"), 240, 120,
              QStringLiteral("lblTitle"), true);
     addLabel(this, QStringLiteral("By"), 3120, 480, QStringLiteral("lblBy"));
-    addLabel(this, QStringLiteral("Velmora team"), 3120, 1080, QStringLiteral("lblAuthor"));
+    addLabel(this, QStringLiteral("Velmora"), 3120, 1080, QStringLiteral("lblAuthor"));
     addLabel(this, QStringLiteral("Free software, without any warranty."), 240, 3600,
              QStringLiteral("lblNotice1"));
-    addLabel(this, QStringLiteral("Check each setting before charging."), 600, 4080,
+    addLabel(this, QStringLiteral("Check settings before charging."), 600, 4080,
              QStringLiteral("lblNotice2"));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -89,28 +89,28 @@ QPixmap AboutDialog::backgroundPicture() {
     }
 
     // A battery cell with its charge bars.
-    const QRectF body(70, 110, 110, 150);
+    const QRectF body(70, 100, 100, 125);
     p.setPen(QPen(QColor(230, 236, 245), 4));
     p.setBrush(QColor(20, 30, 50, 180));
     p.drawRoundedRect(body, 10, 10);
     p.setBrush(QColor(230, 236, 245));
-    p.drawRoundedRect(QRectF(105, 96, 40, 16), 4, 4);
+    p.drawRoundedRect(QRectF(100, 87, 40, 14), 4, 4);
     const QColor bars[] = {QColor(120, 220, 110), QColor(170, 225, 90), QColor(230, 210, 70)};
     p.setPen(Qt::NoPen);
     for (int i = 0; i < 3; ++i) {
         p.setBrush(bars[i]);
-        p.drawRoundedRect(QRectF(84, 222 - i * 38, 82, 28), 4, 4);
+        p.drawRoundedRect(QRectF(82, 189 - i * 36, 76, 26), 4, 4);
     }
 
     // The charging bolt beside it.
     QPainterPath bolt;
-    bolt.moveTo(232, 118);
-    bolt.lineTo(204, 186);
-    bolt.lineTo(226, 186);
-    bolt.lineTo(212, 250);
-    bolt.lineTo(250, 168);
-    bolt.lineTo(228, 168);
-    bolt.lineTo(246, 118);
+    bolt.moveTo(230, 104);
+    bolt.lineTo(204, 166);
+    bolt.lineTo(224, 166);
+    bolt.lineTo(212, 226);
+    bolt.lineTo(248, 150);
+    bolt.lineTo(227, 150);
+    bolt.lineTo(244, 104);
     bolt.closeSubpath();
     p.setBrush(QColor(255, 200, 60));
     p.setPen(QPen(QColor(255, 240, 180), 2));

@@ -5,10 +5,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QToolTip>
 
 namespace velmora {
 
@@ -41,6 +43,7 @@ public:
         QStyleOptionHeader option;
         option.initFrom(m_corner);
         option.state |= QStyle::State_Enabled; // a heading, not a disabled button
+        option.palette.setCurrentColorGroup(QPalette::Active);
         option.rect = m_corner->rect();
         option.text = m_text;
         option.textAlignment = Qt::AlignCenter;
@@ -228,6 +231,20 @@ void MemoryGrid::SetFocus() {
 
 void MemoryGrid::setCurrentTableCell(int row, int column) {
     setCurrentCell(row - 1, column - 1);
+}
+
+bool MemoryGrid::viewportEvent(QEvent *event) {
+    // Columns are only as wide as their headings, so a longer value shows whole in a tip.
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QTableWidgetItem *cell = itemAt(help->pos());
+        if (cell && !cell->text().isEmpty())
+            QToolTip::showText(help->globalPos(), cell->text(), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTableWidget::viewportEvent(event);
 }
 
 void MemoryGrid::mouseDoubleClickEvent(QMouseEvent *event) {

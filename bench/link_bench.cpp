@@ -1,0 +1,409 @@
+// link_bench: how long Read ALL and Write ALL take over a real pseudo-terminal, against the least
+// the line speed and the pacing allow, and what they cost in CPU on the program's side.
+//
+// The charger is the charger-sim program in a child process, so this process's CPU time is the
+// program side alone (event loop, link, commands, parser) and the charger's is measured apart.
+
+#include "charger/charger_commands.h"
+#include "charger/port_settings.h"
+#include "charger/serial_link.h"
+#include "sim_process.h"
+#include "table/calibration_fields.h"
+#include "table/plain_memory_table.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+using Nanoseconds = std::chrono::nanoseconds;
+
+namespace {
+
+using velmora::CalibrationFields;
+using velmora::ChargerCommand;
+using velmora::MemoryTable;
+using velmora::SerialLink;
+using velmora::bench::IoCounters;
+using velmora::bench::SimProcess;
+
+constexpr int kDefaultRounds = 5;
+// A start bit, eight data bits and a stop bit.
+constexpr int kBitsPerByte = 10;
+
+using CommandFactory =
+    std::function<ChargerCommand *(SerialLink &, MemoryTable &, CalibrationFields &, QObject *)>;
+
+// One run of one command.
+struct Round {
+    Nanoseconds wall{0};
+    Nanoseconds cpu{0};         // this process
+    Nanoseconds simCpu{0};      // the charger-sim process
+    std::uint64_t sent = 0;     // by the program, as the charger read them
+    std::uint64_t received = 0; // by the program, as the charger wrote them
+    // Sizes of the reply blocks the command waited for and handed on (a read's blocks; a write
+    // only drains its replies).
+    std::vector<std::uint64_t> awaitedReplies;
+
+    std::uint64_t awaitedBytes() const {
+        std::uint64_t sum = 0;
+        for (const std::uint64_t size : awaitedReplies)
+            sum += size;
+        return sum;
+    }
+};
+
+Nanoseconds processCpu() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto time = [](const timeval &t) {
+        return std::chrono::seconds{t.tv_sec} + std::chrono::microseconds{t.tv_usec};
+    };
+    return time(usage.ru_utime) + time(usage.ru_stime);
+}
+
+class Bench {
+public:
+    Bench(SimProcess &sim, SerialLink &link) : m_sim(sim), m_link(link) {}
+
+    // Runs one command to its end and measures it; nullopt with `error` set when it failed.
+    std::optional<Round> run(const CommandFactory &factory, QString &error) {
+        std::unique_ptr<ChargerCommand> command(factory(m_link, m_table, m_calibration, nullptr));
+        QEventLoop loop;
+        std::vector<std::uint64_t> replies;
+        QObject::connect(command.get(), &ChargerCommand::replyReceived,
+                         [&](const QByteArray &block) { replies.push_back(block.size()); });
+        QObject::connect(command.get(), &ChargerCommand::finished, &loop, [&] { loop.exit(0); });
+        QObject::connect(command.get(), &ChargerCommand::failed, &loop,
+                         [&](const QString &message) {
+                             error = message;
+                             loop.exit(1);
+                         });
+
+        // The charger's counters are read outside the timed span: they cost a file read each.
+        Nanoseconds simCpuBefore{0};
+        IoCounters lineBefore;
+        std::string failure;
+        if (!m_sim.cpuTime(simCpuBefore, failure) || !m_sim.ioCounters(lineBefore, failure)) {
+            error = QString::fromStdString(failure);
+            return std::nullopt;
+        }
+        const Nanoseconds cpuBefore = processCpu();
+        const auto wallBefore = std::chrono::steady_clock::now();
+
+        command->start();
+        const int result = loop.exec();
+
+        const auto wallAfter = std::chrono::steady_clock::now();
+        const Nanoseconds cpuAfter = processCpu();
+        Nanoseconds simCpuAfter{0};
+        IoCounters lineAfter;
+        if (!m_sim.cpuTime(simCpuAfter, failure) || !m_sim.ioCounters(lineAfter, failure)) {
+            error = QString::fromStdString(failure);
+            return std::nullopt;
+        }
+        if (result != 0)
+            return std::nullopt;
+
+        Round round;
+        round.wall = wallAfter - wallBefore;
+        round.cpu = cpuAfter - cpuBefore;
+        round.simCpu = simCpuAfter - simCpuBefore;
+        round.sent = lineAfter.readBytes - lineBefore.readBytes;
+        round.received = lineAfter.writtenBytes - lineBefore.writtenBytes;
+        round.awaitedReplies = std::move(replies);
+        return round;
+    }
+
+    // Every memory cell and both calibration texts, to compare two reads.
+    QStringList snapshot() const {
+        QStringList cells;
+        for (int row = 0; row < m_table.Rows(); ++row)
+            for (int column = 0; column < MemoryTable::kColumns; ++column)
+                cells << m_table.TextMatrix(row, column);
+        cells << m_calibration.mACalibration() << m_calibration.mVCalibration();
+        return cells;
+    }
+
+    int memoryRows() const { return m_table.Rows() - 1; }
+
+private:
+    SimProcess &m_sim;
+    SerialLink &m_link;
+    velmora::PlainMemoryTable m_table;
+    velmora::PlainCalibrationFields m_calibration;
+};
+
+struct Options {
+    int rounds = kDefaultRounds;
+    int baud = 19200;
+};
+
+std::optional<Options> parseOptions(const QCoreApplication &app) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Times Read ALL and Write ALL against charger-sim on a pseudo-terminal."));
+    parser.addHelpOption();
+    const QCommandLineOption rounds(
+        QStringLiteral("rounds"),
+        QStringLiteral("Timed runs of each command (default %1).").arg(kDefaultRounds),
+        QStringLiteral("N"));
+    const QCommandLineOption baud(QStringLiteral("baud"),
+                                  QStringLiteral("Line speed, 19200 (default) or 9600."),
+                                  QStringLiteral("B"));
+    parser.addOption(rounds);
+    parser.addOption(baud);
+    parser.process(app);
+
+    Options options;
+    bool ok = true;
+    if (parser.isSet(rounds))
+        options.rounds = parser.value(rounds).toInt(&ok);
+    if (!ok || options.rounds < 1) {
+        std::fprintf(stderr, "link_bench: --rounds takes a whole number of at least 1\n");
+        return std::nullopt;
+    }
+    if (parser.isSet(baud))
+        options.baud = parser.value(baud).toInt(&ok);
+    if (!ok || !velmora::isSupportedBaudRate(options.baud)) {
+        std::fprintf(stderr, "link_bench: --baud takes 19200 or 9600\n");
+        return std::nullopt;
+    }
+    return options;
+}
+
+double seconds(Nanoseconds time) {
+    return std::chrono::duration<double>(time).count();
+}
+
+double milliseconds(Nanoseconds time) {
+    return std::chrono::duration<double, std::milli>(time).count();
+}
+
+Nanoseconds median(std::vector<Nanoseconds> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    if (values.size() % 2 == 1)
+        return values[middle];
+    return (values[middle - 1] + values[middle]) / 2;
+}
+
+Nanoseconds byteTime(int baud) {
+    return Nanoseconds{kBitsPerByte * 1'000'000'000LL / baud};
+}
+
+// The time the bytes themselves take on the line, as if nothing overlapped.
+Nanoseconds lineTime(std::uint64_t bytes, int baud) {
+    return static_cast<long long>(bytes) * byteTime(baud);
+}
+
+// The least time a command can take with this pacing at this speed, whatever the link did:
+// - every character sent is followed by its pause, which starts when the character is handed on,
+//   so the character's own line time runs inside the pause;
+// - a reply the command waits for starts once the last character of its command is in and must
+//   be on the line completely before the command goes on, so only its first pause hides it;
+// - replies the command merely drains run during the following pauses and add nothing.
+// Waiting out the quiet gap after a reply is left out on purpose: it is the price of finding the
+// end of a reply, and shows in the ratio.
+Nanoseconds floorTime(const Round &round, int baud, std::chrono::milliseconds charPause) {
+    const Nanoseconds pause = std::max<Nanoseconds>(charPause, byteTime(baud));
+    Nanoseconds floor = static_cast<long long>(round.sent) * pause;
+    for (const std::uint64_t reply : round.awaitedReplies)
+        floor += std::max(Nanoseconds{0}, lineTime(reply, baud) - pause);
+    return floor;
+}
+
+// The quiet gaps the link waits out: one after every reply the command waits for.
+Nanoseconds quietWaits(const Round &round, std::chrono::milliseconds quietGap) {
+    return static_cast<long long>(round.awaitedReplies.size()) * quietGap;
+}
+
+// "N" when every round had the same count, "MIN-MAX" otherwise.
+std::string countText(const std::vector<Round> &rounds,
+                      const std::function<std::uint64_t(const Round &)> &count) {
+    std::uint64_t low = count(rounds.front());
+    std::uint64_t high = low;
+    for (const Round &round : rounds) {
+        low = std::min(low, count(round));
+        high = std::max(high, count(round));
+    }
+    return low == high ? std::to_string(low) : std::to_string(low) + "-" + std::to_string(high);
+}
+
+struct Summary {
+    const char *name;
+    std::vector<Round> rounds;
+};
+
+std::vector<Nanoseconds> each(const std::vector<Round> &rounds,
+                              const std::function<Nanoseconds(const Round &)> &value) {
+    std::vector<Nanoseconds> values;
+    for (const Round &round : rounds)
+        values.push_back(value(round));
+    return values;
+}
+
+Nanoseconds total(const std::vector<Nanoseconds> &values) {
+    Nanoseconds sum{0};
+    for (const Nanoseconds value : values)
+        sum += value;
+    return sum;
+}
+
+void printHeader(const Options &options, const SerialLink &link) {
+    const velmora::LinkTiming timing = link.timing();
+    const auto ms = [](std::chrono::milliseconds time) {
+        return static_cast<long long>(time.count());
+    };
+    std::printf("link_bench: Read ALL and Write ALL from this process to charger-sim, run as a\n"
+                "separate process, over a pseudo-terminal\n\n");
+    std::printf("  speed    %d baud, %d bits per byte: %.3f ms per byte. charger-sim sends its\n"
+                "           replies at that speed; the program's bytes reach it at once\n",
+                options.baud, kBitsPerByte, milliseconds(byteTime(options.baud)));
+    std::printf("  pacing   %lld ms pause after each character sent; a reply ends after %lld ms\n"
+                "           of quiet (max of %lld ms and %d character times); first-byte time-out\n"
+                "           %lld ms\n",
+                ms(timing.charPause), ms(link.effectiveQuietGap()), ms(timing.quietGap),
+                velmora::LinkTiming::kMinQuietCharacters, ms(timing.firstByteTimeout));
+    std::printf("  rounds   %d timed runs of each, after one untimed Read ALL that opens the port\n"
+                "           and fills the ten-row table that Write ALL then sends back\n",
+                options.rounds);
+    std::printf("  wall     steady_clock from start() to finished()\n");
+    std::printf("  floor    the least the pacing and the line allow: %lld ms per character sent\n"
+                "           (its line time runs inside its pause) plus, for each reply the\n"
+                "           command waits for, its line time beyond the pause of the command's\n"
+                "           last character. Drained replies overlap the pauses and add nothing\n",
+                ms(timing.charPause));
+    std::printf("  waits    the quiet gap after each reply waited for: %lld ms each, a cost of\n"
+                "           finding a reply's end, not in the floor\n",
+                ms(link.effectiveQuietGap()));
+    std::printf("  bytes    per run, as the kernel counted charger-sim's reads (sent by the\n"
+                "           program) and writes (received by it) on the line\n");
+    std::printf("  line     (sent + received) x %d bits / baud; pauses: %lld ms x sent. Their sum\n"
+                "           would be the time if nothing overlapped\n",
+                kBitsPerByte, ms(timing.charPause));
+    std::printf("  CPU      getrusage(RUSAGE_SELF) user+sys of this process: the program side\n"
+                "           alone. sim CPU: charger-sim's process CPU clock. Medians per run;\n"
+                "           the shares are CPU over wall time, summed over all runs\n\n");
+}
+
+void printReport(const Options &options, const SerialLink &link,
+                 const std::vector<Summary> &summaries) {
+    const velmora::LinkTiming timing = link.timing();
+    const int baud = options.baud;
+    printHeader(options, link);
+
+    std::printf("%-10s %6s %9s %9s %9s %6s %9s %11s\n", "operation", "rounds", "median", "min",
+                "floor", "ratio", "waits", "floor+waits");
+    for (const Summary &summary : summaries) {
+        const std::vector<Nanoseconds> walls =
+            each(summary.rounds, [](const Round &round) { return round.wall; });
+        const Nanoseconds medianWall = median(walls);
+        const Nanoseconds floor = median(each(summary.rounds, [&](const Round &round) {
+            return floorTime(round, baud, timing.charPause);
+        }));
+        const Nanoseconds waits = median(each(summary.rounds, [&](const Round &round) {
+            return quietWaits(round, link.effectiveQuietGap());
+        }));
+        std::printf("%-10s %6zu %7.3f s %7.3f s %7.3f s %6.2f %7.3f s %9.3f s\n", summary.name,
+                    summary.rounds.size(), seconds(medianWall),
+                    seconds(*std::min_element(walls.begin(), walls.end())), seconds(floor),
+                    seconds(medianWall) / seconds(floor), seconds(waits), seconds(floor + waits));
+    }
+    std::printf("\n");
+
+    std::printf("%-10s %5s %8s %9s %9s %8s %7s %8s %7s\n", "operation", "sent", "received", "line",
+                "pauses", "CPU", "CPU %", "sim CPU", "sim %");
+    for (const Summary &summary : summaries) {
+        const std::vector<Round> &rounds = summary.rounds;
+        const Nanoseconds wall = total(each(rounds, [](const Round &round) { return round.wall; }));
+        const std::vector<Nanoseconds> cpus =
+            each(rounds, [](const Round &round) { return round.cpu; });
+        const std::vector<Nanoseconds> simCpus =
+            each(rounds, [](const Round &round) { return round.simCpu; });
+        const Nanoseconds line = median(each(rounds, [&](const Round &round) {
+            return lineTime(round.sent + round.received, baud);
+        }));
+        const Nanoseconds pauses = median(each(rounds, [&](const Round &round) {
+            return static_cast<long long>(round.sent) * Nanoseconds{timing.charPause};
+        }));
+        std::printf("%-10s %5s %8s %7.3f s %7.3f s %5.1f ms %6.2f%% %5.1f ms %6.2f%%\n",
+                    summary.name, countText(rounds, [](const Round &r) { return r.sent; }).c_str(),
+                    countText(rounds, [](const Round &r) { return r.received; }).c_str(),
+                    seconds(line), seconds(pauses), milliseconds(median(cpus)),
+                    100.0 * seconds(total(cpus)) / seconds(wall), milliseconds(median(simCpus)),
+                    100.0 * seconds(total(simCpus)) / seconds(wall));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    const std::optional<Options> options = parseOptions(app);
+    if (!options)
+        return 2;
+
+    SimProcess sim;
+    std::string startError;
+    if (!sim.start(CHARGER_SIM_PATH, {"--baud", std::to_string(options->baud)}, startError)) {
+        std::fprintf(stderr, "link_bench: %s\n", startError.c_str());
+        return 1;
+    }
+
+    SerialLink link;
+    link.setSettings({QString::fromStdString(sim.devicePath()), options->baud});
+    Bench bench(sim, link);
+
+    auto fail = [](const char *what, const QString &message) {
+        std::fprintf(stderr, "link_bench: %s failed: %s\n", what, qPrintable(message));
+        return 1;
+    };
+
+    QString error;
+    if (!bench.run(ChargerCommand::readAll, error))
+        return fail("the first Read ALL", error);
+    if (bench.memoryRows() != MemoryTable::kMemoryRows)
+        return fail("the first Read ALL", QStringLiteral("it gave %1 rows, not %2")
+                                              .arg(bench.memoryRows())
+                                              .arg(MemoryTable::kMemoryRows));
+    const QStringList charger = bench.snapshot();
+
+    std::vector<Summary> summaries{{"Read ALL", {}}, {"Write ALL", {}}};
+    for (int i = 0; i < options->rounds; ++i) {
+        const std::optional<Round> round = bench.run(ChargerCommand::readAll, error);
+        if (!round)
+            return fail("Read ALL", error);
+        // The kernel's count and the blocks the command saw must agree, or bytes went astray.
+        if (round->awaitedBytes() != round->received)
+            return fail("Read ALL", QStringLiteral("charger-sim wrote %1 bytes, the reads got %2")
+                                        .arg(round->received)
+                                        .arg(round->awaitedBytes()));
+        summaries[0].rounds.push_back(*round);
+    }
+    for (int i = 0; i < options->rounds; ++i) {
+        const std::optional<Round> round = bench.run(ChargerCommand::writeAll, error);
+        if (!round)
+            return fail("Write ALL", error);
+        summaries[1].rounds.push_back(*round);
+    }
+    // The writes sent back what was read, so the charger must still read the same.
+    if (!bench.run(ChargerCommand::readAll, error))
+        return fail("the Read ALL after the writes", error);
+    if (bench.snapshot() != charger)
+        return fail("Write ALL", QStringLiteral("a read after it differs from the one before"));
+
+    printReport(*options, link, summaries);
+    return 0;
+}

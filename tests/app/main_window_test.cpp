@@ -2,6 +2,7 @@
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
 #include "table/memory_grid.h"
+#include "window_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -38,19 +39,15 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        window_test::keepSettingsIn(m_settingsDir);
         QCoreApplication::setOrganizationName(QStringLiteral("velmora-window-test"));
         auto prompts = std::make_unique<FakeFilePrompts>();
         m_prompts = prompts.get();
         m_window = std::make_unique<MainWindow>(kNoPort, std::move(prompts));
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        ASSERT_TRUE(window_test::showActive(*m_window));
     }
     void TearDown() override {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_window.get() && w->isVisible())
-                w->close();
+        window_test::closeOtherWindows(m_window.get());
         m_window.reset();
     }
 

@@ -3,6 +3,7 @@
 #include "charger_simulator.h"
 #include "fake_file_prompts.h"
 #include "table/memory_grid.h"
+#include "window_test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,20 +28,16 @@ class WindowChargerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_settingsDir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        window_test::keepSettingsIn(m_settingsDir);
         std::string error;
         ASSERT_TRUE(m_sim.start(&error)) << error;
         m_window = std::make_unique<MainWindow>(
             PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
             std::make_unique<FakeFilePrompts>());
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        ASSERT_TRUE(window_test::showActive(*m_window));
     }
     void TearDown() override {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_window.get() && w->isVisible())
-                w->close();
+        window_test::closeOtherWindows(m_window.get());
         m_window.reset();
     }
 

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "fake_file_prompts.h"
 #include "table/memory_grid.h"
+#include "window_test_support.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,19 +30,15 @@ class WindowFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path());
+        window_test::keepSettingsIn(m_dir);
         auto prompts = std::make_unique<FakeFilePrompts>();
         m_prompts = prompts.get();
         m_window = std::make_unique<MainWindow>(
             PortSettings{QStringLiteral("/nonexistent/port"), 19200}, std::move(prompts));
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        ASSERT_TRUE(window_test::showActive(*m_window));
     }
     void TearDown() override {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w != m_window.get() && w->isVisible())
-                w->close();
+        window_test::closeOtherWindows(m_window.get());
         m_window.reset();
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }

@@ -1,5 +1,6 @@
 #include "memfile/memory_file_commands.h"
 
+#include "fake_file_prompts.h"
 #include "memfile/memory_file_format.h"
 #include "memfile_fixture.h"
 
@@ -17,27 +18,7 @@ using testing::readBytes;
 using testing::writeBytes;
 using Outcome = FileCommandResult::Outcome;
 
-// Answers the commands' questions from a script and records what was asked.
-class ScriptedPrompts : public FilePrompts {
-public:
-    QString askSaveFileName(const QString &proposed) override {
-        asked << QStringLiteral("save:") + proposed;
-        return saveAnswer;
-    }
-    QString askOpenFileName(const QString &proposed) override {
-        asked << QStringLiteral("open:") + proposed;
-        return openAnswer;
-    }
-    bool confirmReplace(const QString &path) override {
-        asked << QStringLiteral("replace:") + path;
-        return replaceAnswer;
-    }
-
-    QString saveAnswer;
-    QString openAnswer;
-    bool replaceAnswer = true;
-    QStringList asked;
-};
+using ScriptedPrompts = FakeFilePrompts;
 
 class MemoryFileCommandsTest : public ::testing::Test {
 protected:

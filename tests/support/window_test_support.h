@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Window tests keep remembered settings in a folder of their own, show the window active so its
+// shortcuts work, and close whatever dialogs a test left open.
+namespace window_test {
+
+inline void keepSettingsIn(const QTemporaryDir &dir) {
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+}
+
+inline ::testing::AssertionResult showActive(QWidget &window) {
+    window.show();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitForWindowActive(&window))
+        return ::testing::AssertionFailure() << "the window did not become active";
+    return ::testing::AssertionSuccess();
+}
+
+inline void closeOtherWindows(const QWidget *keep) {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != keep && w->isVisible())
+            w->close();
+}
+
+} // namespace window_test

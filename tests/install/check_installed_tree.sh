@@ -37,11 +37,12 @@ fi
 desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 icon_svg=$prefix/share/icons/hicolor/scalable/apps/velmora.svg
+copyright=$prefix/share/doc/velmora/copyright
 
 for exe in "${executables[@]}"; do
     [ -x "$prefix/bin/$exe" ] || fail "bin/$exe is missing or not executable"
 done
-for f in "$desktop" "$metainfo" "$icon_svg"; do
+for f in "$desktop" "$metainfo" "$icon_svg" "$copyright"; do
     [ -s "$f" ] || fail "${f#"$prefix"/} is missing or empty"
 done
 

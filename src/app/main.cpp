@@ -70,6 +70,7 @@ int main(int argc, char **argv) {
         port.portName = simulator->devicePath();
     }
     MainWindow window(port);
+    window.setRemembersPortChoice(!line.simulate);
     window.show();
     return app.exec();
 }

@@ -291,7 +291,8 @@ void MainWindow::mnu_settings_Click() {
     if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
         return;
     m_link->setSettings(chosen);
-    rememberPort(chosen);
+    if (m_remembersPortChoice)
+        rememberPort(chosen);
 }
 
 void MainWindow::mnu_about_Click() {

@@ -50,6 +50,9 @@ public:
     SerialLink &link() { return *m_link; }
     MemoryGrid &grid() { return *fgMem; }
     bool isChargerCommandRunning() const { return m_running != nullptr; }
+    // Whether a port chosen in Setup is kept for the next start; not while on the simulator,
+    // whose device is gone when the program ends.
+    void setRemembersPortChoice(bool remember) { m_remembersPortChoice = remember; }
 
     // The one way an error that stopped a command reaches the user: a message box that does not
     // block the event loop, and the status line.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
     std::unique_ptr<WindowCalibrationFields> m_calibration;
     ChargerCommand *m_running = nullptr;
+    bool m_remembersPortChoice = true;
 
     MemoryGrid *fgMem = nullptr;
     CellEditor *txtVal = nullptr;

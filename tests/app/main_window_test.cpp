@@ -286,6 +286,26 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
     EXPECT_EQ(seen[0], seen[1]);
 }
 
+namespace {
+void chooseInSetup(const QString &port, int speedIndex) {
+    QTimer::singleShot(50, [port, speedIndex] {
+        QWidget *modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        modal->findChild<QComboBox *>("cmbComPort")->setCurrentText(port);
+        modal->findChild<QComboBox *>("Speed")->setCurrentIndex(speedIndex);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+}
+} // namespace
+
+TEST_F(MainWindowTest, OnTheSimulatorTheSetupChoiceIsNotRemembered) {
+    m_window->setRemembersPortChoice(false);
+    chooseInSetup(QStringLiteral("/dev/pts/99"), 0);
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/pts/99", 19200}));
+    EXPECT_FALSE(QSettings().contains("serial/port"));
+}
+
 TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
     QTimer::singleShot(50, [] {
         QWidget *modal = QApplication::activeModalWidget();

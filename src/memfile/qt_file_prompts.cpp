@@ -1,5 +1,6 @@
 #include "memfile/qt_file_prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -28,6 +29,8 @@ QString askFileName(QWidget *parent, Purpose purpose, const QString &proposed) {
     }
     if (!proposed.isEmpty())
         dialog.selectFile(proposed);
+    else
+        dialog.setDirectory(QDir::homePath()); // where a user keeps files, not the start folder
 
     if (dialog.exec() != QDialog::Accepted)
         return QString();

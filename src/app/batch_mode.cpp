@@ -55,10 +55,7 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         return kExitFile;
     }
 
-    PortSettings port = line.port ? PortSettings{*line.port, 19200}
-                                  : chooseStartupPort(loadRememberedPort(), detectSerialPorts());
-    if (line.baudRate)
-        port.baudRate = *line.baudRate;
+    PortSettings port = portForRun(line.port, line.baudRate);
     std::unique_ptr<SimulatedCharger> simulator;
     if (line.simulate) {
         QString error;

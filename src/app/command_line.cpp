@@ -42,10 +42,9 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     QStringList positional;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
-        auto value = [&](const QString &option) -> std::optional<QString> {
+        auto value = [&]() -> std::optional<QString> {
             if (i + 1 >= arguments.size())
                 return std::nullopt;
-            Q_UNUSED(option);
             return arguments[++i];
         };
         if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -55,12 +54,12 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
             line.mode = CommandLine::Mode::Version;
             return {line, {}};
         } else if (arg == QLatin1String("--port")) {
-            const auto port = value(arg);
+            const auto port = value();
             if (!port || port->isEmpty())
                 return failure(QStringLiteral("--port needs a device, e.g. --port /dev/ttyUSB0"));
             line.port = *port;
         } else if (arg == QLatin1String("--baud")) {
-            const auto text = value(arg);
+            const auto text = value();
             bool ok = false;
             const qint32 baud = text ? text->toInt(&ok) : 0;
             if (!ok || !isSupportedBaudRate(baud))

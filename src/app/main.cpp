@@ -19,15 +19,6 @@ void setApplicationNames() {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
 }
 
-PortSettings startupPort(const CommandLine &line) {
-    PortSettings settings = line.port
-                                ? PortSettings{*line.port, 19200}
-                                : chooseStartupPort(loadRememberedPort(), detectSerialPorts());
-    if (line.baudRate)
-        settings.baudRate = *line.baudRate;
-    return settings;
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -58,7 +49,7 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     setApplicationNames();
-    PortSettings port = startupPort(line);
+    PortSettings port = portForRun(line.port, line.baudRate);
     std::unique_ptr<SimulatedCharger> simulator;
     if (line.simulate) {
         QString error;

@@ -47,6 +47,16 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
     return settings;
 }
 
+PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud) {
+    PortSettings settings =
+        chooseStartupPort(loadRememberedPort(), port ? QList<DetectedPort>{} : detectSerialPorts());
+    if (port)
+        settings.portName = *port;
+    if (baud)
+        settings.baudRate = *baud;
+    return settings;
+}
+
 std::optional<PortSettings> loadRememberedPort() {
     QSettings store;
     if (!store.contains(kPortKey))

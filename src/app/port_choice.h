@@ -24,6 +24,10 @@ QList<DetectedPort> detectSerialPorts();
 PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
                                const QList<DetectedPort> &detected);
 
+// The port a run uses: the command line's device and speed where given, the startup choice for
+// the rest (ports are detected only when no device is given).
+PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud);
+
 // The platform's first serial port, used when nothing else is known.
 QString platformFirstPort();
 

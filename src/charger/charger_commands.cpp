@@ -160,10 +160,6 @@ ChargerCommand::~ChargerCommand() {
     delete d;
 }
 
-bool ChargerCommand::isRunning() const {
-    return d->running;
-}
-
 void ChargerCommand::start() {
     if (d->running || d->next != 0)
         return;

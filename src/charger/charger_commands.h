@@ -22,7 +22,6 @@ public:
     ~ChargerCommand() override;
 
     void start();
-    bool isRunning() const;
 
     // "&Read ALL data from charger": clears the table once the port is open, then reads ten blocks.
     static ChargerCommand *readAll(SerialLink &, MemoryTable &, CalibrationFields &,

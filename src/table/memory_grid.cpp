@@ -61,7 +61,6 @@ private:
 
 MemoryGrid::MemoryGrid(QWidget *parent)
     : QTableWidget(parent), m_style(std::make_unique<GridLineStyle>()) {
-    m_style->setParent(nullptr);
     setStyle(m_style.get());
     horizontalHeader()->setStyle(m_style.get());
     verticalHeader()->setStyle(m_style.get());

@@ -45,3 +45,17 @@ TEST(PortChoice, TheChoiceIsRememberedForTheNextStart) {
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(*loaded, (PortSettings{"/dev/ttyUSB3", 9600}));
 }
+
+TEST(PortChoice, TheCommandLineOverridesOnlyWhatItGives) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-for-run-test"));
+    rememberPort({"/dev/ttyUSB3", 9600});
+
+    EXPECT_EQ(portForRun(std::nullopt, std::nullopt), (PortSettings{"/dev/ttyUSB3", 9600}));
+    EXPECT_EQ(portForRun(QString("/dev/ttyACM1"), std::nullopt),
+              (PortSettings{"/dev/ttyACM1", 9600}));
+    EXPECT_EQ(portForRun(std::nullopt, 19200), (PortSettings{"/dev/ttyUSB3", 19200}));
+    EXPECT_EQ(portForRun(QString("COM4"), 19200), (PortSettings{"COM4", 19200}));
+}

@@ -64,6 +64,10 @@ TEST_F(WindowChargerTest, ReadFillsTheTableAndTheLogNewestFirst) {
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(find<QAction>("mnu_write_all")->isEnabled());
+    EXPECT_FALSE(find<QAction>("mnu_load")->isEnabled());
+    EXPECT_FALSE(find<QAction>("mnu_settings")->isEnabled()); // a new port would cut the line
+    EXPECT_TRUE(find<QAction>("mnu_about")->isEnabled());
+    EXPECT_TRUE(find<QAction>("mnu_exit")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 2000));
     ASSERT_TRUE(waitForCommand());
 

@@ -7,9 +7,9 @@
 #include "charger/charger_commands.h"
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
 #include "sim_process.h"
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,8 +42,8 @@ constexpr int kDefaultRounds = 5;
 // A start bit, eight data bits and a stop bit.
 constexpr int kBitsPerByte = 10;
 
-using CommandFactory =
-    std::function<ChargerCommand *(SerialLink &, MemoryTable &, CalibrationFields &, QObject *)>;
+using CommandFactory = std::function<std::unique_ptr<ChargerCommand>(SerialLink &, MemoryTable &,
+                                                                     CalibrationFields &)>;
 
 // One run of one command.
 struct Round {
@@ -79,7 +79,7 @@ public:
 
     // Runs one command to its end and measures it; nullopt with `error` set when it failed.
     std::optional<Round> run(const CommandFactory &factory, QString &error) {
-        std::unique_ptr<ChargerCommand> command(factory(m_link, m_table, m_calibration, nullptr));
+        const std::unique_ptr<ChargerCommand> command = factory(m_link, m_table, m_calibration);
         QEventLoop loop;
         std::vector<std::uint64_t> replies;
         QObject::connect(command.get(), &ChargerCommand::replyReceived,

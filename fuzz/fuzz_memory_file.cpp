@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the memory file reader and checks what any successful read promises:
 // ten row texts of six TAB-free fields, and a file written from them reads back the same.
 #include "memfile/memory_file_format.h"
-#include "table/plain_memory_table.h"
+#include "model/plain_memory_table.h"
 
 #include <cstddef>
 #include <cstdint>

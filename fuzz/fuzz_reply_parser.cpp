@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the reply parser as one reply block and checks what must hold for
 // any block: one row, a tail that is the unparsed rest, and cells that are number forms or type
 // names.
-#include "charger/number_form.h"
 #include "charger/reply_parser.h"
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/number_form.h"
+#include "model/plain_memory_table.h"
 
 #include <QByteArray>
 #include <QStringList>

@@ -1,12 +1,11 @@
 #include "app/batch_mode.h"
 
-#include "app/port_choice.h"
-#include "app/simulated_charger.h"
+#include "app/run_port.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/memory_file.h"
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -22,17 +21,18 @@ void say(const QString &text) {
 }
 
 // Runs one charger command to its end on the application's own event loop.
-int runCommand(ChargerCommand *command, bool quiet) {
-    QObject::connect(command, &ChargerCommand::memoryStarted, [quiet](int index) {
+int runCommand(ChargerCommand &command, bool quiet) {
+    QObject::connect(&command, &ChargerCommand::memoryStarted, [quiet](int index) {
         if (!quiet)
             std::fprintf(stderr, "memory %d of %d\n", index + 1, MemoryTable::kMemoryRows);
     });
-    QObject::connect(command, &ChargerCommand::finished, [] { QCoreApplication::exit(kExitDone); });
-    QObject::connect(command, &ChargerCommand::failed, [](const QString &message) {
+    QObject::connect(&command, &ChargerCommand::finished,
+                     [] { QCoreApplication::exit(kExitDone); });
+    QObject::connect(&command, &ChargerCommand::failed, [](const QString &message) {
         say(message);
         QCoreApplication::exit(kExitCharger);
     });
-    command->start();
+    command.start();
     return QCoreApplication::exec();
 }
 
@@ -55,24 +55,20 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         return kExitFile;
     }
 
-    PortSettings port = portForRun(line.port, line.baudRate);
-    std::unique_ptr<SimulatedCharger> simulator;
-    if (line.simulate) {
-        QString error;
-        simulator = SimulatedCharger::start(port.baudRate, &error);
-        if (!simulator) {
-            say(error);
-            return kExitCharger;
-        }
-        port.portName = simulator->devicePath();
+    QString error;
+    const std::optional<RunPort> run = prepareRunPort(line, &error);
+    if (!run) {
+        say(error);
+        return kExitCharger;
     }
 
     SerialLink link;
-    link.setSettings(port);
-    ChargerCommand *command = line.mode == CommandLine::Mode::BatchRead
-                                  ? ChargerCommand::readAll(link, table, calibration, &app)
-                                  : ChargerCommand::writeAll(link, table, calibration, &app);
-    const int status = runCommand(command, line.quiet);
+    link.setSettings(run->settings);
+    const std::unique_ptr<ChargerCommand> command =
+        line.mode == CommandLine::Mode::BatchRead
+            ? ChargerCommand::readAll(link, table, calibration)
+            : ChargerCommand::writeAll(link, table, calibration);
+    const int status = runCommand(*command, line.quiet);
     link.close();
     if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)
         return status;

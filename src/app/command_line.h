@@ -31,6 +31,4 @@ CommandLineResult parseCommandLine(const QStringList &arguments);
 // What is accepted, for --help and after a wrong argument.
 QString usageText();
 
-inline constexpr int kExitUsage = 2;
-
 } // namespace velmora

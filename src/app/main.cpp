@@ -1,8 +1,8 @@
 #include "app/batch_mode.h"
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/main_window.h"
-#include "app/port_choice.h"
-#include "app/simulated_charger.h"
+#include "app/run_port.h"
 #include "velmora_version.h"
 
 #include <QApplication>
@@ -35,10 +35,10 @@ int main(int argc, char **argv) {
     switch (line.mode) {
     case CommandLine::Mode::Help:
         std::fputs(qPrintable(usageText()), stdout);
-        return 0;
+        return kExitDone;
     case CommandLine::Mode::Version:
         std::printf("velmora %s\n", VELMORA_VERSION_STRING);
-        return 0;
+        return kExitDone;
     case CommandLine::Mode::BatchRead:
     case CommandLine::Mode::BatchWrite:
         setApplicationNames();
@@ -49,18 +49,13 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     setApplicationNames();
-    PortSettings port = portForRun(line.port, line.baudRate);
-    std::unique_ptr<SimulatedCharger> simulator;
-    if (line.simulate) {
-        QString error;
-        simulator = SimulatedCharger::start(port.baudRate, &error);
-        if (!simulator) {
-            std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
-            return 1;
-        }
-        port.portName = simulator->devicePath();
+    QString error;
+    const std::optional<RunPort> run = prepareRunPort(line, &error);
+    if (!run) {
+        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
+        return kExitCharger;
     }
-    MainWindow window(port);
+    MainWindow window(run->settings);
     window.setRemembersPortChoice(!line.simulate);
     window.show();
     return app.exec();

@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/busy_cursor.h"
 #include "app/port_choice.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
 #include "app/twips.h"
+#include "app/window_calibration_fields.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/memory_file_commands.h"
@@ -24,18 +26,10 @@
 
 namespace velmora {
 
-QString WindowCalibrationFields::mACalibration() const {
-    return m_mA.text();
-}
-void WindowCalibrationFields::setMACalibration(const QString &text) {
-    m_mA.setText(text);
-}
-QString WindowCalibrationFields::mVCalibration() const {
-    return m_mV.text();
-}
-void WindowCalibrationFields::setMVCalibration(const QString &text) {
-    m_mV.setText(text);
-}
+struct MainWindow::RunningCommand {
+    std::unique_ptr<ChargerCommand> command;
+    BusyCursor cursor;
+};
 
 QString versionStatusText() {
     return QStringLiteral("PIC Velmora v.%1.%2.%3")
@@ -86,9 +80,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
 }
 
 MainWindow::~MainWindow() {
-    if (m_running)
-        QApplication::restoreOverrideCursor();
     m_link->close();
+    endChargerCommand();
 }
 
 void MainWindow::buildControls() {
@@ -208,33 +201,30 @@ void MainWindow::setCommandsEnabled(bool enabled) {
         action->setEnabled(enabled);
 }
 
-void MainWindow::runChargerCommand(ChargerCommand *command) {
-    if (m_running) {
-        delete command;
-        refuseWhileBusy();
-        return;
-    }
-    m_running = command;
-    command->setParent(this);
+void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command) {
+    if (m_running)
+        return refuseWhileBusy();
+    ChargerCommand *started = command.get();
+    m_running.reset(new RunningCommand{std::move(command), {}});
     setCommandsEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    connect(command, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
-    connect(command, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
-    connect(command, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
-    connect(command, &ChargerCommand::finished, this, &MainWindow::endChargerCommand);
-    connect(command, &ChargerCommand::failed, this, [this](const QString &message) {
+    connect(started, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
+    connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
+    connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
+    connect(started, &ChargerCommand::finished, this, &MainWindow::endChargerCommand);
+    connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
         endChargerCommand();
         reportError(message);
     });
-    command->start();
+    started->start();
 }
 
 void MainWindow::endChargerCommand() {
     if (!m_running)
         return;
-    m_running->deleteLater();
-    m_running = nullptr;
-    QApplication::restoreOverrideCursor();
+    const std::unique_ptr<RunningCommand> ended = std::move(m_running);
+    ended->command->disconnect();
+    // It may be inside its own signal at this moment.
+    ended->command.release()->deleteLater();
     setCommandsEnabled(true);
     emit chargerCommandEnded();
 }
@@ -303,11 +293,7 @@ void MainWindow::mnu_about_Click() {
 void MainWindow::closeEvent(QCloseEvent *event) {
     // Exit and the close box end the program at once, whatever runs; the port is closed first.
     m_link->close();
-    if (m_running) {
-        delete m_running;
-        m_running = nullptr;
-        QApplication::restoreOverrideCursor();
-    }
+    endChargerCommand();
     event->accept();
     QApplication::quit();
 }

@@ -2,7 +2,7 @@
 
 #include "charger/port_settings.h"
 #include "memfile/file_prompts.h"
-#include "table/calibration_fields.h"
+#include "model/calibration_fields.h"
 
 #include <QMainWindow>
 
@@ -15,26 +15,14 @@ class QPlainTextEdit;
 
 namespace velmora {
 
+class BusyCursor;
 class CellEditor;
 class ChargerCommand;
 class MemoryFileCommands;
 class MemoryGrid;
 class SerialLink;
 class ShortcutGuard;
-
-// The calibration fields of the window, as the charger commands and the memory file see them.
-class WindowCalibrationFields : public CalibrationFields {
-public:
-    WindowCalibrationFields(QLineEdit &mA, QLineEdit &mV) : m_mA(mA), m_mV(mV) {}
-    QString mACalibration() const override;
-    void setMACalibration(const QString &text) override;
-    QString mVCalibration() const override;
-    void setMVCalibration(const QString &text) override;
-
-private:
-    QLineEdit &m_mA;
-    QLineEdit &m_mV;
-};
+class WindowCalibrationFields;
 
 // "PIC Velmora Controller": the memory table, the calibration fields, the serial log, the status
 // line and the menu from which every command starts. Handlers stay short and delegate to the
@@ -79,7 +67,9 @@ protected:
 private:
     void buildControls();
     void buildMenu();
-    void runChargerCommand(ChargerCommand *command);
+    void runChargerCommand(std::unique_ptr<ChargerCommand> command);
+    // The one way a charger command's life ends, however it ended: its signals are cut, the
+    // pointer returns to the default, the commands are enabled again.
     void endChargerCommand();
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
@@ -89,7 +79,9 @@ private:
     std::unique_ptr<FilePrompts> m_prompts;
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
     std::unique_ptr<WindowCalibrationFields> m_calibration;
-    ChargerCommand *m_running = nullptr;
+    // The running charger command and the busy pointer it shows; null while none runs.
+    struct RunningCommand;
+    std::unique_ptr<RunningCommand> m_running;
     bool m_remembersPortChoice = true;
 
     MemoryGrid *fgMem = nullptr;

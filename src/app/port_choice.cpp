@@ -23,11 +23,7 @@ QList<DetectedPort> detectSerialPorts() {
 }
 
 QString platformFirstPort() {
-#ifdef Q_OS_WIN
-    return QStringLiteral("COM1");
-#else
     return QStringLiteral("/dev/ttyS0");
-#endif
 }
 
 PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
@@ -47,9 +43,13 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
     return settings;
 }
 
-PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud) {
+PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud,
+                        bool simulated) {
+    const std::optional<PortSettings> remembered = loadRememberedPort();
+    // Asking the system for its ports takes a noticeable part of the start-up.
+    const bool detect = !port && !simulated && !(remembered && !remembered->portName.isEmpty());
     PortSettings settings =
-        chooseStartupPort(loadRememberedPort(), port ? QList<DetectedPort>{} : detectSerialPorts());
+        chooseStartupPort(remembered, detect ? detectSerialPorts() : QList<DetectedPort>{});
     if (port)
         settings.portName = *port;
     if (baud)
@@ -63,8 +63,8 @@ std::optional<PortSettings> loadRememberedPort() {
         return std::nullopt;
     PortSettings settings;
     settings.portName = store.value(kPortKey).toString();
-    const qint32 baud = store.value(kBaudKey, 19200).toInt();
-    settings.baudRate = isSupportedBaudRate(baud) ? baud : 19200;
+    const qint32 baud = store.value(kBaudKey, kDefaultBaudRate).toInt();
+    settings.baudRate = isSupportedBaudRate(baud) ? baud : kDefaultBaudRate;
     return settings;
 }
 

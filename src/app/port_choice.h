@@ -25,8 +25,10 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
                                const QList<DetectedPort> &detected);
 
 // The port a run uses: the command line's device and speed where given, the startup choice for
-// the rest (ports are detected only when no device is given).
-PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud);
+// the rest. Ports are detected only when the choice needs them: not for an explicit or
+// remembered device, nor on the simulator (`simulated`), whose own device takes the port's place.
+PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud,
+                        bool simulated = false);
 
 // The platform's first serial port, used when nothing else is known.
 QString platformFirstPort();

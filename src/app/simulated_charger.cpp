@@ -1,6 +1,6 @@
 #include "app/simulated_charger.h"
 
-#include "charger_simulator.h"
+#include "sim/charger_simulator.h"
 
 namespace velmora {
 

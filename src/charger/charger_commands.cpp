@@ -3,8 +3,8 @@
 #include "charger/charger_protocol.h"
 #include "charger/reply_parser.h"
 #include "charger/serial_link.h"
-#include "table/calibration_fields.h"
-#include "table/memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
 
 #include <QMetaObject>
 
@@ -25,6 +25,11 @@ struct Step {
     std::function<QByteArray()> buildText; // Send: built when the step starts, not before
     bool drain = false;                    // Send
 };
+
+// Only a second command started beside a running one meets a busy link; the window and batch
+// mode run one at a time, so this is a fault of the program, said plainly rather than hung on.
+const QString kLinkBusy = QStringLiteral(
+    "The serial port is still busy with another command; nothing more was sent. Try again.");
 
 } // namespace
 
@@ -124,10 +129,12 @@ void ChargerCommand::Private::advance() {
             step.run();
             continue;
         case Step::Kind::Send:
-            link.SendCommand(step.buildText(), step.drain);
+            if (!link.SendCommand(step.buildText(), step.drain))
+                return fail(kLinkBusy);
             return;
         case Step::Kind::Collect:
-            link.collectReply();
+            if (!link.collectReply())
+                return fail(kLinkBusy);
             return;
         }
     }
@@ -151,13 +158,11 @@ void ChargerCommand::Private::fail(const QString &message) {
     emit q.failed(message);
 }
 
-ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration,
-                               QObject *parent)
-    : QObject(parent), d(new Private(*this, link, table, calibration)) {}
+ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
+    : d(std::make_unique<Private>(*this, link, table, calibration)) {}
 
 ChargerCommand::~ChargerCommand() {
     d->disconnectLink();
-    delete d;
 }
 
 void ChargerCommand::start() {
@@ -181,30 +186,32 @@ void ChargerCommand::start() {
         this, [this] { d->advance(); }, Qt::QueuedConnection);
 }
 
-ChargerCommand *ChargerCommand::readAll(SerialLink &link, MemoryTable &table,
-                                        CalibrationFields &calibration, QObject *parent) {
-    auto *command = new ChargerCommand(link, table, calibration, parent);
+std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link, MemoryTable &table,
+                                                        CalibrationFields &calibration) {
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     command->d->addReadAll();
     return command;
 }
 
-ChargerCommand *ChargerCommand::writeMemory(int index, SerialLink &link, MemoryTable &table,
-                                            CalibrationFields &calibration, QObject *parent) {
-    auto *command = new ChargerCommand(link, table, calibration, parent);
+std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLink &link,
+                                                            MemoryTable &table,
+                                                            CalibrationFields &calibration) {
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     command->d->addWriteMemory(index);
     return command;
 }
 
-ChargerCommand *ChargerCommand::writeCalibration(SerialLink &link, MemoryTable &table,
-                                                 CalibrationFields &calibration, QObject *parent) {
-    auto *command = new ChargerCommand(link, table, calibration, parent);
+std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &link,
+                                                                 MemoryTable &table,
+                                                                 CalibrationFields &calibration) {
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     command->d->addWriteCalibration();
     return command;
 }
 
-ChargerCommand *ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
-                                         CalibrationFields &calibration, QObject *parent) {
-    auto *command = new ChargerCommand(link, table, calibration, parent);
+std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
+                                                         CalibrationFields &calibration) {
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
         command->d->addWriteMemory(n);
     command->d->addWriteCalibration();

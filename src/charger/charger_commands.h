@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 namespace velmora {
 
 class SerialLink;
@@ -17,24 +19,22 @@ class CalibrationFields;
 class ChargerCommand : public QObject {
     Q_OBJECT
 public:
-    ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration,
-                   QObject *parent = nullptr);
     ~ChargerCommand() override;
 
     void start();
 
     // "&Read ALL data from charger": clears the table once the port is open, then reads ten blocks.
-    static ChargerCommand *readAll(SerialLink &, MemoryTable &, CalibrationFields &,
-                                   QObject *parent = nullptr);
+    static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
+                                                   CalibrationFields &);
     // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
-    static ChargerCommand *writeMemory(int index, SerialLink &, MemoryTable &, CalibrationFields &,
-                                       QObject *parent = nullptr);
+    static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
+                                                       CalibrationFields &);
     // "Write &calibration data".
-    static ChargerCommand *writeCalibration(SerialLink &, MemoryTable &, CalibrationFields &,
-                                            QObject *parent = nullptr);
+    static std::unique_ptr<ChargerCommand> writeCalibration(SerialLink &, MemoryTable &,
+                                                            CalibrationFields &);
     // "Write &ALL to charger": memories 0 to 9, then the calibration values.
-    static ChargerCommand *writeAll(SerialLink &, MemoryTable &, CalibrationFields &,
-                                    QObject *parent = nullptr);
+    static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, MemoryTable &,
+                                                    CalibrationFields &);
 
 signals:
     // A read has opened the port and cleared the table; the serial log is to be cleared too.
@@ -49,8 +49,10 @@ signals:
     void failed(const QString &message);
 
 private:
+    ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration);
+
     class Private;
-    Private *d;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace velmora

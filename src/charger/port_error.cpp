@@ -1,11 +1,9 @@
 #include "charger/port_error.h"
 
+#include <QFile>
 #include <QtGlobal>
 
-#ifndef Q_OS_WIN
-#include <QFile>
 #include <unistd.h>
-#endif
 
 namespace velmora {
 
@@ -68,7 +66,6 @@ QString describePortError(QSerialPort::SerialPortError error, const QString &por
     return QStringLiteral("The serial port %1 reported an error%2.").arg(port, detail(systemText));
 }
 
-#ifndef Q_OS_WIN
 namespace {
 
 // A bare name such as ttyUSB0 lives in /dev, as QSerialPort resolves it.
@@ -78,24 +75,13 @@ QByteArray devicePath(const QString &port) {
 }
 
 } // namespace
-#endif
 
 bool portDeviceExists(const QString &port) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    return true; // Windows reports a missing COM port as such
-#else
     return ::access(devicePath(port).constData(), F_OK) == 0;
-#endif
 }
 
 bool portDeviceAccessible(const QString &port) {
-#ifdef Q_OS_WIN
-    Q_UNUSED(port);
-    return true;
-#else
     return ::access(devicePath(port).constData(), R_OK | W_OK) == 0;
-#endif
 }
 
 } // namespace velmora

@@ -1,9 +1,9 @@
 #include "charger/reply_parser.h"
 
 #include "charger/charger_protocol.h"
-#include "charger/number_form.h"
-#include "table/calibration_fields.h"
-#include "table/memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
+#include "model/number_form.h"
 
 #include <QByteArrayView>
 

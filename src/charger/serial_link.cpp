@@ -27,27 +27,14 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
     connect(m_timer, &QTimer::timeout, this, &SerialLink::onTimeout);
     connect(m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        // Errors while opening are ensureOpen's to report; later ones mean the line is gone.
-        if (error == QSerialPort::NoError || m_opening || !m_port->isOpen() || m_faultQueued)
+        if (error == QSerialPort::NoError)
             return;
-        const QString message =
-            describePortError(error, m_settings.portName, m_port->errorString(), true);
-        // Handled from the event loop: QSerialPort may still be inside its own read or write
-        // when it reports, and closing it there is not safe.
-        m_faultQueued = true;
-        const quint64 epoch = m_portEpoch;
-        QMetaObject::invokeMethod(
-            this,
-            [this, epoch, message] {
-                if (epoch == m_portEpoch)
-                    onPortFault(message);
-            },
-            Qt::QueuedConnection);
+        onPortError(describePortError(error, m_settings.portName, m_port->errorString(), true));
     });
 }
 
 SerialLink::~SerialLink() {
-    ++m_operationEpoch;
+    ++m_generation;
     m_port->disconnect(this);
     m_port->close();
 }
@@ -58,12 +45,15 @@ void SerialLink::setSettings(const PortSettings &settings) {
     m_settings = settings;
     if (!m_port->isOpen())
         return;
-    const bool running = m_operation == Operation::Sending || m_operation == Operation::Collecting;
+    const bool running = isRunning();
     closePort();
-    if (running)
+    if (running) {
         finish(Outcome::Failed, {},
                QStringLiteral("The serial port settings changed during a transfer, so the "
                               "transfer was stopped. Start the command again."));
+    } else if (m_state != State::Ending && m_state != State::Failing) {
+        m_state = State::Closed;
+    }
 }
 
 PortSettings SerialLink::settings() const {
@@ -83,10 +73,15 @@ bool SerialLink::isOpen() const {
 }
 
 bool SerialLink::isBusy() const {
-    return m_operation != Operation::Idle;
+    return isRunning() || m_state == State::Ending || m_state == State::Failing;
 }
 
 bool SerialLink::ensureOpen(QString *error) {
+    if (m_state == State::Faulted) {
+        // The line was lost while nothing ran; nobody is owed a report, so start afresh.
+        closePort();
+        m_state = State::Closed;
+    }
     if (m_port->isOpen())
         return true;
 
@@ -105,13 +100,13 @@ bool SerialLink::ensureOpen(QString *error) {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     m_port->clearError();
 
-    m_opening = true;
+    // Errors while opening are reported here, not as a lost line.
+    const State before = m_state;
+    m_state = State::Opening;
     const bool opened = m_port->open(QIODevice::ReadWrite);
-    m_opening = false;
-    if (opened) {
-        m_faultQueued = false;
+    m_state = before == State::Closed ? (opened ? State::Open : State::Closed) : before;
+    if (opened)
         return true;
-    }
     QSerialPort::SerialPortError code = m_port->error();
     if (code == QSerialPort::PermissionError && !portDeviceExists(name))
         code = QSerialPort::DeviceNotFoundError;
@@ -121,42 +116,69 @@ bool SerialLink::ensureOpen(QString *error) {
 }
 
 void SerialLink::close() {
-    ++m_operationEpoch;
-    m_operation = Operation::Idle;
+    ++m_generation;
     closePort();
+    m_state = State::Closed;
 }
 
 void SerialLink::closePort() {
     m_timer->stop();
     if (m_port->isOpen())
         m_port->close();
-    // After the close: a port that has lost its line may report once more while closing.
-    ++m_portEpoch;
-    m_faultQueued = false;
 }
 
-bool SerialLink::begin(Operation operation, const char *name) {
-    if (m_operation != Operation::Idle) {
+void SerialLink::onPortError(const QString &message) {
+    // A port that has lost its line reports again and again (a pty gives a read error, then a
+    // flood of resource errors); the first report counts, and opening reports its own errors.
+    if (m_state == State::Closed || m_state == State::Opening || m_state == State::Faulted ||
+        m_state == State::Failing || !m_port->isOpen())
+        return;
+    const bool running = isRunning();
+    m_timer->stop();
+    m_state = running ? State::Failing : State::Faulted;
+    // Closed from the event loop: QSerialPort may still be inside its own read or write when it
+    // reports, and closing it there is not safe.
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, running, message] {
+            if (generation != m_generation)
+                return;
+            if (m_state != (running ? State::Failing : State::Faulted))
+                return; // already closed and started afresh
+            closePort();
+            m_state = State::Closed;
+            if (running)
+                emit failed(message);
+        },
+        Qt::QueuedConnection);
+}
+
+bool SerialLink::begin(State operation) {
+    if (isBusy() || m_state == State::Opening) {
         // Two operations would mix their characters on the line; callers wait for the signal.
-        qWarning("SerialLink::%s refused: the previous operation has not ended yet", name);
+        qWarning("SerialLink: an operation was refused because the previous one has not ended");
         return false;
     }
-    m_operation = operation;
     QString error;
     if (!ensureOpen(&error)) {
         finish(Outcome::Failed, {}, error);
-        return false;
+        return true;
     }
+    m_state = operation;
     return true;
 }
 
-void SerialLink::SendCommand(const QByteArray &text, bool drain) {
-    if (!begin(Operation::Sending, "SendCommand"))
-        return;
+bool SerialLink::SendCommand(const QByteArray &text, bool drain) {
+    if (!begin(State::Sending))
+        return false;
+    if (m_state != State::Sending)
+        return true; // the port did not open; failed() is on its way
     m_text = text;
     m_nextByte = 0;
     m_drain = drain;
     sendNextByte();
+    return true;
 }
 
 void SerialLink::sendNextByte() {
@@ -168,10 +190,10 @@ void SerialLink::sendNextByte() {
     // Hand the byte to the system now, so the pause is measured from when it leaves.
     if (written == 1)
         m_port->flush();
-    if (m_operation != Operation::Sending || m_faultQueued)
+    if (m_state != State::Sending)
         return; // the port reported a fault, which ends the operation
     if (written != 1) {
-        onPortFault(describePortError(QSerialPort::WriteError, m_settings.portName,
+        onPortError(describePortError(QSerialPort::WriteError, m_settings.portName,
                                       m_port->errorString(), true));
         return;
     }
@@ -179,13 +201,16 @@ void SerialLink::sendNextByte() {
     m_timer->start(m_timing.charPause);
 }
 
-void SerialLink::collectReply() {
-    if (!begin(Operation::Collecting, "collectReply"))
-        return;
+bool SerialLink::collectReply() {
+    if (!begin(State::Collecting))
+        return false;
+    if (m_state != State::Collecting)
+        return true;
     // What waits already is the start of this block: late characters of an earlier reply
     // belong to whoever reads next.
     m_block = m_port->readAll();
     m_timer->start(m_block.isEmpty() ? m_timing.firstByteTimeout : effectiveQuietGap());
+    return true;
 }
 
 std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
@@ -198,26 +223,23 @@ std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
 }
 
 void SerialLink::onTimeout() {
-    if (m_faultQueued)
-        return;
-    switch (m_operation) {
-    case Operation::Sending:
+    switch (m_state) {
+    case State::Sending:
         if (m_drain)
             m_port->readAll();
         sendNextByte();
         break;
-    case Operation::Collecting:
+    case State::Collecting:
         finish(Outcome::Collected, m_block);
         break;
-    case Operation::Idle:
-    case Operation::Ending:
+    default:
         break;
     }
 }
 
 void SerialLink::onReadyRead() {
     // Outside a collection the bytes stay in the port's buffer for the next reader.
-    if (m_operation != Operation::Collecting || m_faultQueued)
+    if (m_state != State::Collecting)
         return;
     const QByteArray more = m_port->readAll();
     if (more.isEmpty())
@@ -226,26 +248,21 @@ void SerialLink::onReadyRead() {
     m_timer->start(effectiveQuietGap());
 }
 
-void SerialLink::onPortFault(const QString &message) {
-    const bool running = m_operation == Operation::Sending || m_operation == Operation::Collecting;
-    closePort();
-    if (running)
-        finish(Outcome::Failed, {}, message);
-}
-
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
     m_timer->stop();
-    m_operation = Operation::Ending;
+    m_state = State::Ending;
     m_text.clear();
     m_block.clear();
     // Queued, so that no signal comes from inside a call and callers may connect afterwards.
-    const quint64 epoch = m_operationEpoch;
+    const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         this,
-        [this, epoch, outcome, block = std::move(block), message = std::move(message)] {
-            if (epoch != m_operationEpoch)
+        [this, generation, outcome, block = std::move(block), message = std::move(message)] {
+            if (generation != m_generation)
                 return;
-            m_operation = Operation::Idle;
+            // A line lost after the operation ended leaves Faulted in place for the next one.
+            if (m_state == State::Ending)
+                m_state = m_port->isOpen() ? State::Open : State::Closed;
             switch (outcome) {
             case Outcome::Sent:
                 emit commandSent();

@@ -26,7 +26,8 @@ struct LinkTiming {
 };
 
 // The one serial port to the charger, event-driven: timers and readyRead, never a busy wait or a
-// nested event loop. One operation runs at a time; its end is signalled.
+// nested event loop. One operation runs at a time; its end is signalled exactly once, and a call
+// made while another operation has not yet signalled its end is refused.
 //
 // Bytes that arrive while no operation reads them stay in the port's receive buffer for the next
 // reader, as the charger's late characters must.
@@ -46,6 +47,12 @@ public:
     // True while SendCommand or collectReply has not yet signalled its end.
     bool isBusy() const;
 
+    // Where the link stands. An operation runs while Sending or Collecting; Ending means it is
+    // over and its signal is on its way. A line lost while idle is Faulted until the port is
+    // closed; a line lost during an operation is Failing until failed() is emitted.
+    enum class State { Closed, Opening, Open, Sending, Collecting, Ending, Faulted, Failing };
+    State state() const { return m_state; }
+
     // Opens the port with the current settings if it is closed. On failure returns false and sets
     // *error to a plain explanation for the user (which port, what went wrong, what to do).
     bool ensureOpen(QString *error);
@@ -55,12 +62,13 @@ public:
     // Sends `text` one byte at a time with a pause after each. With `drain` set, whatever arrived
     // is read and thrown away after each pause; with it clear nothing is read. Opens the port
     // first if needed. Emits commandSent() after the pause (and drain) of the last byte, or
-    // failed().
-    void SendCommand(const QByteArray &text, bool drain);
+    // failed(). Returns false, and emits nothing, when another operation has not ended yet.
+    [[nodiscard]] bool SendCommand(const QByteArray &text, bool drain);
 
     // Collects one reply block: everything that arrives until the line has been quiet for the
     // gap, or nothing if no first byte arrives in time. Emits replyCollected() or failed().
-    void collectReply();
+    // Returns false, and emits nothing, when another operation has not ended yet.
+    [[nodiscard]] bool collectReply();
 
     // The quiet gap in force at the current speed.
     std::chrono::milliseconds effectiveQuietGap() const;
@@ -72,30 +80,25 @@ signals:
     void failed(const QString &message);
 
 private:
-    // Idle: nothing runs. Ending: the operation is over and its signal is queued.
-    enum class Operation { Idle, Sending, Collecting, Ending };
     enum class Outcome { Sent, Collected, Failed };
 
-    bool begin(Operation operation, const char *name);
+    bool begin(State operation);
+    bool isRunning() const { return m_state == State::Sending || m_state == State::Collecting; }
     void sendNextByte();
     void onTimeout();
     void onReadyRead();
-    void onPortFault(const QString &message);
+    void onPortError(const QString &message);
     void finish(Outcome outcome, QByteArray block = {}, QString message = {});
-    // Closes the port without touching the operation state; pending fault reports are dropped.
+    // Stops the timer and closes the port; the state is the caller's to set.
     void closePort();
 
     PortSettings m_settings;
     LinkTiming m_timing;
     QSerialPort *m_port = nullptr;
     QTimer *m_timer = nullptr;
-    Operation m_operation = Operation::Idle;
-    bool m_opening = false;
-    bool m_faultQueued = false;
-    // Queued work checks these so that close() and a reopened port are never disturbed by what
-    // was queued before them.
-    quint64 m_operationEpoch = 0;
-    quint64 m_portEpoch = 0;
+    State m_state = State::Closed;
+    // Raised by close(): work queued before it is dropped, so a reopened port is never disturbed.
+    quint64 m_generation = 0;
 
     QByteArray m_text;
     qsizetype m_nextByte = 0;

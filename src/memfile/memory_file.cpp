@@ -22,14 +22,10 @@ QString cannotRead(const QString &path, const QString &reason) {
 
 std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
                                       const CalibrationFields &calibration) {
-    const int memoryRows = table.Rows() - 1;
-    if (memoryRows < MemoryTable::kMemoryRows) {
-        // Only a read still filling the table leaves it like this; a file of empty records would
-        // look complete and load without complaint.
-        return cannotWrite(path, QStringLiteral("the table holds only %1 of the %2 memory rows")
-                                     .arg(qMax(0, memoryRows))
-                                     .arg(MemoryTable::kMemoryRows));
-    }
+    // Only a read still filling the table leaves it short; a file of empty records would look
+    // complete and load without complaint.
+    if (const auto missing = missingMemoryRows(table))
+        return cannotWrite(path, *missing);
 
     const QByteArray bytes = formatMemoryFile(table, calibration);
     QSaveFile file(path);

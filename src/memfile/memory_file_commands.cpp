@@ -23,12 +23,11 @@ MemoryFileCommands::MemoryFileCommands(MemoryTable &table, CalibrationFields &ca
 FileCommandResult MemoryFileCommands::save() {
     if (m_table.Rows() <= 1)
         return {FileCommandResult::Outcome::NothingToDo, QString()};
-    if (m_table.Rows() - 1 < MemoryTable::kMemoryRows) {
+    if (auto missing = missingMemoryRows(m_table)) {
         // A read is still filling the table: say so before the user picks a file in vain.
+        missing->front() = missing->front().toUpper();
         return {FileCommandResult::Outcome::Failed,
-                QStringLiteral("The table holds only %1 of the %2 memory rows; nothing was saved.")
-                    .arg(m_table.Rows() - 1)
-                    .arg(MemoryTable::kMemoryRows)};
+                *missing + QStringLiteral("; nothing was saved.")};
     }
 
     const QString path = m_prompts.askSaveFileName(m_lastFileName);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "memfile/file_prompts.h"
-#include "table/calibration_fields.h"
-#include "table/memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
 
 #include <QString>
 

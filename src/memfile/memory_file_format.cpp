@@ -1,6 +1,6 @@
 #include "memfile/memory_file_format.h"
 
-#include "charger/number_form.h"
+#include "model/number_form.h"
 
 namespace velmora {
 

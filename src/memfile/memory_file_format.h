@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/calibration_fields.h"
-#include "table/memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "table/memory_grid.h"
 
-#include "table/plain_memory_table.h"
+#include "model/plain_memory_table.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "charger_simulator.h"
 #include "fake_file_prompts.h"
+#include "sim/charger_simulator.h"
 
 #include <QAction>
 #include <QApplication>

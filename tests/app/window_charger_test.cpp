@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "charger/serial_link.h"
-#include "charger_simulator.h"
 #include "fake_file_prompts.h"
+#include "sim/charger_simulator.h"
 #include "table/memory_grid.h"
 #include "window_test_support.h"
 

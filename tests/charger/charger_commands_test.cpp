@@ -1,8 +1,8 @@
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
-#include "charger_simulator.h"
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
+#include "sim/charger_simulator.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,13 +35,12 @@ protected:
     }
 
     // Runs a command to its end; true when it finished, false when it failed.
-    bool run(ChargerCommand *command) {
-        std::unique_ptr<ChargerCommand> owned(command);
-        QSignalSpy finished(command, &ChargerCommand::finished);
-        QSignalSpy failed(command, &ChargerCommand::failed);
-        QObject::connect(command, &ChargerCommand::statusChanged,
+    bool run(std::unique_ptr<ChargerCommand> command) {
+        QSignalSpy finished(command.get(), &ChargerCommand::finished);
+        QSignalSpy failed(command.get(), &ChargerCommand::failed);
+        QObject::connect(command.get(), &ChargerCommand::statusChanged,
                          [this](const QString &text) { m_statuses << text; });
-        QObject::connect(command, &ChargerCommand::replyReceived,
+        QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
         command->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000));
@@ -209,12 +208,12 @@ TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
 
 TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
     startSimulator();
+    // The simulator forgets its device once the line is down; the message must still name it.
+    const QString device = QString::fromStdString(m_sim->devicePath());
+    ASSERT_FALSE(device.isEmpty());
     m_sim->hangUpAfterCommands(4); // the fourth select gets no answer
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
-    EXPECT_FALSE(m_failure.isEmpty());
-    EXPECT_TRUE(m_failure.contains(QString::fromStdString(m_sim->devicePath())) ||
-                m_failure.contains("/dev/"))
-        << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_FALSE(m_link.isOpen());
     EXPECT_GE(m_table.Rows(), 4); // memories 0 to 2 at least
     EXPECT_EQ(m_table.TextMatrix(3, 0), "2");

@@ -1,7 +1,7 @@
 #include "charger/reply_parser.h"
 
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
 
 #include <QStringList>
 

@@ -118,7 +118,7 @@ protected:
     bool send(const QByteArray &text, bool drain) {
         QSignalSpy sent(&m_link, &SerialLink::commandSent);
         QSignalSpy failed(&m_link, &SerialLink::failed);
-        m_link.SendCommand(text, drain);
+        EXPECT_TRUE(m_link.SendCommand(text, drain));
         while (sent.isEmpty() && failed.isEmpty())
             if (!sent.wait(kSignalWaitMs))
                 break;
@@ -127,7 +127,7 @@ protected:
 
     QByteArray collect() {
         QSignalSpy collected(&m_link, &SerialLink::replyCollected);
-        m_link.collectReply();
+        EXPECT_TRUE(m_link.collectReply());
         if (!waitForSignals(collected)) {
             ADD_FAILURE() << "no reply block was signalled";
             return {};
@@ -147,7 +147,7 @@ TEST_F(SerialLinkTest, SendsOneByteAtATimeWithAPauseAfterEach) {
 
     QElapsedTimer clock;
     clock.start();
-    m_link.SendCommand("S3\r", false);
+    ASSERT_TRUE(m_link.SendCommand("S3\r", false));
     EXPECT_EQ(sent.count(), 0) << "the end must be signalled from the event loop";
     EXPECT_TRUE(m_link.isBusy());
     EXPECT_TRUE(m_link.isOpen());
@@ -164,7 +164,7 @@ TEST_F(SerialLinkTest, SendsOneByteAtATimeWithAPauseAfterEach) {
 TEST_F(SerialLinkTest, EmptyTextOpensThePortSendsNothingAndStillSignals) {
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     ASSERT_FALSE(m_link.isOpen());
-    m_link.SendCommand({}, true);
+    ASSERT_TRUE(m_link.SendCommand({}, true));
     EXPECT_TRUE(m_link.isOpen());
     EXPECT_EQ(sent.count(), 0);
     ASSERT_TRUE(waitForSignals(sent));
@@ -230,7 +230,7 @@ TEST_F(SerialLinkTest, ReplyWithAShortGapIsOneBlockAndLaterBytesWaitForTheNextRe
     QSignalSpy collected(&m_link, &SerialLink::replyCollected);
     QObject::connect(&m_link, &SerialLink::replyCollected,
                      [this] { m_charger.send("LI:420\r\n"); });
-    m_link.collectReply();
+    ASSERT_TRUE(m_link.collectReply());
     m_charger.send("ME:3\r\nTY:2\r\n");
     QTimer::singleShot(25ms, [this] { m_charger.send("CU:500\r\n"); });
     ASSERT_TRUE(waitForSignals(collected));
@@ -246,7 +246,7 @@ TEST_F(SerialLinkTest, ReplyWithAGapLongerThanTheQuietGapIsSplit) {
     timing.quietGap = 40ms;
     m_link.setTiming(timing);
     QSignalSpy collected(&m_link, &SerialLink::replyCollected);
-    m_link.collectReply();
+    ASSERT_TRUE(m_link.collectReply());
     m_charger.send("ME:3\r\n");
     QTimer::singleShot(250ms, [this] { m_charger.send("TY:2\r\n"); });
     ASSERT_TRUE(waitForSignals(collected));
@@ -280,7 +280,7 @@ TEST_F(SerialLinkTest, SettingsChangedDuringATransferStopIt) {
     m_link.setTiming(timing);
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     QSignalSpy failed(&m_link, &SerialLink::failed);
-    m_link.SendCommand("C1234\r", true);
+    ASSERT_TRUE(m_link.SendCommand("C1234\r", true));
     m_link.setSettings({m_charger.path(), 9600});
     EXPECT_FALSE(m_link.isOpen());
     ASSERT_TRUE(waitForSignals(failed));
@@ -303,7 +303,7 @@ TEST(SerialLinkFaults, MissingDeviceFailsWithAClearMessage) {
     // Through a command the same fault arrives as a signal, never from inside the call.
     QSignalSpy failed(&link, &SerialLink::failed);
     QSignalSpy sent(&link, &SerialLink::commandSent);
-    link.SendCommand("S0\r", false);
+    ASSERT_TRUE(link.SendCommand("S0\r", false));
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(link.isBusy());
     ASSERT_TRUE(waitForSignals(failed));
@@ -342,9 +342,9 @@ TEST_P(PulledCableTest, FailsOnceClosesThePortAndTheNextCommandReopens) {
         m_charger.onReceived = [this](const QByteArray &) {
             QTimer::singleShot(0, [this] { m_charger.pullCable(); });
         };
-        m_link.SendCommand("C1234567890\r", true);
+        ASSERT_TRUE(m_link.SendCommand("C1234567890\r", true));
     } else {
-        m_link.collectReply();
+        ASSERT_TRUE(m_link.collectReply());
         QTimer::singleShot(50ms, [this] { m_charger.pullCable(); });
     }
     ASSERT_TRUE(waitForSignals(failed));
@@ -390,7 +390,7 @@ TEST_F(SerialLinkTest, CloseAbandonsTheOperationWithoutASignal) {
     m_link.setTiming(timing);
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     QSignalSpy failed(&m_link, &SerialLink::failed);
-    m_link.SendCommand("C1234567890\r", false);
+    ASSERT_TRUE(m_link.SendCommand("C1234567890\r", false));
     QTimer::singleShot(45ms, [this] { m_link.close(); });
     settle(300ms);
     EXPECT_EQ(sent.count() + failed.count(), 0);
@@ -417,9 +417,9 @@ TEST_F(SerialLinkTest, OverlappingCallsAreRefusedAndTheRunningOneGoesOn) {
     QSignalSpy failed(&m_link, &SerialLink::failed);
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
-    m_link.SendCommand("S1\r", false);
-    m_link.SendCommand("S2\r", false);
-    m_link.collectReply();
+    EXPECT_TRUE(m_link.SendCommand("S1\r", false));
+    EXPECT_FALSE(m_link.SendCommand("S2\r", false));
+    EXPECT_FALSE(m_link.collectReply());
     qInstallMessageHandler(previous);
     EXPECT_EQ(g_warnings.size(), 2);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/calibration_fields.h"
-#include "table/plain_memory_table.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
 
 #include <QByteArray>
 #include <QFile>

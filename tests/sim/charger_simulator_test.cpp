@@ -1,5 +1,5 @@
-#include "charger_simulator.h"
 #include "pty_port.h"
+#include "sim/charger_simulator.h"
 
 #include <gtest/gtest.h>
 

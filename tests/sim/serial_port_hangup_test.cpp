@@ -1,7 +1,7 @@
 // The simulator's line as the program's own port type sees it: the same answers a plain
 // descriptor gets, and a pulled cable that arrives as an error rather than as silence.
 
-#include "charger_simulator.h"
+#include "sim/charger_simulator.h"
 
 #include <QList>
 #include <QSerialPort>

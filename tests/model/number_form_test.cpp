@@ -1,4 +1,4 @@
-#include "charger/number_form.h"
+#include "model/number_form.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "table/plain_memory_table.h"
+#include "model/plain_memory_table.h"
 
 namespace velmora {
 

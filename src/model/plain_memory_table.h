@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/memory_table.h"
+#include "model/memory_table.h"
 
 #include <QStringList>
 #include <QVector>

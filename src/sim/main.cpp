@@ -1,6 +1,6 @@
 // charger-sim: a charger on a pseudo-terminal, for trying the program without the hardware.
 
-#include "charger_simulator.h"
+#include "sim/charger_simulator.h"
 
 #include <charconv>
 #include <csignal>

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace velmora {
 
 // The grid operations that the charger commands and the memory file need of the memory table.
@@ -28,6 +30,10 @@ public:
     // Row of the current cell (0 when there is no memory row to be current in).
     virtual int Row() const = 0;
 };
+
+// Saving and writing all memories need the ten memory rows. Gives why the table falls short
+// ("the table holds only 3 of the 10 memory rows"), or nothing when it holds them all.
+std::optional<QString> missingMemoryRows(const MemoryTable &table);
 
 // Headings of columns 0 to 6, separated by '|'; the blanks after "Type" widen that column.
 inline constexpr const char *kMemoryTableHeadings =

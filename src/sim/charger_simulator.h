@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
+#include "sim/charger_behaviour.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <mutex>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -13,50 +13,13 @@
 
 namespace velmora::sim {
 
-// One program memory as the charger holds it. Every value is the text last received for it,
-// byte for byte; type is the code "0" (NiCd), "1" (NiMh) or "2" (LiIon).
-struct MemorySettings {
-    std::string type, current, temperature, drop, time, liIon;
-
-    friend bool operator==(const MemorySettings &, const MemorySettings &) = default;
-};
-
-struct SimulatorOptions {
-    // Speed of the emulated line: every byte sent takes 10 bits / baudRate seconds. Zero or less
-    // sends without line time.
-    int baudRate = 19200;
-    // Receives and applies commands but never sends a byte: a charger with a broken transmitter.
-    bool silent = false;
-    // Wait this long before a reply block starts: a slow charger.
-    std::chrono::milliseconds replyDelay{0};
-    // Non-zero: send the first half of a reply block, pause this long, then the rest.
-    std::chrono::milliseconds splitGap{0};
-    // Surround each reply block with lines that carry nothing (no colon: random bytes, empty
-    // lines, a lone CR or LF inside a line), one of them between the keyed lines too. Every such
-    // line ends with CR LF, so the keyed lines stay intact and nothing is left unterminated.
-    bool garbage = false;
-};
-
-// The ten memories and the calibration a fresh charger holds.
-std::array<MemorySettings, 10> defaultMemories();
-inline constexpr std::string_view kDefaultMACalibration = "2.5";
-inline constexpr std::string_view kDefaultMVCalibration = "4.88";
-
-// A charger on the master side of a pseudo-terminal; the program opens devicePath().
+// A charger on the master side of a pseudo-terminal; the program opens devicePath(). What the
+// charger answers is ChargerBehaviour's; this class gives it a line: the pty, the worker thread
+// that reads commands up to their CR, line time at the chosen speed, the configured delays, and
+// a pulled cable. Nothing is selected after start().
 //
-// Commands are the bytes up to a CR; bytes before the first ASCII letter (a LF, for instance) are
-// dropped, the letter is the command and the rest its argument.
-// - "S" n, n one digit 0-9: selects memory n and answers its reply block, keys in the order
-//   ME TY CU TE DR TL LI MA MV, each line ended by CR LF. Any other argument selects nothing and
-//   gets no answer.
-// - "Y", "C", "T", "D", "I": set the selected memory's type code, current, temperature, drop or
-//   time to the argument exactly as received; with nothing selected they change nothing.
-//   "A", "V": set the mA/AD or mV/AD calibration. Each of these seven is answered with "OK\r\n".
-// - Any other letter is recorded and otherwise ignored.
-// Nothing is selected after start().
-//
-// All public functions are thread-safe. One worker thread plays the charger; it waits in poll()
-// and sleeps only to emulate line time and the configured delays.
+// All public functions are thread-safe. The worker waits in poll() and sleeps only to emulate
+// line time and the configured delays.
 class ChargerSimulator {
 public:
     explicit ChargerSimulator(SimulatorOptions options = {});
@@ -110,8 +73,6 @@ private:
     void handleInput(const char *bytes, std::size_t size);
     // False when the line went down while handling the command.
     bool handleCommand(const std::string &text);
-    std::string replyBlock(int index, const SimulatorOptions &options);
-    std::string garbageLine();
     // Sends with the line time of `options`; false when stopped meanwhile.
     bool sendReply(std::string_view bytes, const SimulatorOptions &options, bool isBlock);
     bool sendPaced(std::string_view bytes, std::chrono::nanoseconds byteTime);
@@ -125,10 +86,7 @@ private:
 
     mutable std::mutex m_mutex; // guards the state below up to m_hangUpAfter
     SimulatorOptions m_options;
-    std::array<MemorySettings, 10> m_memories = defaultMemories();
-    std::string m_mACalibration{kDefaultMACalibration};
-    std::string m_mVCalibration{kDefaultMVCalibration};
-    std::vector<std::string> m_commands;
+    ChargerBehaviour m_charger;
     std::string m_devicePath;
     int m_hangUpAfter = 0;
 
@@ -147,8 +105,6 @@ private:
 
     // Worker only.
     std::string m_pending;
-    int m_selected = -1;
-    std::mt19937 m_random{20240601u}; // fixed seed: the same garbage on every run
 };
 
 } // namespace velmora::sim

@@ -1,11 +1,11 @@
-#include "charger_simulator.h"
+#include "sim/charger_simulator.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
-#include <stdexcept>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,8 +23,6 @@ constexpr std::size_t kReadChunk = 256;
 constexpr std::chrono::seconds kReaderGrace{1};
 constexpr std::chrono::milliseconds kReaderPoll{2};
 constexpr std::chrono::milliseconds kLineSettle{10};
-constexpr char kXon = 0x11;
-constexpr char kXoff = 0x13;
 
 std::string systemError(const char *what) {
     return std::string(what) + ": " + std::strerror(errno);
@@ -51,10 +49,6 @@ std::chrono::nanoseconds byteTime(int baud) {
     return std::chrono::nanoseconds{kBitsPerByte * 1'000'000'000LL / baud};
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 void closeFd(int &fd) {
     if (fd >= 0)
         ::close(fd);
@@ -69,27 +63,7 @@ bool setFlags(int fd, int statusFlags) {
     return descriptor >= 0 && ::fcntl(fd, F_SETFD, descriptor | FD_CLOEXEC) >= 0;
 }
 
-void checkIndex(int index) {
-    if (index < 0 || index > 9)
-        throw std::out_of_range("memory index " + std::to_string(index) + " is not 0 to 9");
-}
-
 } // namespace
-
-std::array<MemorySettings, 10> defaultMemories() {
-    return {{
-        {"1", "1200", "45", "10", "3600", "4200"},
-        {"0", "500", "45", "5", "7200", "4200"},
-        {"2", "1000", "40", "3", "10800", "4200"},
-        {"1", "2000", "50", "8", "3600", "4200"},
-        {"0", "100", "40", "3", "14400", "4200"},
-        {"1", "800", "45", "6", "5400", "4200"},
-        {"2", "700", "40", "3", "9000", "4200"},
-        {"0", "1500", "50", "10", "3600", "4200"},
-        {"1", "300", "45", "4", "14400", "4200"},
-        {"2", "1800", "40", "3", "7200", "4200"},
-    }};
-}
 
 ChargerSimulator::ChargerSimulator(SimulatorOptions options) : m_options(options) {}
 
@@ -155,7 +129,10 @@ bool ChargerSimulator::start(std::string *error) {
         m_devicePath = path;
     }
     m_pending.clear();
-    m_selected = -1;
+    {
+        std::lock_guard lock(m_mutex);
+        m_charger.deselect();
+    }
     m_running = true;
     m_worker = std::thread([this] { run(); });
     return true;
@@ -214,41 +191,38 @@ SimulatorOptions ChargerSimulator::options() const {
 }
 
 MemorySettings ChargerSimulator::memory(int index) const {
-    checkIndex(index);
     std::lock_guard lock(m_mutex);
-    return m_memories[index];
+    return m_charger.memory(index);
 }
 
 void ChargerSimulator::setMemory(int index, MemorySettings settings) {
-    checkIndex(index);
     std::lock_guard lock(m_mutex);
-    m_memories[index] = std::move(settings);
+    m_charger.setMemory(index, std::move(settings));
 }
 
 std::string ChargerSimulator::mACalibration() const {
     std::lock_guard lock(m_mutex);
-    return m_mACalibration;
+    return m_charger.mACalibration();
 }
 
 std::string ChargerSimulator::mVCalibration() const {
     std::lock_guard lock(m_mutex);
-    return m_mVCalibration;
+    return m_charger.mVCalibration();
 }
 
 void ChargerSimulator::setCalibration(std::string mA, std::string mV) {
     std::lock_guard lock(m_mutex);
-    m_mACalibration = std::move(mA);
-    m_mVCalibration = std::move(mV);
+    m_charger.setCalibration(std::move(mA), std::move(mV));
 }
 
 std::vector<std::string> ChargerSimulator::receivedCommands() const {
     std::lock_guard lock(m_mutex);
-    return m_commands;
+    return m_charger.receivedCommands();
 }
 
 void ChargerSimulator::clearReceivedCommands() {
     std::lock_guard lock(m_mutex);
-    m_commands.clear();
+    m_charger.clearReceivedCommands();
 }
 
 std::size_t ChargerSimulator::bytesSent() const {
@@ -304,61 +278,17 @@ void ChargerSimulator::handleInput(const char *bytes, std::size_t size) {
 }
 
 bool ChargerSimulator::handleCommand(const std::string &text) {
-    std::size_t start = 0;
-    while (start < text.size() && !isAsciiLetter(text[start]))
-        ++start;
-    if (start == text.size())
-        return true;
-    const std::string command = text.substr(start);
-    const char letter = command[0];
-    const std::string argument = command.substr(1);
-
     bool hangUpNow = false;
-    bool answerOk = false;
-    int blockFor = -1;
+    std::optional<ChargerReply> reply;
     SimulatorOptions options;
     {
         std::lock_guard lock(m_mutex);
-        m_commands.push_back(command);
+        if (!ChargerBehaviour::isCommand(text))
+            return true;
         if (m_hangUpAfter > 0 && --m_hangUpAfter == 0)
             hangUpNow = true;
         options = m_options;
-        MemorySettings *selected = m_selected >= 0 ? &m_memories[m_selected] : nullptr;
-        switch (letter) {
-        case 'S':
-            if (argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9') {
-                m_selected = argument[0] - '0';
-                blockFor = m_selected;
-            } else {
-                m_selected = -1;
-            }
-            break;
-        case 'Y':
-        case 'C':
-        case 'T':
-        case 'D':
-        case 'I':
-            if (selected) {
-                std::string MemorySettings::*field = letter == 'Y'   ? &MemorySettings::type
-                                                     : letter == 'C' ? &MemorySettings::current
-                                                     : letter == 'T' ? &MemorySettings::temperature
-                                                     : letter == 'D' ? &MemorySettings::drop
-                                                                     : &MemorySettings::time;
-                selected->*field = argument;
-            }
-            answerOk = true;
-            break;
-        case 'A':
-            m_mACalibration = argument;
-            answerOk = true;
-            break;
-        case 'V':
-            m_mVCalibration = argument;
-            answerOk = true;
-            break;
-        default:
-            break;
-        }
+        reply = m_charger.handleCommand(text, options);
     }
 
     if (hangUpNow) {
@@ -368,80 +298,9 @@ bool ChargerSimulator::handleCommand(const std::string &text) {
         closeLine();
         return false;
     }
-    if (options.silent)
+    if (options.silent || !reply)
         return true;
-    if (blockFor >= 0)
-        return sendReply(replyBlock(blockFor, options), options, true);
-    if (answerOk)
-        return sendReply("OK\r\n", options, false);
-    return true;
-}
-
-std::string ChargerSimulator::replyBlock(int index, const SimulatorOptions &options) {
-    MemorySettings settings;
-    std::string mA, mV;
-    {
-        std::lock_guard lock(m_mutex);
-        settings = m_memories[index];
-        mA = m_mACalibration;
-        mV = m_mVCalibration;
-    }
-    const std::pair<const char *, std::string> lines[] = {
-        {"ME", std::to_string(index)},
-        {"TY", settings.type},
-        {"CU", settings.current},
-        {"TE", settings.temperature},
-        {"DR", settings.drop},
-        {"TL", settings.time},
-        {"LI", settings.liIon},
-        {"MA", mA},
-        {"MV", mV},
-    };
-    std::string block;
-    if (options.garbage) {
-        block += garbageLine();
-        block += "\r\n"; // an empty line
-        block += garbageLine();
-    }
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
-        if (options.garbage && i == 3)
-            block += garbageLine();
-        block += lines[i].first;
-        block += ':';
-        block += lines[i].second;
-        block += "\r\n";
-    }
-    if (options.garbage) {
-        block += garbageLine();
-        block += "\r\n";
-    }
-    return block;
-}
-
-std::string ChargerSimulator::garbageLine() {
-    // Any byte but the colon and the line ends, then at most one lone CR or LF inside. XON and
-    // XOFF are left out too: a port with software flow control would take them as line control.
-    std::uniform_int_distribution<int> length(3, 12);
-    std::uniform_int_distribution<int> byte(1, 255);
-    std::string line;
-    const int size = length(m_random);
-    while (static_cast<int>(line.size()) < size) {
-        const char c = static_cast<char>(byte(m_random));
-        if (c != ':' && c != '\r' && c != '\n' && c != kXon && c != kXoff)
-            line.push_back(c);
-    }
-    switch (std::uniform_int_distribution<int>(0, 2)(m_random)) {
-    case 0:
-        line.insert(line.begin() + std::uniform_int_distribution<int>(0, size)(m_random), '\r');
-        break;
-    case 1:
-        line.insert(line.begin() + std::uniform_int_distribution<int>(0, size)(m_random), '\n');
-        break;
-    default:
-        break;
-    }
-    // A lone CR right before the CR LF still leaves exactly one CR LF, so the line stays one line.
-    return line + "\r\n";
+    return sendReply(reply->bytes, options, reply->isBlock);
 }
 
 bool ChargerSimulator::sendReply(std::string_view bytes, const SimulatorOptions &options,

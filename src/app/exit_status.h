@@ -1,0 +1,14 @@
+#pragma once
+
+namespace velmora {
+
+// The program's exit statuses, as the README and --help give them.
+inline constexpr int kExitDone = 0;
+// The port or the charger failed (or the simulator could not start).
+inline constexpr int kExitCharger = 1;
+// Wrong usage: an unknown option, a missing file name.
+inline constexpr int kExitUsage = 2;
+// The memory file could not be read, written or parsed.
+inline constexpr int kExitFile = 3;
+
+} // namespace velmora

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/command_line.h"
+#include "app/simulated_charger.h"
+#include "charger/port_settings.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// The port a run talks to, and the simulator behind it when the run asked for one; the
+// simulator lives as long as this does.
+struct RunPort {
+    PortSettings settings;
+    std::unique_ptr<SimulatedCharger> simulator;
+};
+
+// The window and batch mode start the same way: the command line's port and speed, else the
+// remembered or detected one; with --simulate a simulator at that speed takes the port's place.
+// Null, and *error set, when the simulator cannot start.
+std::optional<RunPort> prepareRunPort(const CommandLine &line, QString *error);
+
+} // namespace velmora

@@ -1,0 +1,20 @@
+#include "app/window_calibration_fields.h"
+
+#include <QLineEdit>
+
+namespace velmora {
+
+QString WindowCalibrationFields::mACalibration() const {
+    return m_mA.text();
+}
+void WindowCalibrationFields::setMACalibration(const QString &text) {
+    m_mA.setText(text);
+}
+QString WindowCalibrationFields::mVCalibration() const {
+    return m_mV.text();
+}
+void WindowCalibrationFields::setMVCalibration(const QString &text) {
+    m_mV.setText(text);
+}
+
+} // namespace velmora

@@ -1,0 +1,168 @@
+#include "sim/charger_behaviour.h"
+
+#include <stdexcept>
+#include <utility>
+
+namespace velmora::sim {
+
+namespace {
+
+constexpr char kXon = 0x11;
+constexpr char kXoff = 0x13;
+constexpr std::string_view kOk = "OK\r\n";
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+void checkIndex(int index) {
+    if (index < 0 || index > 9)
+        throw std::out_of_range("memory index " + std::to_string(index) + " is not 0 to 9");
+}
+
+} // namespace
+
+std::array<MemorySettings, 10> defaultMemories() {
+    return {{
+        {"1", "1200", "45", "10", "3600", "4200"},
+        {"0", "500", "45", "5", "7200", "4200"},
+        {"2", "1000", "40", "3", "10800", "4200"},
+        {"1", "2000", "50", "8", "3600", "4200"},
+        {"0", "100", "40", "3", "14400", "4200"},
+        {"1", "800", "45", "6", "5400", "4200"},
+        {"2", "700", "40", "3", "9000", "4200"},
+        {"0", "1500", "50", "10", "3600", "4200"},
+        {"1", "300", "45", "4", "14400", "4200"},
+        {"2", "1800", "40", "3", "7200", "4200"},
+    }};
+}
+
+bool ChargerBehaviour::isCommand(std::string_view text) {
+    for (const char c : text)
+        if (isAsciiLetter(c))
+            return true;
+    return false;
+}
+
+std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view text,
+                                                            const SimulatorOptions &options) {
+    std::size_t start = 0;
+    while (start < text.size() && !isAsciiLetter(text[start]))
+        ++start;
+    if (start == text.size())
+        return std::nullopt;
+    const std::string command(text.substr(start));
+    const char letter = command[0];
+    const std::string argument = command.substr(1);
+    m_commands.push_back(command);
+
+    MemorySettings *selected = m_selected >= 0 ? &m_memories[m_selected] : nullptr;
+    switch (letter) {
+    case 'S':
+        if (argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9') {
+            m_selected = argument[0] - '0';
+            return ChargerReply{replyBlock(m_selected, options), true};
+        }
+        m_selected = -1;
+        return std::nullopt;
+    case 'Y':
+    case 'C':
+    case 'T':
+    case 'D':
+    case 'I':
+        if (selected) {
+            std::string MemorySettings::*field = letter == 'Y'   ? &MemorySettings::type
+                                                 : letter == 'C' ? &MemorySettings::current
+                                                 : letter == 'T' ? &MemorySettings::temperature
+                                                 : letter == 'D' ? &MemorySettings::drop
+                                                                 : &MemorySettings::time;
+            selected->*field = argument;
+        }
+        return ChargerReply{std::string(kOk), false};
+    case 'A':
+        m_mACalibration = argument;
+        return ChargerReply{std::string(kOk), false};
+    case 'V':
+        m_mVCalibration = argument;
+        return ChargerReply{std::string(kOk), false};
+    default:
+        return std::nullopt;
+    }
+}
+
+const MemorySettings &ChargerBehaviour::memory(int index) const {
+    checkIndex(index);
+    return m_memories[index];
+}
+
+void ChargerBehaviour::setMemory(int index, MemorySettings settings) {
+    checkIndex(index);
+    m_memories[index] = std::move(settings);
+}
+
+void ChargerBehaviour::setCalibration(std::string mA, std::string mV) {
+    m_mACalibration = std::move(mA);
+    m_mVCalibration = std::move(mV);
+}
+
+std::string ChargerBehaviour::replyBlock(int index, const SimulatorOptions &options) {
+    const MemorySettings &settings = memory(index);
+    const std::pair<const char *, std::string> lines[] = {
+        {"ME", std::to_string(index)},
+        {"TY", settings.type},
+        {"CU", settings.current},
+        {"TE", settings.temperature},
+        {"DR", settings.drop},
+        {"TL", settings.time},
+        {"LI", settings.liIon},
+        {"MA", m_mACalibration},
+        {"MV", m_mVCalibration},
+    };
+    std::string block;
+    if (options.garbage) {
+        block += garbageLine();
+        block += "\r\n"; // an empty line
+        block += garbageLine();
+    }
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        if (options.garbage && i == 3)
+            block += garbageLine();
+        block += lines[i].first;
+        block += ':';
+        block += lines[i].second;
+        block += "\r\n";
+    }
+    if (options.garbage) {
+        block += garbageLine();
+        block += "\r\n";
+    }
+    return block;
+}
+
+std::string ChargerBehaviour::garbageLine() {
+    // Any byte but the colon and the line ends, then at most one lone CR or LF inside. XON and
+    // XOFF are left out too: a port with software flow control would take them as line control.
+    std::uniform_int_distribution<int> length(3, 12);
+    std::uniform_int_distribution<int> byte(1, 255);
+    std::string line;
+    const int size = length(m_random);
+    while (static_cast<int>(line.size()) < size) {
+        const char c = static_cast<char>(byte(m_random));
+        if (c != ':' && c != '\r' && c != '\n' && c != kXon && c != kXoff)
+            line.push_back(c);
+    }
+    switch (std::uniform_int_distribution<int>(0, 2)(m_random)) {
+    case 0:
+        line.insert(line.begin() + std::uniform_int_distribution<int>(0, size)(m_random), '\r');
+        break;
+    case 1:
+        line.insert(line.begin() + std::uniform_int_distribution<int>(0, size)(m_random), '\n');
+        break;
+    default:
+        break;
+    }
+    // A lone CR right before the CR LF still leaves exactly one CR LF, so the line stays one line.
+    return line + "\r\n";
+}
+
+} // namespace velmora::sim

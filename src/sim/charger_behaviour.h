@@ -1,0 +1,101 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::sim {
+
+// One program memory as the charger holds it. Every value is the text last received for it,
+// byte for byte; type is the code "0" (NiCd), "1" (NiMh) or "2" (LiIon).
+struct MemorySettings {
+    std::string type, current, temperature, drop, time, liIon;
+
+    friend bool operator==(const MemorySettings &, const MemorySettings &) = default;
+};
+
+// How the simulated charger behaves. The line fields shape how a reply travels; the content
+// fields shape what it says.
+struct SimulatorOptions {
+    // Line: speed of the emulated line; every byte sent takes 10 bits / baudRate seconds. Zero or
+    // less sends without line time.
+    int baudRate = 19200;
+    // Line: receives and applies commands but never sends a byte: a broken transmitter.
+    bool silent = false;
+    // Line: wait this long before a reply block starts: a slow charger.
+    std::chrono::milliseconds replyDelay{0};
+    // Line: non-zero sends the first half of a reply block, pauses this long, then the rest.
+    std::chrono::milliseconds splitGap{0};
+    // Content: surround each reply block with lines that carry nothing (no colon: random bytes,
+    // empty lines, a lone CR or LF inside a line), one of them between the keyed lines too. Every
+    // such line ends with CR LF, so the keyed lines stay intact and nothing is left unterminated.
+    bool garbage = false;
+};
+
+// The ten memories and the calibration a fresh charger holds.
+std::array<MemorySettings, 10> defaultMemories();
+inline constexpr std::string_view kDefaultMACalibration = "2.5";
+inline constexpr std::string_view kDefaultMVCalibration = "4.88";
+
+// What the charger sends back for one command.
+struct ChargerReply {
+    std::string bytes;
+    // A memory's reply block, as opposed to a short acknowledgement: the line options for slow
+    // and split replies apply to blocks only.
+    bool isBlock = false;
+};
+
+// The charger itself, without a line: its memories, its calibration and how it answers each
+// command. A command is the bytes up to its CR, without the CR; bytes before the first ASCII
+// letter (a LF, for instance) are dropped, the letter is the command and the rest its argument.
+// - "S" n, n one digit 0-9: selects memory n and answers its reply block, keys in the order
+//   ME TY CU TE DR TL LI MA MV, each line ended by CR LF. Any other argument selects nothing and
+//   gets no answer.
+// - "Y", "C", "T", "D", "I": set the selected memory's type code, current, temperature, drop or
+//   time to the argument exactly as received; with nothing selected they change nothing.
+//   "A", "V": set the mA/AD or mV/AD calibration. Each of these seven is answered with "OK\r\n".
+// - Any other letter is recorded and otherwise ignored.
+// Nothing is selected at first. Not thread-safe: the simulator guards it.
+class ChargerBehaviour {
+public:
+    // Applies one command and gives the reply, if the charger sends one. Text without a letter
+    // is no command: nothing is recorded and nothing answered.
+    std::optional<ChargerReply> handleCommand(std::string_view text,
+                                              const SimulatorOptions &options);
+    // Whether handleCommand took `text` as a command (it holds a letter).
+    static bool isCommand(std::string_view text);
+
+    // `index` 0 to 9; anything else throws std::out_of_range.
+    const MemorySettings &memory(int index) const;
+    void setMemory(int index, MemorySettings settings);
+    const std::string &mACalibration() const { return m_mACalibration; }
+    const std::string &mVCalibration() const { return m_mVCalibration; }
+    void setCalibration(std::string mA, std::string mV);
+
+    // Every command received, from its letter on ("S3", "C1200").
+    const std::vector<std::string> &receivedCommands() const { return m_commands; }
+    void clearReceivedCommands() { m_commands.clear(); }
+
+    // Forgets the selection, as a charger just switched on.
+    void deselect() { m_selected = -1; }
+
+    // The reply block for memory `index` as the charger sends it.
+    std::string replyBlock(int index, const SimulatorOptions &options);
+
+private:
+    std::string garbageLine();
+
+    std::array<MemorySettings, 10> m_memories = defaultMemories();
+    std::string m_mACalibration{kDefaultMACalibration};
+    std::string m_mVCalibration{kDefaultMVCalibration};
+    std::vector<std::string> m_commands;
+    int m_selected = -1;
+    std::mt19937 m_random{20240601u}; // fixed seed: the same garbage on every run
+};
+
+} // namespace velmora::sim

@@ -1,14 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need; skips what is present.
+# Installs the Debian packages that a task needs; skips what is present.
+#   install-deps.sh run      building and running the program
+#   install-deps.sh test     the above, and what the tests, the sanitizer and fuzz builds need
+#   install-deps.sh package  the above for run, and what making the Debian package needs
 set -euo pipefail
 
-packages=(
-    build-essential cmake ninja-build pkg-config clang clang-format libclang-rt-dev
-    qt6-base-dev qt6-serialport-dev libgl-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth xdotool fonts-liberation
-    desktop-file-utils appstream dpkg-dev file fakeroot
-)
+run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation)
+# clang and its runtime for the fuzz build; Xvfb for the real file dialog test; the validators the
+# installed-tree test runs.
+test=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev xvfb xauth
+    desktop-file-utils appstream)
+package=(dpkg-dev file fakeroot)
+
+case "${1:-run}" in
+run) packages=("${run[@]}") ;;
+test) packages=("${run[@]}" "${test[@]}" "${package[@]}") ;;
+package) packages=("${run[@]}" "${package[@]}") ;;
+*)
+    echo "usage: $0 [run|test|package]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # Any arguments go to the program instead of --simulate, e.g. scripts/run.sh --port /dev/ttyUSB0
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh run
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target velmora
 if [ $# -eq 0 ]; then set -- --simulate; fi

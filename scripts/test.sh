@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: a normal build, a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a bounded time.
+# JOBS limits the parallel build and test jobs (default: the machine's cores);
+# VELMORA_FUZZ_SECONDS sets each fuzzer's time (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 
@@ -35,10 +37,19 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     [ -f "$fuzzer" ] && [ -x "$fuzzer" ] || continue
     name=$(basename "$fuzzer")
     corpus="build-fuzz/corpus/$name"
-    mkdir -p "$corpus"
+    artifacts="build-fuzz/artifacts/$name/"
+    log="build-fuzz/$name.log"
+    mkdir -p "$corpus" "$artifacts"
     seeds="fuzz/seeds/$name"
     [ -d "$seeds" ] || seeds=""
     echo "-- $name for ${fuzz_seconds}s"
-    "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 "$corpus" $seeds 2>&1 | tail -n 12
+    # The whole report on a failure (a sanitizer's stack is long); the summary otherwise.
+    if ! "$fuzzer" -max_total_time="$fuzz_seconds" -print_final_stats=1 \
+        -artifact_prefix="$artifacts" "$corpus" $seeds >"$log" 2>&1; then
+        cat "$log"
+        echo "$name failed; the input that broke it is in $artifacts" >&2
+        exit 1
+    fi
+    tail -n 12 "$log"
 done
 echo "== all tests passed"

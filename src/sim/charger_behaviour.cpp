@@ -108,15 +108,9 @@ void ChargerBehaviour::setCalibration(std::string mA, std::string mV) {
 std::string ChargerBehaviour::replyBlock(int index, const SimulatorOptions &options) {
     const MemorySettings &settings = memory(index);
     const std::pair<const char *, std::string> lines[] = {
-        {"ME", std::to_string(index)},
-        {"TY", settings.type},
-        {"CU", settings.current},
-        {"TE", settings.temperature},
-        {"DR", settings.drop},
-        {"TL", settings.time},
-        {"LI", settings.liIon},
-        {"MA", m_mACalibration},
-        {"MV", m_mVCalibration},
+        {"ME", std::to_string(index)}, {"TY", settings.type},   {"CU", settings.current},
+        {"TE", settings.temperature},  {"DR", settings.drop},   {"TL", settings.time},
+        {"LI", settings.liIon},        {"MA", m_mACalibration}, {"MV", m_mVCalibration},
     };
     std::string block;
     if (options.garbage) {

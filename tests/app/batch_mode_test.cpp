@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
+#include "velmora_version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,5 +168,5 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     for (const char *part : {"--port", "--baud", "--simulate", "read FILE", "write FILE"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     const ProgramRun version = launch({"--version"});
-    EXPECT_EQ(version.out.trimmed(), "velmora 0.1.4");
+    EXPECT_EQ(version.out.trimmed(), "velmora " VELMORA_VERSION_STRING);
 }

@@ -17,7 +17,7 @@ QStringList args(std::initializer_list<const char *> list) {
 
 } // namespace
 
-TEST(CommandLine, AcceptedForms) {
+TEST(CommandLine, AcceptsEveryDocumentedForm) {
     struct Case {
         QStringList arguments;
         Mode mode;

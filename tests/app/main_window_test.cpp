@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
+#include "modal_dialog.h"
 #include "table/memory_grid.h"
+#include "velmora_version.h"
 #include "window_test_support.h"
 
 #include <QAction>
@@ -93,7 +95,10 @@ TEST_F(MainWindowTest, StartsWithTheLayoutCaptionsAndState) {
     EXPECT_EQ(find<QLabel>("Label1(0)")->text(), "mA/AD calibration");
     EXPECT_EQ(find<QLabel>("Label1(1)")->text(), "mV/AD calibration");
 
-    EXPECT_EQ(find<QLabel>("lblStatus")->text(), "PIC Velmora v.0.1.4");
+    EXPECT_EQ(find<QLabel>("lblStatus")->text(), QStringLiteral("PIC Velmora v.%1.%2.%3")
+                                                     .arg(VELMORA_VERSION_MAJOR)
+                                                     .arg(VELMORA_VERSION_MINOR)
+                                                     .arg(VELMORA_VERSION_PATCH));
     EXPECT_EQ(m_window->grid().Rows(), 1);
     EXPECT_TRUE(find<QLineEdit>("txtmAcalib")->text().isEmpty());
     EXPECT_TRUE(find<QLineEdit>("txtmVcalib")->text().isEmpty());
@@ -254,9 +259,7 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
     QStringList seen;
     QList<QObject *> dialogs;
     for (int round = 0; round < 2; ++round) {
-        QTimer::singleShot(50, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
+        modal_dialog::whenModalOpens([&](QWidget *modal) {
             dialogs << modal;
             EXPECT_EQ(modal->objectName(), "Form1");
             EXPECT_EQ(modal->windowTitle(), "About");
@@ -288,9 +291,7 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
 
 namespace {
 void chooseInSetup(const QString &port, int speedIndex) {
-    QTimer::singleShot(50, [port, speedIndex] {
-        QWidget *modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+    modal_dialog::whenModalOpens([port, speedIndex](QWidget *modal) {
         modal->findChild<QComboBox *>("cmbComPort")->setCurrentText(port);
         modal->findChild<QComboBox *>("Speed")->setCurrentIndex(speedIndex);
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
@@ -307,9 +308,7 @@ TEST_F(MainWindowTest, OnTheSimulatorTheSetupChoiceIsNotRemembered) {
 }
 
 TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
-    QTimer::singleShot(50, [] {
-        QWidget *modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
+    modal_dialog::whenModalOpens([](QWidget *modal) {
         EXPECT_EQ(modal->objectName(), "frmSetup");
         EXPECT_EQ(modal->windowTitle(), "Setup");
         auto *port = modal->findChild<QComboBox *>("cmbComPort");

@@ -5,11 +5,11 @@
 namespace protocol = velmora::protocol;
 
 TEST(ChargerProtocol, SelectCommandIsLetterIndexAndCarriageReturn) {
-    const QByteArray seven = protocol::selectCommand(7);
-    EXPECT_EQ(seven, QByteArray("S7\r"));
-    EXPECT_EQ(seven.size(), 3);
+    const char *const expected[] = {"S0\r", "S1\r", "S2\r", "S3\r", "S4\r",
+                                    "S5\r", "S6\r", "S7\r", "S8\r", "S9\r"};
     for (int index = 0; index <= 9; ++index)
-        EXPECT_EQ(protocol::selectCommand(index), "S" + QByteArray::number(index) + "\r");
+        EXPECT_EQ(protocol::selectCommand(index), QByteArray(expected[index])) << index;
+    EXPECT_EQ(protocol::selectCommand(7).size(), 3); // no line feed
 }
 
 TEST(ChargerProtocol, ValueCommandSendsTheTextUnchanged) {

@@ -112,7 +112,7 @@ TEST(MemoryFileFormat, ReadsFieldsWhereverTheLinesBreak) {
     }
 }
 
-TEST(MemoryFileFormat, FieldRules) {
+TEST(MemoryFileFormat, ReadsEachFormOfFieldByItsRule) {
     struct Case {
         const char *head; // the file's first fields; filler completes the 62
         QStringList expected;

@@ -1,6 +1,7 @@
 #include "memfile/qt_file_prompts.h"
 
 #include "memfile_fixture.h"
+#include "modal_dialog.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,32 +21,10 @@ namespace {
 
 using testing::writeBytes;
 
-constexpr std::chrono::milliseconds kPollInterval{10};
-constexpr int kPollAttempts = 500;
 constexpr std::chrono::seconds kWatchdog{10};
 
-// Rejects every open dialog, the innermost first.
-void rejectOpenDialogs() {
-    while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
-        dialog->reject();
-}
-
-// Once a modal T is open, hands it to `act`, which must close it. Should none appear, the open
-// dialogs are rejected so the test fails instead of hanging.
-template <typename T> void whenModalOpens(std::function<void(T *)> act, int attempt = 0) {
-    QTimer::singleShot(kPollInterval, [act, attempt] {
-        if (auto *widget = qobject_cast<T *>(QApplication::activeModalWidget())) {
-            act(widget);
-            return;
-        }
-        if (attempt < kPollAttempts) {
-            whenModalOpens<T>(act, attempt + 1);
-            return;
-        }
-        ADD_FAILURE() << "the expected modal window never opened";
-        rejectOpenDialogs();
-    });
-}
+using modal_dialog::rejectOpenDialogs;
+using modal_dialog::whenModalOpens;
 
 // QFileDialog::accept() is protected; through QDialog it still runs the file dialog's own checks,
 // as the user's click on its accept button would.
@@ -127,7 +106,7 @@ TEST_F(QtFilePromptsTest, CancelledDialogsGiveNoName) {
     EXPECT_EQ(m_prompts.askOpenFileName(proposed), QString());
 }
 
-TEST_F(QtFilePromptsTest, ReplaceQuestion) {
+TEST_F(QtFilePromptsTest, ReplaceQuestionDefaultsToYesAndGivesTheAnswer) {
     const auto ask = [&](QMessageBox::StandardButton press) {
         whenModalOpens<QMessageBox>([press](QMessageBox *box) {
             EXPECT_EQ(box->windowTitle(), QStringLiteral("File exist."));

@@ -73,8 +73,7 @@ TEST(ChargerBehaviour, OddCommandsAreRecordedButChangeNothing) {
         EXPECT_EQ(charger.receivedCommands().size(), c.recorded ? 2u : 1u);
         // After a bad select nothing is selected any more; a value then changes no memory.
         charger.handleCommand("C1", {});
-        EXPECT_EQ(charger.memory(1).current == "1", std::string(c.text) == "Q1" ||
-                                                        !c.recorded);
+        EXPECT_EQ(charger.memory(1).current == "1", std::string(c.text) == "Q1" || !c.recorded);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
 
 } // namespace
 
-TEST_F(GridTest, HeadingsAndShapeOperations) {
+TEST_F(GridTest, StartsWithTheHeadingsAndKeepsItsShapeThroughRowOperations) {
     ASSERT_EQ(m_grid->Rows(), 1);
     const QStringList headings{"#",         "Type   ",  "Current (mA)", "Temp (C)",
                                "Drop (mV)", "Time (s)", "LiIon"};

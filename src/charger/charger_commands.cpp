@@ -21,9 +21,38 @@ namespace {
 struct Step {
     enum class Kind { Run, Send, Collect };
     Kind kind = Kind::Run;
-    std::function<void()> run;             // Run
-    std::function<QByteArray()> buildText; // Send: built when the step starts, not before
-    bool drain = false;                    // Send
+    std::function<void()> run;                       // Run
+    std::function<QByteArray()> buildText;           // Send: built when the step starts, not before
+    bool drain = false;                              // Send
+    std::function<CollectRule()> rule;               // Collect: made when the step starts
+    std::function<void(const QByteArray &)> onReply; // Collect
+};
+
+// How a memory's reply block is collected: it may end as soon as it holds everything, it waits
+// the full gap while it might go on, and it waits patiently while it lacks a memory's lines.
+CollectRule blockRule(std::chrono::milliseconds firstByteTimeout) {
+    CollectRule rule;
+    rule.firstByteTimeout = firstByteTimeout;
+    rule.quietAfter = [](QByteArrayView block) {
+        switch (assessReplyBlock(block)) {
+        case BlockProgress::Complete:
+            return CollectRule::Quiet::Short;
+        case BlockProgress::HasRowKeys:
+            return CollectRule::Quiet::Gap;
+        case BlockProgress::LacksRowKeys:
+            break;
+        }
+        return CollectRule::Quiet::Patient;
+    };
+    return rule;
+}
+
+// What one memory's read gave: the block that counts (the retry's, if there was one) and whether
+// the charger sent anything at all for it.
+struct MemoryRead {
+    QByteArray block;
+    BlockCheck check;
+    bool heardAnything = false;
 };
 
 // Only a second command started beside a running one meets a busy link; the window and batch
@@ -48,12 +77,35 @@ public:
     QList<QMetaObject::Connection> connections;
 
     void run(std::function<void()> fn) {
-        steps.push_back({Step::Kind::Run, std::move(fn), {}, false});
+        Step step;
+        step.run = std::move(fn);
+        steps.push_back(std::move(step));
     }
     void send(std::function<QByteArray()> build, bool drain) {
-        steps.push_back({Step::Kind::Send, {}, std::move(build), drain});
+        Step step;
+        step.kind = Step::Kind::Send;
+        step.buildText = std::move(build);
+        step.drain = drain;
+        steps.push_back(std::move(step));
     }
-    void collect() { steps.push_back({Step::Kind::Collect, {}, {}, false}); }
+    void collect(std::function<CollectRule()> rule,
+                 std::function<void(const QByteArray &)> onReply) {
+        Step step;
+        step.kind = Step::Kind::Collect;
+        step.rule = std::move(rule);
+        step.onReply = std::move(onReply);
+        steps.push_back(std::move(step));
+    }
+    // A place in the step list that an earlier step may jump to.
+    using Label = std::shared_ptr<std::size_t>;
+    static Label newLabel() { return std::make_shared<std::size_t>(0); }
+    void place(const Label &label) { *label = steps.size(); }
+    void skipTo(const Label &label, std::function<bool()> when) {
+        run([this, label, when = std::move(when)] {
+            if (when())
+                next = *label;
+        });
+    }
     void status(const QString &text) {
         run([this, text] { emit q.statusChanged(text); });
     }
@@ -66,6 +118,19 @@ public:
     void addWriteMemory(int index);
     void addWriteCalibration();
     void addReadAll();
+    // Selects memory n and collects its block, checked; a block that is missing, late, for
+    // another memory or incomplete is asked for once more, after what waits on the line has been
+    // taken away. `done` gets the block that counts.
+    void addReadMemory(int n, std::function<void(int n, const MemoryRead &)> done);
+    void logReceived(const QByteArray &bytes);
+    void onMemoryRead(int n, const MemoryRead &read);
+    void endRead();
+
+    // The read: the table and the log are cleared at the first byte the charger sends, so a
+    // charger that does not answer leaves them as they were.
+    bool isRead = false;
+    bool cleared = false;
+    QStringList problems;
 
     void advance();
     void finish();
@@ -74,22 +139,105 @@ public:
 };
 
 void ChargerCommand::Private::addReadAll() {
-    // The table and the log are cleared only once the port is open, so a port that cannot be
-    // opened leaves the user's rows as they were.
+    isRead = true;
+    // A port that cannot be opened fails before anything is sent or cleared.
     run([this] {
         QString error;
         if (!link.ensureOpen(&error))
-            return fail(error);
-        table.SetRows(1);
-        emit q.readStarted();
+            fail(error);
     });
     for (int n = 0; n < MemoryTable::kMemoryRows; ++n) {
         status(QStringLiteral("READING..."));
         run([this, n] { emit q.memoryStarted(n); });
-        send([n] { return protocol::selectCommand(n); }, false);
-        collect();
+        addReadMemory(n, [this](int index, const MemoryRead &read) { onMemoryRead(index, read); });
     }
-    status(QStringLiteral("READ OK."));
+    run([this] { endRead(); });
+}
+
+void ChargerCommand::Private::addReadMemory(int n,
+                                            std::function<void(int, const MemoryRead &)> done) {
+    auto read = std::make_shared<MemoryRead>();
+    const Label end = newLabel();
+    auto take = [this, read, n](const QByteArray &block) {
+        read->block = block;
+        read->check = checkReplyBlock(block, n);
+        read->heardAnything = read->heardAnything || !block.isEmpty();
+        logReceived(block);
+    };
+    run([read] { *read = {}; });
+    send([n] { return protocol::selectCommand(n); }, false);
+    collect([this] { return blockRule(link.timing().firstByteTimeout); }, take);
+    skipTo(end, [read] { return read->check.isGood(); });
+    // Once more: first what waits on the line (a late block, an echo), which belongs to no row.
+    collect(
+        [this] {
+            CollectRule drain;
+            drain.firstByteTimeout = link.effectiveQuietGap();
+            return drain;
+        },
+        [this, read](const QByteArray &stale) {
+            read->heardAnything = read->heardAnything || !stale.isEmpty();
+            logReceived(stale);
+        });
+    send([n] { return protocol::selectCommand(n); }, false);
+    // Twice the time for the first byte, so a charger that answers just after it is read right.
+    collect([this] { return blockRule(2 * link.timing().firstByteTimeout); }, take);
+    place(end);
+    run([read, n, done = std::move(done)] { done(n, *read); });
+}
+
+void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
+    if (bytes.isEmpty())
+        return;
+    if (isRead && !cleared) {
+        cleared = true;
+        table.SetRows(1);
+        emit q.readStarted();
+    }
+    emit q.replyReceived(bytes);
+}
+
+void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
+    if (!read.heardAnything) {
+        if (n == 0) {
+            // Nothing has changed yet: the table, the fields and the log are as they were.
+            const PortSettings port = link.settings();
+            return fail(QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
+                                       "Check that the charger is switched on, that the cable is "
+                                       "plugged in at both ends and that the speed (%2 baud) is "
+                                       "the charger's. The table, the calibration values and "
+                                       "the serial log are as they were.")
+                            .arg(port.portName)
+                            .arg(port.baudRate));
+        }
+        // The charger has stopped answering; the memories after this one are not asked.
+        for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
+            table.AddItem(QString());
+            problems << QStringLiteral("memory %1: no reply").arg(m);
+            emit q.memoryProblem(m, QStringLiteral("no reply"));
+        }
+        next = steps.size() - 1; // straight to the end of the read
+        return;
+    }
+    QByteArray copy = read.block; // the parser consumes its text; the log has the block whole
+    ParseMemoryReply(copy, table, calibration);
+    if (!read.check.isGood()) {
+        problems << QStringLiteral("memory %1: %2").arg(n).arg(read.check.reason());
+        emit q.memoryProblem(n, read.check.reason());
+    }
+}
+
+void ChargerCommand::Private::endRead() {
+    if (problems.isEmpty()) {
+        emit q.statusChanged(QStringLiteral("READ OK."));
+        return;
+    }
+    fail(QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n"
+                        "The table shows what came; those rows are marked. Read again, or check "
+                        "the cable and the speed.")
+             .arg(problems.size())
+             .arg(MemoryTable::kMemoryRows)
+             .arg(problems.join(QLatin1Char('\n'))));
 }
 
 void ChargerCommand::Private::addWriteMemory(int index) {
@@ -133,7 +281,7 @@ void ChargerCommand::Private::advance() {
                 return fail(kLinkBusy);
             return;
         case Step::Kind::Collect:
-            if (!link.collectReply())
+            if (!link.collectReply(step.rule()))
                 return fail(kLinkBusy);
             return;
         }
@@ -173,10 +321,9 @@ void ChargerCommand::start() {
         connect(&d->link, &SerialLink::commandSent, this, [this] { d->advance(); }));
     d->connections.append(
         connect(&d->link, &SerialLink::replyCollected, this, [this](const QByteArray &block) {
-            // The parser consumes its text; the log gets the block whole.
-            QByteArray copy = block;
-            ParseMemoryReply(copy, d->table, d->calibration);
-            emit replyReceived(block);
+            const Step &step = d->steps[d->next - 1];
+            if (step.onReply)
+                step.onReply(block);
             d->advance();
         }));
     d->connections.append(connect(&d->link, &SerialLink::failed, this,

@@ -43,8 +43,12 @@ signals:
     void statusChanged(const QString &text);
     // Memory `index` (0 to 9) is about to be read or written; for progress reports.
     void memoryStarted(int index);
-    // A read collected this raw reply block (the serial log shows it in front of the older ones).
+    // A read took these bytes from the line: a reply block, or what waited on the line before a
+    // memory was asked again (the serial log shows them in front of the older ones).
     void replyReceived(const QByteArray &block);
+    // Memory `index` could not be read: `reason` says why ("no reply", "belongs to memory 4",
+    // "incomplete: no TY line"). Its row holds what came.
+    void memoryProblem(int index, const QString &reason);
     void finished();
     void failed(const QString &message);
 

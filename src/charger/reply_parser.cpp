@@ -6,6 +6,9 @@
 #include "model/number_form.h"
 
 #include <QByteArrayView>
+#include <QList>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -37,7 +40,100 @@ void handleKeyedLine(const QString &key, const QString &value, ParsedReply &repl
     // "M", the empty key and unknown keys carry nothing for us.
 }
 
+// The keys of a block's complete keyed lines, upper-cased and without blanks, in order, with
+// their values in number form.
+struct KeyedLine {
+    QString key;
+    QString value;
+};
+QList<KeyedLine> keyedLines(QByteArrayView block) {
+    QList<KeyedLine> lines;
+    qsizetype lineStart = 0;
+    for (;;) {
+        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
+        if (cr < 0)
+            break;
+        const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
+        lineStart = cr + kLineEnd.size();
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        lines.append({cleanText(line.first(colon)).toUpper(),
+                      numberForm(cleanText(line.sliced(colon + 1)))});
+    }
+    return lines;
+}
+
+const QStringList kRowKeys{QStringLiteral("ME"), QStringLiteral("TY"), QStringLiteral("CU"),
+                           QStringLiteral("TE"), QStringLiteral("DR"), QStringLiteral("TL")};
+const QStringList kEveryKey =
+    kRowKeys + QStringList{QStringLiteral("LI"), QStringLiteral("MA"), QStringLiteral("MV")};
+constexpr int kMaxKeyedLines = 10;
+
+bool holdsAll(const QList<KeyedLine> &lines, const QStringList &keys) {
+    for (const QString &key : keys) {
+        const bool found = std::any_of(lines.cbegin(), lines.cend(),
+                                       [&](const KeyedLine &line) { return line.key == key; });
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+BlockProgress assessReplyBlock(QByteArrayView block) {
+    const QList<KeyedLine> lines = keyedLines(block);
+    if (block.endsWith(kLineEnd) && (lines.size() >= kMaxKeyedLines || holdsAll(lines, kEveryKey)))
+        return BlockProgress::Complete;
+    return holdsAll(lines, kRowKeys) ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
+}
+
+BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
+    BlockCheck check;
+    if (block.isEmpty()) {
+        check.verdict = BlockCheck::Verdict::NoReply;
+        return check;
+    }
+    QList<KeyedLine> lines = keyedLines(block);
+    // Placement starts afresh at the last ME line, so only what follows it makes the row.
+    qsizetype lastMe = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].key == QLatin1String("ME"))
+            lastMe = i;
+    if (lastMe >= 0 && lines[lastMe].value != QString::number(memoryIndex)) {
+        check.verdict = BlockCheck::Verdict::OtherMemory;
+        check.reportedMemory = lines[lastMe].value;
+        return check;
+    }
+    // Without an ME line the whole block is looked at, so the message names what else is missing.
+    const QList<KeyedLine> row = lastMe >= 0 ? lines.mid(lastMe) : lines;
+    if (lastMe < 0)
+        check.missingKeys << QStringLiteral("ME");
+    for (const QString &key : kRowKeys.mid(1)) {
+        const bool found = std::any_of(row.cbegin(), row.cend(),
+                                       [&](const KeyedLine &line) { return line.key == key; });
+        if (!found)
+            check.missingKeys << key;
+    }
+    if (!check.missingKeys.isEmpty())
+        check.verdict = BlockCheck::Verdict::Incomplete;
+    return check;
+}
+
+QString BlockCheck::reason() const {
+    switch (verdict) {
+    case Verdict::Good:
+        return {};
+    case Verdict::NoReply:
+        return QStringLiteral("no reply");
+    case Verdict::OtherMemory:
+        return QStringLiteral("belongs to memory %1").arg(reportedMemory);
+    case Verdict::Incomplete:
+        return QStringLiteral("incomplete: no %1 line").arg(missingKeys.join(QStringLiteral(", ")));
+    }
+    return {};
+}
 
 QString StripBlanks(const QString &text) {
     QString result;

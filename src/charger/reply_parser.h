@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +36,33 @@ struct ParsedReply {
 // There is no limit on the number of keyed lines or on the block's length.
 // The bytes are Latin-1, one character each.
 ParsedReply parseReplyBlock(QByteArray &text);
+
+// How far a reply block has come while it arrives, judged from its complete lines.
+enum class BlockProgress {
+    // Some of the row keys ME, TY, CU, TE, DR and TL are still missing.
+    LacksRowKeys,
+    // The row keys are there, but the charger may still be sending.
+    HasRowKeys,
+    // The block ends with CR LF and holds every key the charger sends (ME, TY, CU, TE, DR, TL,
+    // LI, MA and MV) or ten keyed lines: nothing more is to be expected.
+    Complete,
+};
+BlockProgress assessReplyBlock(QByteArrayView block);
+
+// Whether a collected block is the reply of the memory asked for. It belongs to memory n when
+// its (last) ME value, in number form, is n; it is complete when that ME line is followed by the
+// row keys TY, CU, TE, DR and TL (LI is never written, so a block without it still counts).
+struct BlockCheck {
+    enum class Verdict { Good, NoReply, OtherMemory, Incomplete };
+    Verdict verdict = Verdict::Good;
+    QString reportedMemory;  // OtherMemory: the ME value the block carries
+    QStringList missingKeys; // Incomplete: the row keys that did not come, ME included
+    bool isGood() const { return verdict == Verdict::Good; }
+    // Why the block does not count, for the user: "no reply", "belongs to memory 4",
+    // "incomplete: no TY, CU line". Empty for a good block.
+    QString reason() const;
+};
+BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
 
 // Parses the block as parseReplyBlock does, appends exactly one row to `table` (with all cells
 // empty if the block gave none) and sets the calibration fields the block carried; fields it did

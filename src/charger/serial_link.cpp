@@ -16,6 +16,13 @@ namespace {
 // One start bit, eight data bits, one stop bit.
 constexpr qint64 kBitsPerCharacter = 10;
 
+// Time `characters` take on the line at `baud`, rounded up.
+std::chrono::milliseconds lineTime(qint64 characters, qint64 baud) {
+    if (baud <= 0)
+        return std::chrono::milliseconds{0};
+    return std::chrono::milliseconds{(characters * kBitsPerCharacter * 1000 + baud - 1) / baud};
+}
+
 } // namespace
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent) {
@@ -24,7 +31,11 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
 
+    m_limit = new QTimer(this);
+    m_limit->setSingleShot(true);
+
     connect(m_timer, &QTimer::timeout, this, &SerialLink::onTimeout);
+    connect(m_limit, &QTimer::timeout, this, &SerialLink::onCollectionLimit);
     connect(m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::NoError)
@@ -98,6 +109,9 @@ bool SerialLink::ensureOpen(QString *error) {
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
+    // Bounded, so a line that never stops sending cannot grow the program without limit; what
+    // does not fit waits in the system's own buffer.
+    m_port->setReadBufferSize(4 * m_timing.maxReplyBytes);
     m_port->clearError();
 
     // Errors while opening are reported here, not as a lost line.
@@ -123,6 +137,7 @@ void SerialLink::close() {
 
 void SerialLink::closePort() {
     m_timer->stop();
+    m_limit->stop();
     if (m_port->isOpen())
         m_port->close();
 }
@@ -201,25 +216,64 @@ void SerialLink::sendNextByte() {
     m_timer->start(m_timing.charPause);
 }
 
-bool SerialLink::collectReply() {
+bool SerialLink::collectReply(CollectRule rule) {
     if (!begin(State::Collecting))
         return false;
     if (m_state != State::Collecting)
         return true;
+    if (rule.firstByteTimeout.count() <= 0)
+        rule.firstByteTimeout = m_timing.firstByteTimeout;
+    m_rule = std::move(rule);
+    m_limit->start(collectionLimit(m_rule.firstByteTimeout));
     // What waits already is the start of this block: late characters of an earlier reply
     // belong to whoever reads next.
-    m_block = m_port->readAll();
-    m_timer->start(m_block.isEmpty() ? m_timing.firstByteTimeout : effectiveQuietGap());
+    m_block.clear();
+    onReadyRead();
+    if (m_state == State::Collecting && m_block.isEmpty())
+        m_timer->start(m_rule.firstByteTimeout);
     return true;
 }
 
+std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
+    const CollectRule::Quiet quiet =
+        m_rule.quietAfter ? m_rule.quietAfter(block) : CollectRule::Quiet::Gap;
+    switch (quiet) {
+    case CollectRule::Quiet::Short:
+        return effectiveShortQuiet();
+    case CollectRule::Quiet::Gap:
+        break;
+    case CollectRule::Quiet::Patient:
+        return std::max(effectiveQuietGap(), m_rule.firstByteTimeout);
+    }
+    return effectiveQuietGap();
+}
+
+std::chrono::milliseconds SerialLink::effectiveShortQuiet() const {
+    return std::max(m_timing.shortQuiet,
+                    lineTime(LinkTiming::kMinShortQuietCharacters, m_settings.baudRate));
+}
+
+std::chrono::milliseconds SerialLink::collectionLimit(std::chrono::milliseconds firstByte) const {
+    return firstByte + lineTime(m_timing.maxReplyBytes, m_settings.baudRate) +
+           m_timing.collectionMargin;
+}
+
+void SerialLink::onCollectionLimit() {
+    if (m_state != State::Collecting)
+        return;
+    closePort();
+    finish(Outcome::Failed, {},
+           QStringLiteral("The charger on %1 does not stop sending: the line was still busy %2 s "
+                          "after the memory was selected. Check that the charger is the only "
+                          "device on the line and that the speed (%3 baud) is the charger's.")
+               .arg(m_settings.portName)
+               .arg(double(collectionLimit(m_rule.firstByteTimeout).count()) / 1000.0, 0, 'f', 1)
+               .arg(m_settings.baudRate));
+}
+
 std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
-    const qint64 baud = m_settings.baudRate;
-    if (baud <= 0)
-        return m_timing.quietGap;
-    const qint64 bits = LinkTiming::kMinQuietCharacters * kBitsPerCharacter;
-    const std::chrono::milliseconds characters{(bits * 1000 + baud - 1) / baud};
-    return std::max(m_timing.quietGap, characters);
+    return std::max(m_timing.quietGap,
+                    lineTime(LinkTiming::kMinQuietCharacters, m_settings.baudRate));
 }
 
 void SerialLink::onTimeout() {
@@ -241,15 +295,29 @@ void SerialLink::onReadyRead() {
     // Outside a collection the bytes stay in the port's buffer for the next reader.
     if (m_state != State::Collecting)
         return;
-    const QByteArray more = m_port->readAll();
+    const QByteArray more = m_port->read(m_timing.maxReplyBytes + 1 - m_block.size());
     if (more.isEmpty())
         return;
     m_block += more;
-    m_timer->start(effectiveQuietGap());
+    if (m_block.size() > m_timing.maxReplyBytes) {
+        closePort();
+        finish(Outcome::Failed, {},
+               QStringLiteral("The charger on %1 does not stop sending: its reply grew beyond %2 "
+                              "bytes, more than a memory's settings can take. Check that the "
+                              "charger is the only device on the line and that the speed (%3 "
+                              "baud) is the charger's.")
+                   .arg(m_settings.portName)
+                   .arg(m_timing.maxReplyBytes)
+                   .arg(m_settings.baudRate));
+        return;
+    }
+    m_timer->start(quietFor(m_block));
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
     m_timer->stop();
+    m_limit->stop();
+    m_rule = {};
     m_state = State::Ending;
     m_text.clear();
     m_block.clear();

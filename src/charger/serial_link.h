@@ -3,26 +3,54 @@
 #include "charger/port_settings.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 class QSerialPort;
 class QTimer;
 
 namespace velmora {
 
-// How the link paces the line. Kept in one place so the pacing is easy to find and to tune.
+// How the link paces the line and bounds a reply. Kept in one place so the pacing is easy to
+// find and to tune.
 struct LinkTiming {
     // Pause after every character sent: the charger takes one character at a time.
     std::chrono::milliseconds charPause{10};
     // A reply block is complete once the line has been quiet this long (never less than
     // kMinQuietCharacters character times at the current speed).
     std::chrono::milliseconds quietGap{40};
-    // A charger that has not sent a first byte within this time is taken as silent.
+    // A block that already holds all it can hold ends after this much quiet instead (never less
+    // than kMinShortQuietCharacters character times).
+    std::chrono::milliseconds shortQuiet{4};
+    // A charger that has not sent a first byte within this time is taken as silent; a block
+    // that still lacks part of a memory's lines waits this long for the rest.
     std::chrono::milliseconds firstByteTimeout{500};
+    // The largest reply that is still a charger's block: ten keyed lines and whatever lines
+    // without a colon come with them. More is a line that does not stop sending.
+    qsizetype maxReplyBytes = 2048;
+    // One collection ends, at the latest, this long after its first-byte time plus the line
+    // time of maxReplyBytes: a few seconds whatever the line carries.
+    std::chrono::milliseconds collectionMargin{500};
     static constexpr int kMinQuietCharacters = 20;
+    static constexpr int kMinShortQuietCharacters = 4;
+};
+
+// How one collection decides that a reply block is over.
+struct CollectRule {
+    // How long the line must be quiet before the block so far counts as the whole block.
+    enum class Quiet {
+        Short,  // nothing more is expected: the short quiet
+        Gap,    // the block may go on: the quiet gap
+        Patient // the block lacks lines it must have: the first-byte time
+    };
+    // Judges the block so far; without one every block waits the quiet gap.
+    std::function<Quiet(QByteArrayView block)> quietAfter;
+    // How long to wait for the first byte; zero means the timing's firstByteTimeout.
+    std::chrono::milliseconds firstByteTimeout{0};
 };
 
 // The one serial port to the charger, event-driven: timers and readyRead, never a busy wait or a
@@ -65,13 +93,18 @@ public:
     // failed(). Returns false, and emits nothing, when another operation has not ended yet.
     [[nodiscard]] bool SendCommand(const QByteArray &text, bool drain);
 
-    // Collects one reply block: everything that arrives until the line has been quiet for the
-    // gap, or nothing if no first byte arrives in time. Emits replyCollected() or failed().
-    // Returns false, and emits nothing, when another operation has not ended yet.
-    [[nodiscard]] bool collectReply();
+    // Collects one reply block: everything that arrives until the line has been quiet for as
+    // long as `rule` asks, or nothing if no first byte arrives in time. Emits replyCollected() or
+    // failed(); a reply beyond maxReplyBytes, or one still going at the collection's time limit,
+    // fails it and closes the port. Returns false, and emits nothing, when another operation has
+    // not ended yet.
+    [[nodiscard]] bool collectReply(CollectRule rule = {});
 
-    // The quiet gap in force at the current speed.
+    // The quiet gap and the short quiet in force at the current speed.
     std::chrono::milliseconds effectiveQuietGap() const;
+    std::chrono::milliseconds effectiveShortQuiet() const;
+    // The longest one collection may take with this first-byte time, at the current speed.
+    std::chrono::milliseconds collectionLimit(std::chrono::milliseconds firstByteTimeout) const;
 
 signals:
     void commandSent();
@@ -87,6 +120,8 @@ private:
     void sendNextByte();
     void onTimeout();
     void onReadyRead();
+    void onCollectionLimit();
+    std::chrono::milliseconds quietFor(const QByteArray &block) const;
     void onPortError(const QString &message);
     void finish(Outcome outcome, QByteArray block = {}, QString message = {});
     // Stops the timer and closes the port; the state is the caller's to set.
@@ -96,6 +131,7 @@ private:
     LinkTiming m_timing;
     QSerialPort *m_port = nullptr;
     QTimer *m_timer = nullptr;
+    QTimer *m_limit = nullptr; // the time limit of a collection
     State m_state = State::Closed;
     // Raised by close(): work queued before it is dropped, so a reopened port is never disturbed.
     quint64 m_generation = 0;
@@ -105,6 +141,7 @@ private:
     bool m_drain = false;
 
     QByteArray m_block;
+    CollectRule m_rule;
 };
 
 } // namespace velmora

@@ -55,13 +55,16 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     const char letter = command[0];
     const std::string argument = command.substr(1);
     m_commands.push_back(command);
+    if (options.ignoredLetters.find(letter) != std::string::npos && letter != 'S')
+        return ChargerReply{std::string(kOk), false};
 
     MemorySettings *selected = m_selected >= 0 ? &m_memories[m_selected] : nullptr;
     switch (letter) {
     case 'S':
         if (argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9') {
             m_selected = argument[0] - '0';
-            return ChargerReply{replyBlock(m_selected, options), true};
+            const int answered = ((m_selected + options.memoryOffset) % 10 + 10) % 10;
+            return ChargerReply{replyBlock(answered, options), true};
         }
         m_selected = -1;
         return std::nullopt;
@@ -121,6 +124,11 @@ std::string ChargerBehaviour::replyBlock(int index, const SimulatorOptions &opti
     for (std::size_t i = 0; i < std::size(lines); ++i) {
         if (options.garbage && i == 3)
             block += garbageLine();
+        if (lines[i].first == options.omitKey)
+            continue;
+        if (options.noCalibrationLines &&
+            (lines[i].first == std::string_view("MA") || lines[i].first == std::string_view("MV")))
+            continue;
         block += lines[i].first;
         block += ':';
         block += lines[i].second;

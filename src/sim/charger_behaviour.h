@@ -35,6 +35,23 @@ struct SimulatorOptions {
     // empty lines, a lone CR or LF inside a line), one of them between the keyed lines too. Every
     // such line ends with CR LF, so the keyed lines stay intact and nothing is left unterminated.
     bool garbage = false;
+    // Line: non-zero echoes each select at once as a line without a colon ("S3" CR LF), then
+    // waits this long before the block: a charger that echoes.
+    std::chrono::milliseconds echoGap{0};
+    // Line: with splitGap, pause after this many lines of the block instead of at its half.
+    int splitAfterLines = 0;
+    // Line: after a select, sends lines without a colon without end: a chattering line.
+    bool chatter = false;
+    // Content: leave the line with this key ("TY") out of every block.
+    std::string omitKey{};
+    // Content: answer a select of memory n with the block of memory n + offset (mod 10): a
+    // charger whose replies are shifted.
+    int memoryOffset = 0;
+    // Content: acknowledge these command letters but apply nothing for them ("C"): a charger
+    // that ignores a command.
+    std::string ignoredLetters{};
+    // Content: blocks without the MA and MV lines.
+    bool noCalibrationLines = false;
 };
 
 // The ten memories and the calibration a fresh charger holds.

@@ -300,6 +300,15 @@ bool ChargerSimulator::handleCommand(const std::string &text) {
     }
     if (options.silent || !reply)
         return true;
+    if (reply->isBlock && options.echoGap.count() > 0) {
+        const std::size_t letter = text.find_first_not_of("\n\r\t ");
+        if (!sendPaced(text.substr(letter == std::string::npos ? 0 : letter) + "\r\n",
+                       byteTime(options.baudRate)) ||
+            !waitUntil(Clock::now() + options.echoGap))
+            return false;
+    }
+    if (reply->isBlock && options.chatter)
+        return chatter(options);
     return sendReply(reply->bytes, options, reply->isBlock);
 }
 
@@ -312,9 +321,28 @@ bool ChargerSimulator::sendReply(std::string_view bytes, const SimulatorOptions 
         return false;
     if (options.splitGap.count() <= 0)
         return sendPaced(bytes, perByte);
-    const std::size_t half = bytes.size() / 2;
-    return sendPaced(bytes.substr(0, half), perByte) &&
-           waitUntil(Clock::now() + options.splitGap) && sendPaced(bytes.substr(half), perByte);
+    std::size_t split = bytes.size() / 2;
+    if (options.splitAfterLines > 0) {
+        split = 0;
+        for (int line = 0; line < options.splitAfterLines && split != std::string_view::npos;
+             ++line)
+            split = bytes.find("\r\n", split) + 2;
+        if (split == std::string_view::npos + 2 || split > bytes.size())
+            split = bytes.size();
+    }
+    return sendPaced(bytes.substr(0, split), perByte) &&
+           waitUntil(Clock::now() + options.splitGap) && sendPaced(bytes.substr(split), perByte);
+}
+
+bool ChargerSimulator::chatter(const SimulatorOptions &options) {
+    // Lines without a colon, without end; a new command from the program ends the stream.
+    const std::chrono::nanoseconds perByte = byteTime(options.baudRate);
+    while (sendPaced("~~ noise on the line ~~\r\n", perByte)) {
+        pollfd input{m_masterFd, POLLIN, 0};
+        if (::poll(&input, 1, 0) > 0)
+            return true;
+    }
+    return false;
 }
 
 bool ChargerSimulator::sendPaced(std::string_view bytes, std::chrono::nanoseconds perByte) {

@@ -76,6 +76,7 @@ private:
     // Sends with the line time of `options`; false when stopped meanwhile.
     bool sendReply(std::string_view bytes, const SimulatorOptions &options, bool isBlock);
     bool sendPaced(std::string_view bytes, std::chrono::nanoseconds byteTime);
+    bool chatter(const SimulatorOptions &options);
     bool writeByte(char byte);
     // Waits a little for the program to read what is still in the line's buffer.
     void waitForReader();

@@ -22,7 +22,14 @@ void printUsage(std::ostream &out) {
            "  --silent     never answer\n"
            "  --slow MS    wait MS milliseconds before each reply block\n"
            "  --split MS   send each reply block in two halves, MS milliseconds apart\n"
+           "  --split-after N  with --split, pause after N lines of the block instead\n"
            "  --garbage    surround reply blocks with lines that carry nothing\n"
+           "  --echo MS    echo each select as a line, then wait MS milliseconds\n"
+           "  --chatter    after a select, send lines without end\n"
+           "  --omit KEY   leave the line with KEY (e.g. TY) out of every block\n"
+           "  --shift N    answer memory n with the block of memory n+N\n"
+           "  --ignore LETTERS  acknowledge these commands (e.g. C) but apply nothing\n"
+           "  --no-calibration-lines  blocks without MA and MV\n"
            "  --help       show this text\n";
 }
 
@@ -50,17 +57,31 @@ std::optional<velmora::sim::SimulatorOptions> parseArguments(int argc, char **ar
             options.silent = true;
         } else if (argument == "--garbage") {
             options.garbage = true;
+        } else if (argument == "--chatter") {
+            options.chatter = true;
+        } else if (argument == "--no-calibration-lines") {
+            options.noCalibrationLines = true;
+        } else if (argument == "--omit" || argument == "--ignore") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                return std::nullopt;
+            (argument == "--omit" ? options.omitKey : options.ignoredLetters) = argv[++i];
+        } else if (argument == "--shift" || argument == "--split-after") {
+            const auto n = value();
+            if (!n)
+                return std::nullopt;
+            (argument == "--shift" ? options.memoryOffset : options.splitAfterLines) = *n;
         } else if (argument == "--baud") {
             const auto baud = value();
             if (!baud || (*baud != 19200 && *baud != 9600))
                 return std::nullopt;
             options.baudRate = *baud;
-        } else if (argument == "--slow" || argument == "--split") {
+        } else if (argument == "--slow" || argument == "--split" || argument == "--echo") {
             const auto ms = value();
             if (!ms || *ms < 0)
                 return std::nullopt;
-            (argument == "--slow" ? options.replyDelay : options.splitGap) =
-                std::chrono::milliseconds{*ms};
+            (argument == "--slow"    ? options.replyDelay
+             : argument == "--split" ? options.splitGap
+                                     : options.echoGap) = std::chrono::milliseconds{*ms};
         } else {
             return std::nullopt;
         }

@@ -170,3 +170,31 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     const ProgramRun version = launch({"--version"});
     EXPECT_EQ(version.out.trimmed(), "velmora " VELMORA_VERSION_STRING);
 }
+
+TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
+    QFile existing(path("existing.txt"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("keep me");
+    existing.close();
+
+    struct Case {
+        const char *what;
+        velmora::sim::SimulatorOptions options;
+        const char *mentions; // in standard error
+    };
+    velmora::sim::SimulatorOptions silent, shifted;
+    silent.silent = true;
+    shifted.memoryOffset = 1;
+    for (const Case &c : {Case{"silent", silent, "did not answer"},
+                          Case{"shifted", shifted, "memory 9: belongs to memory 0"}}) {
+        SCOPED_TRACE(c.what);
+        m_sim.setOptions(c.options);
+        for (const char *name : {"new.txt", "existing.txt"}) {
+            const ProgramRun result = launch({"read", path(name), "--port", device(), "--force"});
+            EXPECT_EQ(result.status, 1) << result.err.toStdString();
+            EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(path("new.txt")));
+        EXPECT_EQ(contents(path("existing.txt")), "keep me");
+    }
+}

@@ -155,3 +155,26 @@ TEST_F(WindowChargerTest, ExitDuringATransferEndsAtOnceAndClosesThePort) {
     QTest::qWait(200);
     EXPECT_EQ(m_sim.receivedCommands().size(), sent); // nothing more goes out
 }
+
+TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
+    // A first read fills everything; then the charger falls silent.
+    m_window->mnu_read_Click();
+    ASSERT_TRUE(waitForCommand());
+    auto *log = find<QPlainTextEdit>("txtLog");
+    log->appendPlainText("my note");
+    find<QLineEdit>("txtmAcalib")->setText("2.75");
+    const QString logBefore = log->toPlainText();
+    const QString cellBefore = m_window->grid().TextMatrix(4, 2);
+    m_sim.setOptions({.silent = true});
+
+    m_window->mnu_read_Click();
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_TRUE(status().startsWith("NO ANSWER")) << status().toStdString();
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QString::fromStdString(m_sim.devicePath())));
+    EXPECT_EQ(log->toPlainText(), logBefore);
+    EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), "2.75");
+    EXPECT_EQ(m_window->grid().Rows(), 11);
+    EXPECT_EQ(m_window->grid().TextMatrix(4, 2), cellBefore);
+}

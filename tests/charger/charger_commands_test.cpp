@@ -42,6 +42,12 @@ protected:
                          [this](const QString &text) { m_statuses << text; });
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
+        QObject::connect(command.get(), &ChargerCommand::readStarted, [this] { ++m_readStarted; });
+        QObject::connect(command.get(), &ChargerCommand::memoryProblem,
+                         [this](int index, const QString &reason) {
+                             m_problemMemories << index;
+                             m_problems << reason;
+                         });
         command->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000));
         if (!failed.isEmpty())
@@ -70,6 +76,9 @@ protected:
     QStringList m_statuses;
     QList<QByteArray> m_blocks;
     QString m_failure;
+    int m_readStarted = 0;
+    QStringList m_problems;       // reasons, in the order reported
+    QList<int> m_problemMemories; // the memories they are for
 };
 
 } // namespace
@@ -165,18 +174,125 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
 }
 
-TEST_F(ChargerCommandsTest, ASilentChargerGivesTenEmptyRows) {
+TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
     SimulatorOptions options;
     options.silent = true;
     startSimulator(options);
+    fillTable();
     m_calibration.setMACalibration("1.5");
-    ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    const QString device = QString::fromStdString(m_sim->devicePath());
+
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_TRUE(m_failure.startsWith("NO ANSWER")) << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains("switched on")) << m_failure.toStdString();
+    // The table, the calibration and the log (nothing was handed to it) are as they were.
     ASSERT_EQ(m_table.Rows(), 11);
-    for (int r = 1; r <= 10; ++r)
-        for (int c = 0; c < 7; ++c)
-            EXPECT_TRUE(m_table.TextMatrix(r, c).isEmpty());
+    EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
     EXPECT_EQ(m_calibration.mACalibration(), "1.5");
-    EXPECT_EQ(m_statuses.last(), "READ OK.");
+    EXPECT_TRUE(m_blocks.isEmpty());
+    EXPECT_EQ(m_readStarted, 0);
+    // Memory 0 was asked twice; a charger that answers neither is not asked further.
+    EXPECT_EQ(m_sim->receivedCommands(), (std::vector<std::string>{"S0", "S0"}));
+}
+
+// Every row holds the memory it stands for, or is reported; never its neighbour's settings.
+void expectRowsInPlaceOrReported(const PlainMemoryTable &table, const QList<int> &reported) {
+    ASSERT_EQ(table.Rows(), 11);
+    for (int m = 0; m < 10; ++m) {
+        if (reported.contains(m))
+            continue;
+        EXPECT_EQ(table.TextMatrix(m + 1, 0), QString::number(m)) << "row of memory " << m;
+    }
+}
+
+TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+        bool retries; // whether some memory needs asking twice
+    };
+    SimulatorOptions late, echo, pauseBeforeKeys, pauseAfterRow, pauseAfterLiIon;
+    late.replyDelay = std::chrono::milliseconds(600); // past the first-byte time
+    echo.echoGap = std::chrono::milliseconds(80);
+    // Pauses right after a line end: none of them may end the block early.
+    pauseBeforeKeys.splitGap = std::chrono::milliseconds(100);
+    pauseBeforeKeys.splitAfterLines = 3; // after CU: the block still lacks row keys
+    pauseAfterRow.splitGap = std::chrono::milliseconds(30);
+    pauseAfterRow.splitAfterLines = 6; // after TL: row keys there, LI, MA and MV to come
+    pauseAfterLiIon.splitGap = std::chrono::milliseconds(30);
+    pauseAfterLiIon.splitAfterLines = 7; // after LI: MA and MV to come
+    for (const Case &c : {Case{"late", late, true}, Case{"echo", echo, false},
+                          Case{"pause before the row keys", pauseBeforeKeys, false},
+                          Case{"pause after the row", pauseAfterRow, false},
+                          Case{"pause after LiIon", pauseAfterLiIon, false}}) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        m_table.SetRows(1);
+        m_problems.clear();
+        m_problemMemories.clear();
+        m_blocks.clear();
+        EXPECT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)))
+            << m_failure.toStdString();
+        expectRowsInPlaceOrReported(m_table, m_problemMemories);
+        EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
+        EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+        if (c.retries) {
+            // Whatever the read took from the line went to the log, stale bytes included: with
+            // what is still on its way, it adds up to all that the charger sent.
+            QTest::qWait(1500);
+            QSignalSpy leftover(&m_link, &SerialLink::replyCollected);
+            ASSERT_TRUE(m_link.collectReply());
+            ASSERT_TRUE(leftover.wait(5000));
+            qsizetype logged = leftover.first().first().toByteArray().size();
+            for (const QByteArray &block : m_blocks)
+                logged += block.size();
+            EXPECT_EQ(std::size_t(logged), m_sim->bytesSent());
+        } else {
+            EXPECT_EQ(m_sim->receivedCommands(),
+                      (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7",
+                                                "S8", "S9"}));
+        }
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+        QString reason; // of memory 3's row
+    };
+    SimulatorOptions noType, shifted;
+    noType.omitKey = "TY";
+    shifted.memoryOffset = 1;
+    for (const Case &c : {Case{"no TY line", noType, "incomplete: no TY line"},
+                          Case{"shifted by one", shifted, "belongs to memory 4"}}) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        m_problems.clear();
+        m_problemMemories.clear();
+        EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        EXPECT_TRUE(m_failure.startsWith("READ INCOMPLETE: 10 of the 10 memories"))
+            << m_failure.toStdString();
+        EXPECT_TRUE(m_failure.contains("memory 3: " + c.reason)) << m_failure.toStdString();
+        ASSERT_EQ(m_problems.size(), 10);
+        EXPECT_EQ(m_problems[3], c.reason);
+        // The table shows what came: ten rows, each asked twice.
+        ASSERT_EQ(m_table.Rows(), 11);
+        EXPECT_EQ(m_sim->receivedCommands().size(), 20u);
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, AChatteringLineEndsTheReadWithAClearMessage) {
+    SimulatorOptions options;
+    options.chatter = true;
+    startSimulator(options);
+    fillTable();
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_TRUE(m_failure.contains("does not stop sending")) << m_failure.toStdString();
+    EXPECT_FALSE(m_link.isOpen());
 }
 
 // A reply that pauses in the middle, or starts late, still lands whole in its own row: the read

@@ -197,3 +197,73 @@ TEST_F(ReplyParser, HandlesLinesLongerThanSixteenBitPositions) {
 }
 
 } // namespace
+
+namespace {
+
+const QByteArray kMemory3 = "ME:3\r\nTY:2\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\nLI:420\r\n";
+
+} // namespace
+
+TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
+    struct Case {
+        const char *what;
+        QByteArray block;
+        velmora::BlockProgress expected;
+    };
+    using velmora::BlockProgress;
+    const Case cases[] = {
+        {"empty", "", BlockProgress::LacksRowKeys},
+        {"an echo", "S3\r\n", BlockProgress::LacksRowKeys},
+        {"up to CU", "ME:3\r\nTY:2\r\nCU:500\r\n", BlockProgress::LacksRowKeys},
+        {"row keys, no LI", "ME:3\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n",
+         BlockProgress::HasRowKeys},
+        {"row and LI, no calibration", kMemory3, BlockProgress::HasRowKeys},
+        {"every key", kMemory3 + "MA:2.5\r\nMV:4.88\r\n", BlockProgress::Complete},
+        {"every key, keys in lower case",
+         "me:3\r\nty:2\r\ncu:5\r\nte:4\r\ndr:5\r\ntl:9\r\nli:4\r\n"
+         "ma:2\r\nmv:4\r\n",
+         BlockProgress::Complete},
+        {"every key, last line unterminated", kMemory3 + "MA:2.5\r\nMV:4.88",
+         BlockProgress::HasRowKeys},
+        {"every key, then a partial line", kMemory3 + "MA:2.5\r\nMV:4.88\r\nX",
+         BlockProgress::HasRowKeys},
+        {"ten keyed lines of other keys", QByteArray("ZZ:1\r\n").repeated(10),
+         BlockProgress::Complete},
+        {"MV only on a lone LF", kMemory3 + "MA:2.5\r\nMV:4.88\n", BlockProgress::HasRowKeys},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(velmora::assessReplyBlock(c.block), c.expected) << c.what;
+}
+
+TEST(ReplyBlockCheck, BlocksBelongToTheMemoryTheirMeLineNames) {
+    struct Case {
+        const char *what;
+        QByteArray block;
+        int memory;
+        QString reason; // empty: the block counts
+    };
+    const Case cases[] = {
+        {"the memory's block", kMemory3, 3, ""},
+        {"without LI", "ME:3\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n", 3, ""},
+        {"ME in another number form", "ME: 03.0\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n", 3,
+         ""},
+        {"after stale lines", "TE:1\r\nDR:1\r\n" + kMemory3, 3, ""},
+        {"nothing", "", 3, "no reply"},
+        {"another memory's", kMemory3, 4, "belongs to memory 3"},
+        {"the last ME counts", kMemory3 + "ME:5\r\n", 3, "belongs to memory 5"},
+        {"no ME line", "TY:2\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3,
+         "incomplete: no ME line"},
+        {"no TY line", "ME:3\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3,
+         "incomplete: no TY line"},
+        {"cut short", "ME:3\r\nTY:2\r\nCU:500\r\nTE:4", 3, "incomplete: no TE, DR, TL line"},
+        {"row keys before the ME line only", "TY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\nME:3\r\n", 3,
+         "incomplete: no TY, CU, TE, DR, TL line"},
+        {"only lines without a colon", "S3\r\nOK\r\n", 3,
+         "incomplete: no ME, TY, CU, TE, DR, TL line"},
+    };
+    for (const Case &c : cases) {
+        const velmora::BlockCheck check = velmora::checkReplyBlock(c.block, c.memory);
+        EXPECT_EQ(check.isGood(), c.reason.isEmpty()) << c.what;
+        EXPECT_EQ(check.reason(), c.reason) << c.what;
+    }
+}

@@ -255,6 +255,66 @@ TEST_F(SerialLinkTest, ReplyWithAGapLongerThanTheQuietGapIsSplit) {
     EXPECT_EQ(collect(), QByteArray("TY:2\r\n"));
 }
 
+TEST_F(SerialLinkTest, TheRuleDecidesHowLongTheLineMustBeQuiet) {
+    // A rule that calls every block complete ends at the short quiet, so a second part 25 ms
+    // later is left for the next reader; one that wants more waits the first-byte time for it.
+    LinkTiming timing;
+    timing.firstByteTimeout = 300ms;
+    m_link.setTiming(timing);
+    struct Case {
+        CollectRule::Quiet quiet;
+        QByteArray expected;
+    };
+    for (const Case &c : {Case{CollectRule::Quiet::Short, "ME:3\r\n"},
+                          Case{CollectRule::Quiet::Gap, "ME:3\r\nTY:2\r\n"},
+                          Case{CollectRule::Quiet::Patient, "ME:3\r\nTY:2\r\nCU:5\r\n"}}) {
+        SCOPED_TRACE(static_cast<int>(c.quiet));
+        QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+        CollectRule rule;
+        rule.quietAfter = [&c](QByteArrayView) { return c.quiet; };
+        ASSERT_TRUE(m_link.collectReply(rule));
+        m_charger.send("ME:3\r\n");
+        QTimer::singleShot(25ms, [this] { m_charger.send("TY:2\r\n"); });
+        QTimer::singleShot(150ms, [this] { m_charger.send("CU:5\r\n"); });
+        ASSERT_TRUE(waitForSignals(collected));
+        EXPECT_EQ(collected.first().first().toByteArray(), c.expected);
+        settle(300ms);
+        (void)m_link.collectReply(); // take the rest away for the next case
+        QSignalSpy rest(&m_link, &SerialLink::replyCollected);
+        ASSERT_TRUE(waitForSignals(rest));
+    }
+}
+
+TEST_F(SerialLinkTest, ALineThatDoesNotStopSendingFailsWithinItsBounds) {
+    struct Case {
+        const char *what;
+        qsizetype maxReplyBytes;
+        QByteArray expectedText;
+    };
+    // Too many bytes at once, and a trickle that never falls quiet for the gap.
+    for (const Case &c : {Case{"too long", 256, "grew beyond 256 bytes"},
+                          Case{"never quiet", 2048, "still busy"}}) {
+        SCOPED_TRACE(c.what);
+        LinkTiming timing;
+        timing.maxReplyBytes = c.maxReplyBytes;
+        timing.collectionMargin = 200ms;
+        m_link.setTiming(timing);
+        QSignalSpy failed(&m_link, &SerialLink::failed);
+        QTimer noise;
+        QObject::connect(&noise, &QTimer::timeout, [this] { m_charger.send("~~~~\r\n"); });
+        noise.start(10ms);
+        ASSERT_TRUE(m_link.collectReply());
+        ASSERT_TRUE(waitForSignals(failed));
+        noise.stop();
+        const QString message = failed.first().first().toString();
+        EXPECT_TRUE(message.contains("does not stop sending")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.expectedText)) << message.toStdString();
+        EXPECT_TRUE(message.contains(m_charger.path())) << message.toStdString();
+        EXPECT_FALSE(m_link.isOpen());
+        EXPECT_FALSE(m_link.isBusy());
+    }
+}
+
 TEST_F(SerialLinkTest, OpensWithTheChosenSpeedAnd8N1AndReopensWhenSettingsChange) {
     for (const qint32 baud : {19200, 9600}) {
         SCOPED_TRACE(baud);

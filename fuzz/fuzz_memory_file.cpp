@@ -47,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column)
             quoted = quoted || holdsQuote(table.TextMatrix(row, column));
 
+    // Whatever a file held, one byte a character, can be saved again.
+    require(!findUnstorableText(table, calibration).has_value());
     const QByteArray written = formatMemoryFile(table, calibration);
     require(written.count("\r\n") >= 12);
     const MemoryFileParse again = parseMemoryFile(written);

@@ -1,9 +1,11 @@
 #include "app/batch_mode.h"
 
+#include "app/qt_message_filter.h"
 #include "app/run_port.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/memory_file.h"
+#include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
 
@@ -16,8 +18,10 @@ namespace velmora {
 
 namespace {
 
+// Escaped as a whole as well, so that a port name from the command line cannot rewrite the
+// terminal either; file names in the messages are already escaped, which this leaves as they are.
 void say(const QString &text) {
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(text));
+    std::fprintf(stderr, "velmora: %s\n", qPrintable(escapeControlCharacters(text)));
 }
 
 // Runs one charger command to its end on the application's own event loop.
@@ -39,14 +43,22 @@ int runCommand(ChargerCommand &command, bool quiet) {
 } // namespace
 
 int runBatch(int argc, char **argv, const CommandLine &line) {
+    keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
     const QString path = QFileInfo(line.file).absoluteFilePath();
 
     PlainMemoryTable table;
     PlainCalibrationFields calibration;
     if (line.mode == CommandLine::Mode::BatchRead) {
+        // Whatever can be known before the charger is asked: a read that cannot be saved would
+        // only keep the charger busy for nothing. A full disk still shows only at the save.
+        if (const auto error = checkSaveTarget(path)) {
+            say(*error);
+            return kExitFile;
+        }
         if (QFileInfo::exists(path) && !line.force) {
-            say(QStringLiteral("\"%1\" exists; give --force to replace it.").arg(path));
+            say(QStringLiteral("\"%1\" exists; give --force to replace it.")
+                    .arg(shownFileName(path)));
             return kExitFile;
         }
     } else if (const auto error = loadMemoryFile(path, table, calibration)) {

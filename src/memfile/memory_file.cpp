@@ -1,9 +1,9 @@
 #include "memfile/memory_file.h"
 
+#include "memfile/file_access.h"
 #include "memfile/memory_file_format.h"
+#include "memfile/shown_text.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSaveFile>
 
 namespace velmora {
@@ -11,30 +11,58 @@ namespace velmora {
 namespace {
 
 QString cannotWrite(const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Cannot write \"%1\": %2").arg(shownFileName(path), reason);
 }
 
 QString cannotRead(const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot read \"%1\": %2").arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
 }
 
 } // namespace
 
-std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
-                                      const CalibrationFields &calibration) {
+std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
+                                             const CalibrationFields &calibration) {
     // Only a read still filling the table leaves it short; a file of empty records would look
     // complete and load without complaint.
-    if (const auto missing = missingMemoryRows(table))
-        return cannotWrite(path, *missing);
+    if (auto missing = missingMemoryRows(table))
+        return missing;
+    if (auto unstorable = findUnstorableText(table, calibration))
+        return unstorable;
+    const qsizetype size = formatMemoryFile(table, calibration).size();
+    if (size > kMaxMemoryFileBytes) {
+        return QStringLiteral("the texts make a file of %1 bytes, more than a memory file can "
+                              "hold (at most %2)")
+            .arg(size)
+            .arg(kMaxMemoryFileBytes);
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> checkSaveTarget(const QString &path) {
+    if (auto reason = whyNotReplaceable(path))
+        return cannotWrite(path, *reason);
+    return std::nullopt;
+}
+
+std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
+                                      const CalibrationFields &calibration) {
+    if (auto reason = whyTableCannotBeSaved(table, calibration))
+        return cannotWrite(path, *reason);
+    if (auto error = checkSaveTarget(path))
+        return error;
 
     const QByteArray bytes = formatMemoryFile(table, calibration);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every write reaches the system and its failure is seen here: with Qt
+    // 6.4 a buffered write that fails on close still lets commit() succeed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return cannotWrite(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+    std::optional<QString> reason = writeWhole(file, bytes);
+    if (!reason)
+        reason = syncToDisk(file);
+    if (reason) {
         file.cancelWriting();
-        return cannotWrite(path, reason);
+        return cannotWrite(path, *reason);
     }
     if (!file.commit())
         return cannotWrite(path, file.errorString());
@@ -43,17 +71,11 @@ std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &ta
 
 std::optional<QString> loadMemoryFile(const QString &path, MemoryTable &table,
                                       CalibrationFields &calibration) {
-    QByteArray bytes;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return cannotRead(path, file.errorString());
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return cannotRead(path, file.errorString());
-    }
+    const SmallFileRead read = readSmallRegularFile(path, kMaxMemoryFileBytes);
+    if (!read.bytes)
+        return cannotRead(path, read.error);
 
-    const MemoryFileParse parse = parseMemoryFile(bytes);
+    const MemoryFileParse parse = parseMemoryFile(*read.bytes);
     if (!parse.contents)
         return cannotRead(path, parse.error);
 

@@ -23,11 +23,12 @@ MemoryFileCommands::MemoryFileCommands(MemoryTable &table, CalibrationFields &ca
 FileCommandResult MemoryFileCommands::save() {
     if (m_table.Rows() <= 1)
         return {FileCommandResult::Outcome::NothingToDo, QString()};
-    if (auto missing = missingMemoryRows(m_table)) {
-        // A read is still filling the table: say so before the user picks a file in vain.
-        missing->front() = missing->front().toUpper();
+    if (auto reason = whyTableCannotBeSaved(m_table, m_calibration)) {
+        // Said before the user picks a file in vain (a read still filling the table, a character
+        // the file cannot carry).
+        reason->front() = reason->front().toUpper();
         return {FileCommandResult::Outcome::Failed,
-                *missing + QStringLiteral("; nothing was saved.")};
+                *reason + QStringLiteral("; nothing was saved.")};
     }
 
     const QString path = m_prompts.askSaveFileName(m_lastFileName);
@@ -35,6 +36,9 @@ FileCommandResult MemoryFileCommands::save() {
         return {FileCommandResult::Outcome::Cancelled, QString()};
     m_lastFileName = path;
 
+    // A device or a folder is refused before the question, which would offer to replace it.
+    if (const auto error = checkSaveTarget(path))
+        return outcomeOf(error);
     if (QFileInfo::exists(path) && !m_prompts.confirmReplace(path))
         return {FileCommandResult::Outcome::Cancelled, QString()};
     return outcomeOf(saveMemoryFile(path, m_table, m_calibration));

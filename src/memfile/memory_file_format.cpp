@@ -2,6 +2,8 @@
 
 #include "model/number_form.h"
 
+#include <utility>
+
 namespace velmora {
 
 namespace {
@@ -127,6 +129,31 @@ private:
     bool m_afterComma = false;
 };
 
+// The first character of `text` beyond Latin-1, as a message shows it: itself where it can be
+// seen, and its code point.
+std::optional<QString> firstBeyondLatin1(const QString &text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].unicode() <= 0xFF)
+            continue;
+        char32_t code = text[i].unicode();
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+        const QString number = QStringLiteral("U+") +
+                               QString::number(uint(code), 16).toUpper().rightJustified(4, u'0');
+        if (!QChar::isPrint(code))
+            return number;
+        return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&code, 1), number);
+    }
+    return std::nullopt;
+}
+
+// The heading of a stored column as the grid shows it, without the blanks that widen it.
+QString columnHeading(int column) {
+    return QString::fromLatin1(kMemoryTableHeadings)
+        .section(QLatin1Char('|'), column, column)
+        .trimmed();
+}
+
 void appendQuoted(QString &line, const QString &text) {
     line += QLatin1Char('"');
     line += text;
@@ -150,6 +177,30 @@ QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &c
     appendQuoted(text, calibration.mVCalibration());
     text += kLineEnd;
     return text.toLatin1();
+}
+
+std::optional<QString> findUnstorableText(const MemoryTable &table,
+                                          const CalibrationFields &calibration) {
+    const QString cannotStore = QStringLiteral(", which a Latin-1 file cannot store");
+    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
+        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column) {
+            if (const auto character = firstBeyondLatin1(table.TextMatrix(row, column))) {
+                return QStringLiteral("the text of memory %1 in column \"%2\" holds %3")
+                           .arg(row - 1)
+                           .arg(columnHeading(column), *character) +
+                       cannotStore;
+            }
+        }
+    }
+    const std::pair<QString, QString> fields[] = {
+        {QStringLiteral("mA/AD calibration"), calibration.mACalibration()},
+        {QStringLiteral("mV/AD calibration"), calibration.mVCalibration()},
+    };
+    for (const auto &[name, text] : fields) {
+        if (const auto character = firstBeyondLatin1(text))
+            return QStringLiteral("the field \"%1\" holds %2").arg(name, *character) + cannotStore;
+    }
+    return std::nullopt;
 }
 
 MemoryFileParse parseMemoryFile(const QByteArray &bytes) {

@@ -34,8 +34,14 @@ struct MemoryFileParse {
 // records `m,"type","current","temp","drop","time"`, then each calibration text in quotes, every
 // line ended by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged, so
 // a text holding a double quote does not read back as written. The caller makes sure the table
-// holds ten memory rows; rows it lacks are written with empty cells.
+// holds ten memory rows (rows it lacks are written with empty cells) and that findUnstorableText
+// finds nothing (a character beyond Latin-1 would become '?').
 QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &calibration);
+
+// The first stored text that holds a character one Latin-1 byte cannot carry, named by its memory
+// and column or by its calibration field; nothing when every text fits.
+std::optional<QString> findUnstorableText(const MemoryTable &table,
+                                          const CalibrationFields &calibration);
 
 // Reads the first 62 fields of a memory file. Fields end at a comma or a line end (CR LF, LF or
 // CR alone), wherever the lines break; a quoted field is the text up to the next double quote,

@@ -1,11 +1,14 @@
 #include "app/main_window.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
+#include "special_files.h"
 #include "velmora_version.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -25,15 +28,21 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// Runs the real program, as a script would.
-ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome) {
+// Runs the real program, as a script would; one that has not ended within `limit` is killed.
+ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
+                      int limit = 60000) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settingsHome); // no remembered port from elsewhere
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000));
+    const bool ended = process.waitForFinished(limit);
+    EXPECT_TRUE(ended) << "still running after " << limit << " ms";
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput(), process.readAllStandardError()};
 }
@@ -52,8 +61,8 @@ protected:
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     QString device() const { return QString::fromStdString(m_sim.devicePath()); }
-    ProgramRun launch(QStringList arguments) {
-        return runProgram(arguments, m_dir.filePath("config"));
+    ProgramRun launch(QStringList arguments, int limit = 60000) {
+        return runProgram(arguments, m_dir.filePath("config"), limit);
     }
 
     QTemporaryDir m_dir;
@@ -197,4 +206,99 @@ TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
         EXPECT_FALSE(QFile::exists(path("new.txt")));
         EXPECT_EQ(contents(path("existing.txt")), "keep me");
     }
+}
+
+// Bad names and files: refused with the file status before the charger hears a byte, and every
+// file, node and folder stays as it was. Refusals come at once, so a run that is still going after
+// a few seconds (reading an endless device, waiting on a FIFO) is killed and fails.
+TEST_F(BatchModeTest, BadFilesAreRefusedBeforeTheChargerIsAsked) {
+    using namespace special_files;
+    const QByteArray old = "keep me";
+    {
+        QFile keep(path("keep.txt"));
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write(old);
+        QFile large(path("large.txt"));
+        ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+        large.write(contents(path("keep.txt")));
+        ASSERT_TRUE(large.resize(70000));
+    }
+    ASSERT_TRUE(makeFifo(path("fifo")));
+    ASSERT_TRUE(makeSocket(path("socket")));
+    ASSERT_TRUE(QDir().mkdir(path("folder")));
+    const bool haveDevice = makeDeviceNode(path("null"));
+    const QString escapeName = m_dir.filePath(QStringLiteral("a\x1b[2Jb\n/x.txt"));
+
+    struct Case {
+        const char *what;
+        QStringList arguments;
+        QString mentions; // in standard error
+    };
+    std::vector<Case> cases = {
+        {"read onto a FIFO", {"read", path("fifo"), "--force"}, "it is a FIFO"},
+        {"read onto a socket", {"read", path("socket"), "--force"}, "it is a socket"},
+        {"read onto a folder", {"read", path("folder"), "--force"}, "it is a folder"},
+        {"read with an empty name", {"read", ""}, "no file name was given"},
+        {"read into a missing folder",
+         {"read", path("absent/x.txt")},
+         "the folder \"" + path("absent") + "\" does not exist"},
+        {"name with control characters", {"read", escapeName}, "a\\x1B[2Jb\\n\" does not exist"},
+        {"write from a FIFO", {"write", path("fifo")}, "it is a FIFO"},
+        {"write from an endless device", {"write", "/dev/zero"}, "it is a device"},
+        {"write from a folder", {"write", path("folder")}, "it is a folder"},
+        {"write of a large file", {"write", path("large.txt")}, "at most 65536"},
+        {"write with an empty name", {"write", ""}, "no file name was given"},
+    };
+    if (haveDevice)
+        cases.push_back({"read onto a device node", {"read", path("null"), "--force"}, "device"});
+    else
+        std::printf("[   NOTE   ] read onto a device node not tested: only root may make one\n");
+
+    const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun result =
+            launch(c.arguments + QStringList{"--port", device(), "--quiet"}, 5000);
+        EXPECT_EQ(result.status, 3) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.mentions.toLocal8Bit())) << result.err.toStdString();
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains('\x1b'));
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+    EXPECT_EQ(contents(path("keep.txt")), old);
+    EXPECT_TRUE(isFifo(path("fifo")));
+    EXPECT_TRUE(isSocket(path("socket")));
+    EXPECT_TRUE(QFileInfo(path("folder")).isDir());
+    EXPECT_TRUE(QDir(path("folder")).isEmpty());
+    if (haveDevice) {
+        EXPECT_TRUE(isCharacterDevice(path("null")));
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System), before);
+}
+
+// A disk that is full when the read comes to save: the status says the file failed, the system's
+// reason is given and the old file is kept whole.
+TEST_F(BatchModeTest, ReadOntoAFullDiskFailsAndKeepsTheOldFile) {
+    const QString folder = path("full");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    special_files::FullFileSystem disk;
+    std::string why;
+    if (!disk.mount(folder, &why))
+        GTEST_SKIP() << why;
+    const QString file = folder + QStringLiteral("/keep.txt");
+    {
+        QFile keep(file);
+        ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+        keep.write("keep me");
+    }
+    ASSERT_TRUE(disk.fill());
+
+    const ProgramRun result = launch({"read", file, "--force", "--port", device(), "--quiet"});
+    EXPECT_EQ(result.status, 3) << result.err.toStdString();
+    EXPECT_EQ(result.err,
+              "velmora: Cannot write \"" + file.toLocal8Bit() + "\": No space left on device\n");
+    EXPECT_EQ(contents(file), "keep me");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("keep.txt")}));
 }

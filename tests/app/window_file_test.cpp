@@ -91,3 +91,43 @@ TEST_F(WindowFileTest, SavingAnEmptyTableAsksNothing) {
     QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_prompts->asked.isEmpty());
 }
+
+// A character typed into a field that the file cannot carry: the save says where it is before any
+// dialog, and no file appears.
+TEST_F(WindowFileTest, ATypedCharacterBeyondLatin1StopsTheSave) {
+    write(path("in.txt"), twelveLines());
+    m_prompts->openAnswer = path("in.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    auto *mA = m_window->findChild<QLineEdit *>("txtmAcalib");
+    mA->clear();
+    QTest::keyClick(mA, Qt::Key_2);
+    // keyClicks() knows only ASCII: the euro sign goes as the text of a key press of its own.
+    QTest::sendKeyEvent(QTest::Click, mA, Qt::Key_unknown, QStringLiteral("\u20AC"),
+                        Qt::NoModifier);
+    QTest::keyClick(mA, Qt::Key_5);
+    ASSERT_EQ(mA->text(), QStringLiteral("2\u20AC5"));
+
+    m_prompts->asked.clear();
+    m_prompts->saveAnswer = path("out.txt");
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(),
+              QStringLiteral("The field \"mA/AD calibration\" holds \"\u20AC\" (U+20AC), which a "
+                             "Latin-1 file cannot store; nothing was saved."));
+    EXPECT_TRUE(m_prompts->asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+}
+
+// A chosen name with control characters reaches the message box and the status line escaped, on
+// one line.
+TEST_F(WindowFileTest, AFileNameIsShownWithItsControlCharactersEscaped) {
+    m_prompts->openAnswer = m_dir.filePath(QStringLiteral("a\x1b[2J\nb.txt"));
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    const QString shown = QStringLiteral("Cannot read \"%1\": No such file or directory")
+                              .arg(m_dir.filePath(QStringLiteral("a\\x1B[2J\\nb.txt")));
+    EXPECT_EQ(box->text(), shown);
+    EXPECT_EQ(m_window->findChild<QLabel *>("lblStatus")->text(), shown);
+}

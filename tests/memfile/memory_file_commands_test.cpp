@@ -3,6 +3,7 @@
 #include "fake_file_prompts.h"
 #include "memfile/memory_file_format.h"
 #include "memfile_fixture.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -161,6 +162,32 @@ TEST_F(MemoryFileCommandsTest, TheLastChosenFileIsProposedByBothDialogs) {
                            QStringLiteral("open:") + loaded, QStringLiteral("save:") + loaded,
                            QStringLiteral("replace:") + saved}));
     EXPECT_EQ(m_commands.lastFileName(), saved);
+}
+
+// A FIFO exists, but offering to replace it would be wrong: it is refused before the question.
+TEST_F(MemoryFileCommandsTest, SaveToSomethingOtherThanAFileFailsWithoutTheQuestion) {
+    const QString fifo = path(QStringLiteral("fifo"));
+    ASSERT_TRUE(special_files::makeFifo(fifo));
+    m_prompts.saveAnswer = fifo;
+    const FileCommandResult result = m_commands.save();
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.message,
+              QStringLiteral("Cannot write \"%1\": it is a FIFO (named pipe), not a regular file")
+                  .arg(fifo));
+    EXPECT_EQ(m_prompts.asked, QStringList{QStringLiteral("save:")});
+    EXPECT_TRUE(special_files::isFifo(fifo));
+}
+
+TEST_F(MemoryFileCommandsTest, SaveOfATextBeyondLatin1FailsBeforeAsking) {
+    m_table.SetTextMatrix(4, 2, QStringLiteral("8\u20AC0"));
+    m_prompts.saveAnswer = path(QStringLiteral("charger.txt"));
+    const FileCommandResult result = m_commands.save();
+    EXPECT_EQ(result.outcome, Outcome::Failed);
+    EXPECT_EQ(result.message,
+              QStringLiteral("The text of memory 3 in column \"Current (mA)\" holds \"\u20AC\" "
+                             "(U+20AC), which a Latin-1 file cannot store; nothing was saved."));
+    EXPECT_TRUE(m_prompts.asked.isEmpty());
+    EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
 
 } // namespace

@@ -2,14 +2,21 @@
 
 #include "memfile/memory_file_format.h"
 #include "memfile_fixture.h"
+#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 namespace {
@@ -19,6 +26,7 @@ using testing::AsNobody;
 using testing::fillTenRows;
 using testing::readBytes;
 using testing::writeBytes;
+using namespace special_files;
 
 class MemoryFile : public ::testing::Test {
 protected:
@@ -32,6 +40,9 @@ protected:
     }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+    QStringList entries() const {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     // Table and fields as a load that fails must leave them.
     void expectUntouched() const {
@@ -168,6 +179,229 @@ TEST_F(MemoryFile, SaveRefusesATableWithoutTenMemoryRows) {
               QStringLiteral("Cannot write \"%1\": the table holds only 4 of the 10 memory rows")
                   .arg(file));
     EXPECT_EQ(readBytes(file), old);
+}
+
+// Anything but a regular file or a new name is refused before a byte is written, and stays what it
+// was; so does a name in a folder that is not there.
+TEST_F(MemoryFile, SaveReplacesOnlyARegularFile) {
+    struct Case {
+        const char *what;
+        QString name;
+        std::function<bool(const QString &)> make; // empty: nothing to make
+        QString reason;
+        std::function<bool(const QString &)> stillThere;
+        bool needsRoot = false;
+    };
+    const auto isFolder = [](const QString &p) { return QFileInfo(p).isDir(); };
+    const Case cases[] = {
+        {"folder", QStringLiteral("folder"), [](const QString &p) { return QDir().mkdir(p); },
+         QStringLiteral("it is a folder, not a file"), isFolder},
+        {"FIFO", QStringLiteral("fifo"), makeFifo,
+         QStringLiteral("it is a FIFO (named pipe), not a regular file"), isFifo},
+        {"socket", QStringLiteral("socket"), makeSocket,
+         QStringLiteral("it is a socket, not a regular file"), isSocket},
+        {"device node", QStringLiteral("null"), makeDeviceNode,
+         QStringLiteral("it is a device, not a regular file"), isCharacterDevice, true},
+        {"link to a FIFO", QStringLiteral("link"),
+         [this](const QString &p) {
+             return makeFifo(path(QStringLiteral("target"))) &&
+                    QFile::link(path(QStringLiteral("target")), p);
+         },
+         QStringLiteral("it is a FIFO (named pipe), not a regular file"),
+         [this](const QString &p) {
+             return QFileInfo(p).isSymLink() && isFifo(path(QStringLiteral("target")));
+         }},
+        {"missing folder",
+         QStringLiteral("absent/charger.txt"),
+         {},
+         QStringLiteral("the folder \"%1\" does not exist").arg(path(QStringLiteral("absent"))),
+         [](const QString &p) { return !QFileInfo::exists(QFileInfo(p).path()); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(c.name);
+        if (c.make && !c.make(target)) {
+            if (c.needsRoot) {
+                std::printf("[   NOTE   ] %s not tested: only root may make one\n", c.what);
+                continue;
+            }
+            ADD_FAILURE() << "cannot make a " << c.what << " here: " << std::strerror(errno);
+            continue;
+        }
+        const QStringList before = entries();
+        EXPECT_EQ(saveMemoryFile(target, m_table, m_calibration),
+                  QStringLiteral("Cannot write \"%1\": %2").arg(target, c.reason));
+        EXPECT_TRUE(c.stillThere(target));
+        EXPECT_EQ(entries(), before);
+    }
+    EXPECT_EQ(saveMemoryFile(QString(), m_table, m_calibration),
+              QStringLiteral("Cannot write \"\": no file name was given"));
+}
+
+TEST_F(MemoryFile, SaveFollowsALinkToARegularFile) {
+    const QString target = path(QStringLiteral("target.txt"));
+    const QString link = path(QStringLiteral("link.txt"));
+    ASSERT_TRUE(writeBytes(target, "old\r\n"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_EQ(saveMemoryFile(link, m_table, m_calibration), std::nullopt);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readBytes(target), formatMemoryFile(m_table, m_calibration));
+}
+
+// What the file cannot carry is refused whole, naming where it is, instead of written as '?'.
+TEST_F(MemoryFile, SaveRefusesTextsTheFileCannotCarry) {
+    struct Case {
+        const char *what;
+        std::function<void(PlainMemoryTable &, PlainCalibrationFields &)> change;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"euro sign in a cell",
+         [](PlainMemoryTable &t, PlainCalibrationFields &) {
+             t.SetTextMatrix(4, 2, QStringLiteral("8\u20AC0"));
+         },
+         QStringLiteral(
+             "the text of memory 3 in column \"Current (mA)\" holds \"\u20AC\" (U+20AC), "
+             "which a Latin-1 file cannot store")},
+        {"character beyond the first plane",
+         [](PlainMemoryTable &t, PlainCalibrationFields &) {
+             t.SetTextMatrix(1, 1, QString::fromUcs4(U"Li\U0001F50B"));
+         },
+         QStringLiteral("the text of memory 0 in column \"Type\" holds \"%1\" (U+1F50B), which a "
+                        "Latin-1 file cannot store")
+             .arg(QString::fromUcs4(U"\U0001F50B"))},
+        {"invisible character in a calibration field",
+         [](PlainMemoryTable &, PlainCalibrationFields &f) {
+             f.setMVCalibration(QStringLiteral("4\u202E88"));
+         },
+         QStringLiteral("the field \"mV/AD calibration\" holds U+202E, which a Latin-1 file "
+                        "cannot store")},
+        {"texts too long to load again",
+         [](PlainMemoryTable &t, PlainCalibrationFields &) {
+             t.SetTextMatrix(10, 5, QString(70000, QLatin1Char('9')));
+         },
+         QStringLiteral("the texts make a file of 70384 bytes, more than a memory file can hold "
+                        "(at most 65536)")},
+    };
+    const QString file = path(QStringLiteral("charger.txt"));
+    const QByteArray old = "the old contents\r\n";
+    ASSERT_TRUE(writeBytes(file, old));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        PlainMemoryTable table;
+        fillTenRows(table);
+        PlainCalibrationFields calibration;
+        c.change(table, calibration);
+        EXPECT_EQ(saveMemoryFile(file, table, calibration),
+                  QStringLiteral("Cannot write \"%1\": %2").arg(file, c.reason));
+        EXPECT_EQ(readBytes(file), old);
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("charger.txt")});
+    }
+}
+
+// The disk that fills up under a save: the system's reason is given and the old file stays whole.
+TEST_F(MemoryFile, SaveOntoAFullFileSystemKeepsTheOldFile) {
+    const QString folder = path(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    FullFileSystem disk;
+    std::string why;
+    if (!disk.mount(folder, &why))
+        GTEST_SKIP() << why;
+    const QString file = folder + QStringLiteral("/charger.txt");
+    const QByteArray old = "the old contents\r\n";
+    ASSERT_TRUE(writeBytes(file, old));
+    ASSERT_TRUE(disk.fill());
+
+    EXPECT_EQ(saveMemoryFile(file, m_table, m_calibration),
+              QStringLiteral("Cannot write \"%1\": No space left on device").arg(file));
+    EXPECT_EQ(readBytes(file), old);
+    // A new name on the full disk leaves no empty file behind either.
+    const QString fresh = folder + QStringLiteral("/new.txt");
+    EXPECT_EQ(saveMemoryFile(fresh, m_table, m_calibration),
+              QStringLiteral("Cannot write \"%1\": No space left on device").arg(fresh));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files),
+              (QStringList{QStringLiteral("charger.txt"), QStringLiteral("filler")}));
+}
+
+// A write the system refuses without a full disk, as a file-size limit does: the same outcome,
+// on any machine.
+TEST_F(MemoryFile, SaveOverAFileSizeLimitKeepsTheOldFile) {
+    const QString file = path(QStringLiteral("charger.txt"));
+    const QByteArray old = "the old contents\r\n";
+    ASSERT_TRUE(writeBytes(file, old));
+
+    std::optional<QString> error;
+    {
+        // Beyond the limit a write fails with EFBIG instead of ending the process.
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limit = previous;
+        limit.rlim_cur = 100;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        error = saveMemoryFile(file, m_table, m_calibration);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    EXPECT_EQ(error, QStringLiteral("Cannot write \"%1\": File too large").arg(file));
+    EXPECT_EQ(readBytes(file), old);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("charger.txt")});
+}
+
+// Only a regular file of memory-file size is read; nothing else is opened or read into memory.
+// The alarm ends the test if a load ever waits on a FIFO or reads an endless device again.
+TEST_F(MemoryFile, LoadReadsOnlyASmallRegularFile) {
+    struct Case {
+        const char *what;
+        QString path;
+        std::function<bool(const QString &)> make;
+        QString reason;
+    };
+    const auto regularOf = [](qint64 size) {
+        return [size](const QString &p) {
+            QFile file(p);
+            return file.open(QIODevice::WriteOnly) && file.resize(size);
+        };
+    };
+    const Case cases[] = {
+        {"FIFO without a writer", path(QStringLiteral("fifo")), makeFifo,
+         QStringLiteral("it is a FIFO (named pipe), not a regular file")},
+        {"endless device",
+         QStringLiteral("/dev/zero"),
+         {},
+         QStringLiteral("it is a device, not a regular file")},
+        {"folder", path(QStringLiteral("folder")), [](const QString &p) { return QDir().mkdir(p); },
+         QStringLiteral("it is a folder, not a file")},
+        {"socket", path(QStringLiteral("socket")), makeSocket,
+         QStringLiteral("it is a socket, not a regular file")},
+        {"one byte over the limit", path(QStringLiteral("large.txt")), regularOf(65537),
+         QStringLiteral("it holds 65537 bytes, more than a memory file can (at most 65536)")},
+        {"300 MB", path(QStringLiteral("huge.txt")), regularOf(300'000'000),
+         QStringLiteral("it holds 300000000 bytes, more than a memory file can (at most 65536)")},
+        {"empty name", QString(), {}, QStringLiteral("no file name was given")},
+    };
+    ::alarm(10);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.make && !c.make(c.path)) {
+            ADD_FAILURE() << "cannot make a " << c.what << " here";
+            continue;
+        }
+        EXPECT_EQ(loadMemoryFile(c.path, m_table, m_calibration),
+                  QStringLiteral("Cannot read \"%1\": %2").arg(c.path, c.reason));
+        expectUntouched();
+    }
+    ::alarm(0);
+}
+
+TEST_F(MemoryFile, LoadTakesAFileOfExactlyTheLimit) {
+    const QString file = path(QStringLiteral("padded.txt"));
+    QByteArray bytes = formatMemoryFile(PlainMemoryTable(), PlainCalibrationFields());
+    bytes += QByteArray(kMaxMemoryFileBytes - bytes.size(), ' '); // ignored after field 62
+    ASSERT_TRUE(writeBytes(file, bytes));
+    EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration), std::nullopt);
+    EXPECT_EQ(m_table.Rows(), 11);
+    EXPECT_EQ(m_table.TextMatrix(1, 1), QString());
 }
 
 } // namespace

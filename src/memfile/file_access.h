@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+class QFileDevice;
+class QIODevice;
+
+namespace velmora {
+
+// Why a save may not replace what `path` names, or nothing when it may: a regular file (a
+// symbolic link counts as the file it points to) or a name that does not exist yet, in a folder
+// that exists and can be written to. Looks without opening anything.
+std::optional<QString> whyNotReplaceable(const QString &path);
+
+// A whole regular file of at most `maxBytes` bytes, or why not.
+struct SmallFileRead {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+// Reads a regular file whole. A folder, a device, a FIFO or a socket is refused without being
+// opened, so reading never blocks and never touches a device; a file larger than `maxBytes` is
+// refused before it is read, and no more than that is ever read.
+SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes);
+
+// Writes all of `bytes`, however many calls the device needs, and gives the device's reason when
+// a call fails.
+std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes);
+
+// Makes the system put what was written to `file` on the disk, so that an I/O error or a quota
+// that shows only then is reported before the file takes the old one's place.
+std::optional<QString> syncToDisk(QFileDevice &file);
+
+} // namespace velmora

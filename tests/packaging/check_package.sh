@@ -24,6 +24,9 @@ fail() {
     failures=$((failures + 1))
 }
 
+# The build folder is kept for speed, but its cache goes: the package must come out right from
+# the defaults, as from a fresh checkout, not from values an earlier run left there.
+rm -f "$build/CMakeCache.txt"
 if ! bash "$source_dir/scripts/package.sh" --no-deps --build-dir "$build" >"$build.log" 2>&1; then
     tail -n 40 "$build.log"
     echo "FAIL: scripts/package.sh did not build the package"

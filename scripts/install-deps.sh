@@ -6,10 +6,11 @@
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation)
-# clang and its runtime for the fuzz build; Xvfb for the real file dialog test; the validators the
-# installed-tree test runs.
+# clang and its runtime for the fuzz build; Xvfb for the real file dialog test; the validators and
+# X tools the installed-tree test runs, bash-completion whose loader it checks; lintian for the
+# packaging test.
 test=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev xvfb xauth
-    desktop-file-utils appstream)
+    desktop-file-utils appstream xdotool x11-utils bash-completion lintian)
 package=(dpkg-dev file fakeroot)
 
 case "${1:-run}" in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test: a normal build, a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets for a bounded time.
+# Installs what is needed, then builds and runs every test: a normal build, the Debian package
+# with lintian, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
+# targets for a bounded time.
 # JOBS limits the parallel build and test jobs (default: the machine's cores);
 # VELMORA_FUZZ_SECONDS sets each fuzzer's time (default 30).
 set -euo pipefail
@@ -17,7 +18,10 @@ bash scripts/format.sh --check
 echo "== build and test"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --timeout 300
+ctest --test-dir build -j "$jobs" --timeout 300 -LE package
+
+echo "== the Debian package: build it as scripts/package.sh does, check it with lintian"
+ctest --test-dir build -L package
 
 echo "== the real file dialog and question on an X server (Xvfb)"
 xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb build/tests/memfile/qt_file_prompts_test
@@ -26,7 +30,7 @@ echo "== sanitizer build (ASan + UBSan) and test"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELMORA_SANITIZE=ON -DVELMORA_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan -j "$jobs" --timeout 600
+    ctest --test-dir build-asan -j "$jobs" --timeout 600 -LE package
 
 echo "== fuzz targets"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-// The program's exit statuses, as the README and --help give them.
+// The program's exit statuses, as the README, --help and the manual page give them.
 inline constexpr int kExitDone = 0;
 // The port or the charger failed (or the simulator could not start).
 inline constexpr int kExitCharger = 1;

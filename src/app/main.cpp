@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "app/batch_mode.h"
 #include "app/command_line.h"
 #include "app/exit_status.h"
@@ -10,16 +11,6 @@
 #include <cstdio>
 
 using namespace velmora;
-
-namespace {
-
-void setApplicationNames() {
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     QStringList arguments;
@@ -49,6 +40,7 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     setApplicationNames();
+    setDesktopIdentity();
     QString error;
     const std::optional<RunPort> run = prepareRunPort(line, &error);
     if (!run) {

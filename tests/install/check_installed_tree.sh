@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that it is laid out like a desktop program:
 # the executables, the desktop entry, the icons and the AppStream metainfo where the desktop
-# looks for them, consistent with one another and valid for the freedesktop tools.
+# looks for them, consistent with one another and valid for the freedesktop tools; the manual
+# pages and the bash completion where man and bash look for them, in agreement with --help; and
+# the window of the installed program matching its desktop entry.
 #
 # Usage: check_installed_tree.sh BUILD_DIR APP_ID VERSION EXECUTABLE...
 set -uo pipefail
@@ -38,11 +40,13 @@ desktop=$prefix/share/applications/$app_id.desktop
 metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
 icon_svg=$prefix/share/icons/hicolor/scalable/apps/velmora.svg
 copyright=$prefix/share/doc/velmora/copyright
+changelog=$prefix/share/doc/velmora/changelog.gz
+here=$(dirname "$0")
 
 for exe in "${executables[@]}"; do
     [ -x "$prefix/bin/$exe" ] || fail "bin/$exe is missing or not executable"
 done
-for f in "$desktop" "$metainfo" "$icon_svg" "$copyright"; do
+for f in "$desktop" "$metainfo" "$icon_svg" "$copyright" "$changelog"; do
     [ -s "$f" ] || fail "${f#"$prefix"/} is missing or empty"
 done
 
@@ -85,6 +89,13 @@ if [ -f "$metainfo" ]; then
         fail "the metainfo does not launch $app_id.desktop"
     grep -q "<release version=\"$version\"" "$metainfo" ||
         fail "the metainfo lists no release $version"
+    grep -q '<url type="homepage">https://' "$metainfo" || fail "the metainfo has no homepage url"
+    grep -q '<developer_name>.' "$metainfo" || fail "the metainfo names no developer"
+fi
+if [ -f "$changelog" ]; then
+    first_entry=$(gzip -dc "$changelog" | head -n 1)
+    [[ $first_entry == "velmora ($version) "* ]] ||
+        fail "the changelog does not start with an entry for $version: $first_entry"
 fi
 
 # The installed program runs from the tree and reports the version the build was made with.
@@ -102,7 +113,7 @@ else
     echo "note: desktop-file-validate is not installed; the desktop entry was not validated"
 fi
 if command -v appstreamcli >/dev/null; then
-    if [ -f "$metainfo" ] && ! appstreamcli validate --no-net "$metainfo"; then
+    if [ -f "$metainfo" ] && ! appstreamcli validate --pedantic --no-net "$metainfo"; then
         fail "appstreamcli validate rejects the metainfo"
     fi
     # Checks the metainfo against the installed tree: the desktop entry it launches, its icon.
@@ -111,6 +122,12 @@ if command -v appstreamcli >/dev/null; then
     fi
 else
     echo "note: appstreamcli is not installed; the metainfo was not validated"
+fi
+
+bash "$here/check_manuals.sh" "$prefix" "$version" || fail "the manual pages are not right"
+bash "$here/check_completion.sh" "$prefix" || fail "the bash completion is not right"
+if [ -f "$desktop" ]; then
+    bash "$here/check_window.sh" "$prefix" "$desktop" || fail "the window does not match its desktop entry"
 fi
 
 if [ "$failures" -ne 0 ]; then

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Checks the installed bash completion of velmora: bash-completion finds it where it looks, it
+# completes commands, options and values as the command line accepts them, and together its
+# options are exactly those velmora --help lists.
+#
+# Usage: check_completion.sh PREFIX
+set -uo pipefail
+
+prefix=$1
+completion=$prefix/share/bash-completion/completions/velmora
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if [ ! -s "$completion" ]; then
+    echo "FAIL: share/bash-completion/completions/velmora is missing or empty"
+    exit 1
+fi
+bash -n "$completion" || fail "the completion is not valid bash"
+
+# bash-completion loads a command's completion on first use, from share/bash-completion/completions
+# under each of XDG_DATA_DIRS.
+loader=/usr/share/bash-completion/bash_completion
+if [ -f "$loader" ]; then
+    loaded=$(PATH=$prefix/bin:$PATH XDG_DATA_DIRS=$prefix/share bash -c \
+        "source $loader; __load_completion velmora; complete -p velmora" 2>&1)
+    [ "$loaded" = "complete -F _velmora velmora" ] ||
+        fail "bash-completion did not load the completion from $prefix/share: $loaded"
+else
+    echo "note: bash-completion is not installed; its loading of the completion was not checked"
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-completion.XXXXXX") || exit 1
+trap 'rm -rf "$scratch"' EXIT
+touch "$scratch/backup one.txt" "$scratch/backup-two.txt"
+
+# What the completion offers for a command line whose last word is being completed, sorted and
+# joined by "|".
+offered() {
+    SCRATCH=$scratch bash -c '
+        source "$1"; shift
+        COMP_WORDS=("$@"); COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        _velmora
+        printf "%s\n" "${COMPREPLY[@]}" | sort | paste -sd "|"' _ "$completion" "$@"
+}
+
+# words (the last one is being completed; "" is an empty word) => what is offered
+while IFS='=' read -r words expected; do
+    eval "set -- $words"
+    expected=${expected# }
+    expected=${expected//'$scratch'/$scratch}
+    got=$(offered "$@")
+    [ "$got" = "$expected" ] || fail "completing [$words]: expected '$expected', got '$got'"
+done <<'CASES'
+velmora ""                         = read|write
+velmora w                          = write
+velmora -                          = --baud|--help|--port|--simulate|--version
+velmora --simulate -               = --baud
+velmora --baud ""                  = 19200|9600
+velmora --baud 9                   = 9600
+velmora --baud 9600 r              = read
+velmora read -                     = --baud|--force|--port|--quiet|--simulate
+velmora read --force --port /dev/x --baud 9600 -   = --quiet
+velmora read --simulate --quiet -  = --baud|--force
+velmora write -                    = --baud|--port|--quiet|--simulate
+velmora write --port /dev/x -      = --baud|--quiet
+velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
+velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
+velmora read x.txt ""              = --baud|--force|--port|--quiet|--simulate
+velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
+CASES
+
+# Between them, the three places where options are offered offer every option of --help.
+help_options=$("$prefix/bin/velmora" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u | paste -sd "|")
+completed=$({
+    offered velmora -
+    offered velmora read -
+    offered velmora write -
+} | tr '|' '\n' | sort -u | paste -sd "|")
+[ "$help_options" = "$completed" ] ||
+    fail "velmora --help lists '$help_options', the completion offers '$completed'"
+
+exit $((failures != 0))

@@ -214,8 +214,8 @@ Nanoseconds lineTime(std::uint64_t bytes, int baud) {
 // - a reply the command waits for starts once the last character of its command is in and must
 //   be on the line completely before the command goes on, so only its first pause hides it;
 // - replies the command merely drains run during the following pauses and add nothing.
-// Waiting out the quiet gap after a reply is left out on purpose: it is the price of finding the
-// end of a reply, and shows in the ratio.
+// Waiting out the quiet after a reply is left out on purpose: it is the price of finding the end
+// of a reply, and shows in the ratio.
 Nanoseconds floorTime(const Round &round, int baud, std::chrono::milliseconds charPause) {
     const Nanoseconds pause = std::max<Nanoseconds>(charPause, byteTime(baud));
     Nanoseconds floor = static_cast<long long>(round.sent) * pause;
@@ -224,9 +224,10 @@ Nanoseconds floorTime(const Round &round, int baud, std::chrono::milliseconds ch
     return floor;
 }
 
-// The quiet gaps the link waits out: one after every reply the command waits for.
-Nanoseconds quietWaits(const Round &round, std::chrono::milliseconds quietGap) {
-    return static_cast<long long>(round.awaitedReplies.size()) * quietGap;
+// The quiet the link waits out after every reply the command waits for: the short quiet, since
+// the simulator's blocks hold every key.
+Nanoseconds quietWaits(const Round &round, std::chrono::milliseconds quiet) {
+    return static_cast<long long>(round.awaitedReplies.size()) * quiet;
 }
 
 // "N" when every round had the same count, "MIN-MAX" otherwise.
@@ -271,11 +272,12 @@ void printHeader(const Options &options, const SerialLink &link) {
     std::printf("  speed    %d baud, %d bits per byte: %.3f ms per byte. charger-sim sends its\n"
                 "           replies at that speed; the program's bytes reach it at once\n",
                 options.baud, kBitsPerByte, milliseconds(byteTime(options.baud)));
-    std::printf("  pacing   %lld ms pause after each character sent; a reply ends after %lld ms\n"
-                "           of quiet (max of %lld ms and %d character times); first-byte time-out\n"
-                "           %lld ms\n",
-                ms(timing.charPause), ms(link.effectiveQuietGap()), ms(timing.quietGap),
-                velmora::LinkTiming::kMinQuietCharacters, ms(timing.firstByteTimeout));
+    std::printf("  pacing   %lld ms pause after each character sent; a reply that holds every\n"
+                "           key ends after %lld ms of quiet (max of %lld ms and %d character\n"
+                "           times), any other after %lld ms; first-byte time-out %lld ms\n",
+                ms(timing.charPause), ms(link.effectiveShortQuiet()), ms(timing.shortQuiet),
+                velmora::LinkTiming::kMinShortQuietCharacters, ms(link.effectiveQuietGap()),
+                ms(timing.firstByteTimeout));
     std::printf("  rounds   %d timed runs of each, after one untimed Read ALL that opens the port\n"
                 "           and fills the ten-row table that Write ALL then sends back\n",
                 options.rounds);
@@ -285,9 +287,9 @@ void printHeader(const Options &options, const SerialLink &link) {
                 "           command waits for, its line time beyond the pause of the command's\n"
                 "           last character. Drained replies overlap the pauses and add nothing\n",
                 ms(timing.charPause));
-    std::printf("  waits    the quiet gap after each reply waited for: %lld ms each, a cost of\n"
+    std::printf("  waits    the quiet after each reply waited for: %lld ms each, a cost of\n"
                 "           finding a reply's end, not in the floor\n",
-                ms(link.effectiveQuietGap()));
+                ms(link.effectiveShortQuiet()));
     std::printf("  bytes    per run, as the kernel counted charger-sim's reads (sent by the\n"
                 "           program) and writes (received by it) on the line\n");
     std::printf("  line     (sent + received) x %d bits / baud; pauses: %lld ms x sent. Their sum\n"
@@ -314,7 +316,7 @@ void printReport(const Options &options, const SerialLink &link,
             return floorTime(round, baud, timing.charPause);
         }));
         const Nanoseconds waits = median(each(summary.rounds, [&](const Round &round) {
-            return quietWaits(round, link.effectiveQuietGap());
+            return quietWaits(round, link.effectiveShortQuiet());
         }));
         std::printf("%-10s %6zu %7.3f s %7.3f s %7.3f s %6.2f %7.3f s %9.3f s\n", summary.name,
                     summary.rounds.size(), seconds(medianWall),

@@ -70,23 +70,46 @@ const QStringList kEveryKey =
     kRowKeys + QStringList{QStringLiteral("LI"), QStringLiteral("MA"), QStringLiteral("MV")};
 constexpr int kMaxKeyedLines = 10;
 
-bool holdsAll(const QList<KeyedLine> &lines, const QStringList &keys) {
-    for (const QString &key : keys) {
-        const bool found = std::any_of(lines.cbegin(), lines.cend(),
-                                       [&](const KeyedLine &line) { return line.key == key; });
-        if (!found)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 BlockProgress assessReplyBlock(QByteArrayView block) {
-    const QList<KeyedLine> lines = keyedLines(block);
-    if (block.endsWith(kLineEnd) && (lines.size() >= kMaxKeyedLines || holdsAll(lines, kEveryKey)))
+    // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
+    // number form. One bit per key of kEveryKey.
+    unsigned seen = 0;
+    int keyedLineCount = 0;
+    qsizetype lineStart = 0;
+    for (;;) {
+        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
+        if (cr < 0)
+            break;
+        const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
+        lineStart = cr + kLineEnd.size();
+        const qsizetype colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        ++keyedLineCount;
+        char key[2];
+        int length = 0;
+        for (const char c : line.first(colon)) {
+            if (static_cast<unsigned char>(c) <= 32)
+                continue;
+            if (length == 2) {
+                length = 3; // longer than any key we look for
+                break;
+            }
+            key[length++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        }
+        if (length != 2)
+            continue;
+        for (qsizetype k = 0; k < kEveryKey.size(); ++k)
+            if (kEveryKey[k] == QLatin1String(key, 2))
+                seen |= 1u << k;
+    }
+    const unsigned everyKey = (1u << kEveryKey.size()) - 1;
+    const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
+    if (block.endsWith(kLineEnd) && (keyedLineCount >= kMaxKeyedLines || seen == everyKey))
         return BlockProgress::Complete;
-    return holdsAll(lines, kRowKeys) ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
+    return (seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
 }
 
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {

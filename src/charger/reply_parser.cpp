@@ -40,27 +40,33 @@ void handleKeyedLine(const QString &key, const QString &value, ParsedReply &repl
     // "M", the empty key and unknown keys carry nothing for us.
 }
 
-// The keys of a block's complete keyed lines, upper-cased and without blanks, in order, with
-// their values in number form.
+// Calls `take(key, value)` with the raw key and value of every complete keyed line, in order:
+// the bytes before and after the first colon of a line ended by an exact CR LF.
+template <typename Take> void forEachKeyedLine(QByteArrayView block, Take take) {
+    qsizetype lineStart = 0;
+    for (;;) {
+        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
+        if (cr < 0)
+            return;
+        const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
+        lineStart = cr + kLineEnd.size();
+        const qsizetype colon = line.indexOf(':');
+        if (colon >= 0)
+            take(line.first(colon), line.sliced(colon + 1));
+    }
+}
+
+// The keys of a block's keyed lines, upper-cased and without blanks, with their values in
+// number form.
 struct KeyedLine {
     QString key;
     QString value;
 };
 QList<KeyedLine> keyedLines(QByteArrayView block) {
     QList<KeyedLine> lines;
-    qsizetype lineStart = 0;
-    for (;;) {
-        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
-        if (cr < 0)
-            break;
-        const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
-        lineStart = cr + kLineEnd.size();
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        lines.append({cleanText(line.first(colon)).toUpper(),
-                      numberForm(cleanText(line.sliced(colon + 1)))});
-    }
+    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value) {
+        lines.append({cleanText(key).toUpper(), numberForm(cleanText(value))});
+    });
     return lines;
 }
 
@@ -77,20 +83,11 @@ BlockProgress assessReplyBlock(QByteArrayView block) {
     // number form. One bit per key of kEveryKey.
     unsigned seen = 0;
     int keyedLineCount = 0;
-    qsizetype lineStart = 0;
-    for (;;) {
-        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
-        if (cr < 0)
-            break;
-        const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
-        lineStart = cr + kLineEnd.size();
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
+    forEachKeyedLine(block, [&](QByteArrayView rawKey, QByteArrayView) {
         ++keyedLineCount;
         char key[2];
         int length = 0;
-        for (const char c : line.first(colon)) {
+        for (const char c : rawKey) {
             if (static_cast<unsigned char>(c) <= 32)
                 continue;
             if (length == 2) {
@@ -100,11 +97,11 @@ BlockProgress assessReplyBlock(QByteArrayView block) {
             key[length++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         }
         if (length != 2)
-            continue;
+            return;
         for (qsizetype k = 0; k < kEveryKey.size(); ++k)
             if (kEveryKey[k] == QLatin1String(key, 2))
                 seen |= 1u << k;
-    }
+    });
     const unsigned everyKey = (1u << kEveryKey.size()) - 1;
     const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
     if (block.endsWith(kLineEnd) && (keyedLineCount >= kMaxKeyedLines || seen == everyKey))
@@ -170,24 +167,11 @@ QString StripBlanks(const QString &text) {
 
 ParsedReply parseReplyBlock(QByteArray &text) {
     ParsedReply reply;
-    const QByteArrayView block(text);
-    qsizetype lineStart = 0;
-    for (;;) {
-        const qsizetype cr = block.indexOf(kLineEnd, lineStart);
-        if (cr < 0)
-            break;
-        // The line runs up to and including its CR; blank removal drops the CR again.
-        const QByteArrayView line = block.sliced(lineStart, cr + 1 - lineStart);
-        lineStart = cr + kLineEnd.size();
-
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        const QString key = cleanText(line.first(colon)).toUpper();
-        const QString value = numberForm(cleanText(line.sliced(colon + 1)));
-        handleKeyedLine(key, value, reply);
-    }
-    text.remove(0, lineStart);
+    for (const KeyedLine &line : keyedLines(text))
+        handleKeyedLine(line.key, line.value, reply);
+    // What follows the last CR LF is an unterminated tail, left for the caller.
+    const qsizetype lastEnd = QByteArrayView(text).lastIndexOf(kLineEnd);
+    text.remove(0, lastEnd < 0 ? 0 : lastEnd + kLineEnd.size());
     return reply;
 }
 

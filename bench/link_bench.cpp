@@ -395,7 +395,11 @@ int main(int argc, char **argv) {
         summaries[0].rounds.push_back(*round);
     }
     for (int i = 0; i < options->rounds; ++i) {
-        const std::optional<Round> round = bench.run(ChargerCommand::writeAll, error);
+        const std::optional<Round> round = bench.run(
+            [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
+                return ChargerCommand::writeAll(link, table, calibration, {false, false, {}});
+            },
+            error);
         if (!round)
             return fail("Write ALL", error);
         summaries[1].rounds.push_back(*round);

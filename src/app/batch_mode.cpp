@@ -79,7 +79,7 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     const std::unique_ptr<ChargerCommand> command =
         line.mode == CommandLine::Mode::BatchRead
             ? ChargerCommand::readAll(link, table, calibration)
-            : ChargerCommand::writeAll(link, table, calibration);
+            : ChargerCommand::writeAll(link, table, calibration, {true, false, {}});
     const int status = runCommand(*command, line.quiet);
     link.close();
     if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)

@@ -236,21 +236,28 @@ void MainWindow::prependToLog(const QByteArray &block) {
     txtLog->setPlainText(text + txtLog->toPlainText());
 }
 
+WriteOptions MainWindow::writeOptions() const {
+    WriteOptions options;
+    options.backup = false;
+    return options;
+}
+
 void MainWindow::mnu_read_Click() {
     runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
 }
 
 void MainWindow::mnu_write_Click() {
-    runChargerCommand(
-        ChargerCommand::writeMemory(fgMem->Row() - 1, *m_link, *fgMem, *m_calibration));
+    runChargerCommand(ChargerCommand::writeMemory(fgMem->Row() - 1, *m_link, *fgMem, *m_calibration,
+                                                  writeOptions()));
 }
 
 void MainWindow::mnu_write_calibration_Click() {
-    runChargerCommand(ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration));
+    runChargerCommand(
+        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()));
 }
 
 void MainWindow::mnu_write_all_Click() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration));
+    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()));
 }
 
 void MainWindow::mnu_load_Click() {

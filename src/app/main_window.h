@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/charger_commands.h"
 #include "charger/port_settings.h"
 #include "memfile/file_prompts.h"
 #include "model/calibration_fields.h"
@@ -74,6 +75,8 @@ private:
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void prependToLog(const QByteArray &block);
+    // The guarantees the next write gives.
+    WriteOptions writeOptions() const;
 
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<FilePrompts> m_prompts;

@@ -5,6 +5,8 @@
 #include "charger/serial_link.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
+#include "model/number_form.h"
+#include "model/plain_memory_table.h"
 
 #include <QMetaObject>
 
@@ -54,6 +56,25 @@ struct MemoryRead {
     BlockCheck check;
     bool heardAnything = false;
 };
+
+// What a write sent for one memory, to compare with what the charger reports afterwards.
+struct SentMemory {
+    // Key of the reply line, table column, text sent.
+    struct Value {
+        const char *key;
+        int column;
+        QString text;
+    };
+    QList<Value> values;
+};
+
+// The heading of a table column, as the user sees it: "Current (mA)".
+QString columnHeading(int column) {
+    return QString::fromLatin1(kMemoryTableHeadings)
+        .split(QLatin1Char('|'))
+        .value(column)
+        .trimmed();
+}
 
 // Only a second command started beside a running one meets a busy link; the window and batch
 // mode run one at a time, so this is a fault of the program, said plainly rather than hung on.
@@ -116,7 +137,18 @@ public:
     }
 
     void addWriteMemory(int index);
-    void addWriteCalibration();
+    void addWriteCalibration(int confirmWith);
+    // Before a write: reads every memory and the calibration into the backup and keeps it.
+    void addBackup(std::function<bool()> writesAnything);
+    void confirmMemory(int n, const SentMemory &sent, const MemoryRead &read);
+    void confirmCalibration(const QString &mA, const QString &mV, const MemoryRead &read);
+    // Ends a write whose values were not all confirmed.
+    void failWrite(const QString &what, const QStringList &details);
+
+    WriteOptions options;
+    PlainMemoryTable backupTable;
+    PlainCalibrationFields backupCalibration;
+    QString backupPath;
     void addReadAll();
     // Selects memory n and collects its block, checked; a block that is missing, late, for
     // another memory or incomplete is asked for once more, after what waits on the line has been
@@ -240,31 +272,176 @@ void ChargerCommand::Private::endRead() {
              .arg(problems.join(QLatin1Char('\n'))));
 }
 
+void ChargerCommand::Private::addBackup(std::function<bool()> writesAnything) {
+    if (!options.backup)
+        return;
+    const Label end = newLabel();
+    skipTo(end, [writesAnything = std::move(writesAnything)] { return !writesAnything(); });
+    run([this] {
+        backupTable.SetRows(1);
+        backupCalibration = {};
+    });
+    status(QStringLiteral("READING..."));
+    for (int n = 0; n < MemoryTable::kMemoryRows; ++n) {
+        run([this, n] { emit q.memoryStarted(n); });
+        addReadMemory(n, [this](int index, const MemoryRead &read) {
+            if (!read.check.isGood()) {
+                return fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
+                                           "read for the backup (memory %1: %2).\nNothing was "
+                                           "sent to change them. Check the charger and the "
+                                           "cable, or turn the backup off in Settings.")
+                                .arg(index)
+                                .arg(read.check.reason()));
+            }
+            QByteArray copy = read.block;
+            ParseMemoryReply(copy, backupTable, backupCalibration);
+        });
+    }
+    run([this] {
+        const KeptBackup kept = options.keepBackup
+                                    ? options.keepBackup(backupTable, backupCalibration)
+                                    : KeptBackup{{}, QStringLiteral("no place to keep it")};
+        if (!kept.error.isEmpty()) {
+            return fail(QStringLiteral("NOTHING WRITTEN: the backup of the charger's settings "
+                                       "could not be kept: %1\nNothing was sent to change them.")
+                            .arg(kept.error));
+        }
+        backupPath = kept.path;
+        emit q.backupSaved(kept.path);
+    });
+    place(end);
+}
+
 void ChargerCommand::Private::addWriteMemory(int index) {
     // Whether there is a row to write is decided when this memory's turn comes; a row that is
     // not a memory row sends nothing and leaves the status line alone.
-    auto end = std::make_shared<std::size_t>(0);
-    run([this, index, end] {
-        if (!isMemoryRow(index))
-            next = *end; // past this memory's own steps
-    });
+    const Label end = newLabel();
+    skipTo(end, [this, index] { return !isMemoryRow(index); });
     status(QStringLiteral("WRITING MEM %1...").arg(index));
     run([this, index] { emit q.memoryStarted(index); });
+    // Each cell is read just before its own text is built; what was sent is kept for the check.
+    auto sent = std::make_shared<SentMemory>();
+    auto value = [this, index, sent](char letter, const char *key, int column) {
+        send(
+            [this, index, sent, letter, key, column] {
+                const QString text =
+                    column == 1 ? protocol::typeCode(cell(index, 1)) : cell(index, column);
+                sent->values.append({key, column, text});
+                return protocol::valueCommand(letter, text);
+            },
+            true);
+    };
+    run([sent] { sent->values.clear(); });
     send([index] { return protocol::selectCommand(index); }, true);
-    send([this, index] { return protocol::typeCommand(cell(index, 1)); }, true);
-    send([this, index] { return protocol::valueCommand('C', cell(index, 2)); }, true);
-    send([this, index] { return protocol::valueCommand('T', cell(index, 3)); }, true);
-    send([this, index] { return protocol::valueCommand('D', cell(index, 4)); }, true);
-    send([this, index] { return protocol::valueCommand('I', cell(index, 5)); }, true);
+    value('Y', "TY", 1);
+    value('C', "CU", 2);
+    value('T', "TE", 3);
+    value('D', "DR", 4);
+    value('I', "TL", 5);
+    if (options.verify) {
+        addReadMemory(
+            index, [this, sent](int n, const MemoryRead &read) { confirmMemory(n, *sent, read); });
+    }
     status(QStringLiteral("WROTE OK."));
-    *end = steps.size();
+    place(end);
 }
 
-void ChargerCommand::Private::addWriteCalibration() {
+void ChargerCommand::Private::addWriteCalibration(int confirmWith) {
     status(QStringLiteral("WRITING CALIBRATION DATA..."));
-    send([this] { return protocol::valueCommand('A', calibration.mACalibration()); }, true);
-    send([this] { return protocol::valueCommand('V', calibration.mVCalibration()); }, true);
+    auto sent = std::make_shared<std::pair<QString, QString>>();
+    send(
+        [this, sent] {
+            sent->first = calibration.mACalibration();
+            return protocol::valueCommand('A', sent->first);
+        },
+        true);
+    send(
+        [this, sent] {
+            sent->second = calibration.mVCalibration();
+            return protocol::valueCommand('V', sent->second);
+        },
+        true);
+    if (options.verify) {
+        // The calibration travels in every memory's block; selecting one changes nothing.
+        addReadMemory(confirmWith, [this, sent](int, const MemoryRead &read) {
+            confirmCalibration(sent->first, sent->second, read);
+        });
+    }
     status(QStringLiteral("WROTE OK."));
+}
+
+void ChargerCommand::Private::confirmMemory(int n, const SentMemory &sent, const MemoryRead &read) {
+    if (!read.check.isGood()) {
+        for (const SentMemory::Value &value : sent.values)
+            emit q.valueProblem(n, value.column, QStringLiteral("not confirmed"));
+        return failWrite(
+            QStringLiteral("memory %1").arg(n),
+            {QStringLiteral("the charger's reply when asked again: %1").arg(read.check.reason())});
+    }
+    const QMap<QString, QString> reported = replyValues(read.block);
+    QStringList differences;
+    for (const SentMemory::Value &value : sent.values) {
+        const QString got = reported.value(QLatin1String(value.key));
+        // Compared as numbers: the charger reports each value in its own form.
+        if (numberForm(value.text) == got)
+            continue;
+        const QString shownSent = value.column == 1 ? protocol::typeName(value.text) : value.text;
+        const QString shownGot = value.column == 1 ? protocol::typeName(got) : got;
+        const QString reason =
+            QStringLiteral("sent %1, the charger reports %2").arg(shownSent, shownGot);
+        differences << QStringLiteral("%1: %2").arg(columnHeading(value.column), reason);
+        emit q.valueProblem(n, value.column, reason);
+    }
+    if (!differences.isEmpty())
+        failWrite(QStringLiteral("memory %1").arg(n), differences);
+}
+
+void ChargerCommand::Private::confirmCalibration(const QString &mA, const QString &mV,
+                                                 const MemoryRead &read) {
+    if (!read.check.isGood()) {
+        emit q.valueProblem(-1, 0, QStringLiteral("not confirmed"));
+        emit q.valueProblem(-1, 1, QStringLiteral("not confirmed"));
+        return failWrite(
+            QStringLiteral("the calibration"),
+            {QStringLiteral("the charger's reply when asked: %1").arg(read.check.reason())});
+    }
+    const QMap<QString, QString> reported = replyValues(read.block);
+    if (!reported.contains(QStringLiteral("MA")) || !reported.contains(QStringLiteral("MV"))) {
+        emit q.valueProblem(-1, 0, QStringLiteral("not confirmed"));
+        emit q.valueProblem(-1, 1, QStringLiteral("not confirmed"));
+        return failWrite(QStringLiteral("the calibration"),
+                         {QStringLiteral("the charger's replies carry no MA or MV line, so the "
+                                         "calibration could not be confirmed")});
+    }
+    QStringList differences;
+    const struct {
+        int field;
+        const char *name;
+        const char *key;
+        QString text;
+    } values[] = {{0, "mA/AD", "MA", mA}, {1, "mV/AD", "MV", mV}};
+    for (const auto &value : values) {
+        const QString got = reported.value(QLatin1String(value.key));
+        if (numberForm(value.text) == got)
+            continue;
+        const QString reason =
+            QStringLiteral("sent %1, the charger reports %2").arg(value.text, got);
+        differences << QStringLiteral("%1 calibration: %2").arg(QLatin1String(value.name), reason);
+        emit q.valueProblem(-1, value.field, reason);
+    }
+    if (!differences.isEmpty())
+        failWrite(QStringLiteral("the calibration"), differences);
+}
+
+void ChargerCommand::Private::failWrite(const QString &what, const QStringList &details) {
+    QString message = QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nThe table is unchanged; "
+                                     "nothing after %1 was written.")
+                          .arg(what, details.join(QLatin1Char('\n')));
+    if (!backupPath.isEmpty())
+        message += QStringLiteral("\nThe charger's settings from before the write are kept in "
+                                  "%1: Load it, then Write ALL, to put them back.")
+                       .arg(backupPath);
+    fail(message);
 }
 
 void ChargerCommand::Private::advance() {
@@ -342,26 +519,39 @@ std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link, Memory
 
 std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLink &link,
                                                             MemoryTable &table,
-                                                            CalibrationFields &calibration) {
+                                                            CalibrationFields &calibration,
+                                                            WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
-    command->d->addWriteMemory(index);
+    Private &d = *command->d;
+    d.options = std::move(options);
+    d.addBackup([&d, index] { return d.isMemoryRow(index); });
+    d.addWriteMemory(index);
     return command;
 }
 
 std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &link,
                                                                  MemoryTable &table,
-                                                                 CalibrationFields &calibration) {
+                                                                 CalibrationFields &calibration,
+                                                                 WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
-    command->d->addWriteCalibration();
+    Private &d = *command->d;
+    d.options = std::move(options);
+    d.addBackup([] { return true; });
+    d.addWriteCalibration(0);
     return command;
 }
 
 std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
-                                                         CalibrationFields &calibration) {
+                                                         CalibrationFields &calibration,
+                                                         WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    Private &d = *command->d;
+    d.options = std::move(options);
+    d.addBackup([] { return true; });
     for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
-        command->d->addWriteMemory(n);
-    command->d->addWriteCalibration();
+        d.addWriteMemory(n);
+    // The last memory written is selected already; asking it again confirms the calibration.
+    d.addWriteCalibration(MemoryTable::kMemoryRows - 1);
     return command;
 }
 

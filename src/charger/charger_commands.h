@@ -4,13 +4,34 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace velmora {
 
 class SerialLink;
 class MemoryTable;
 class CalibrationFields;
+
+// Keeps a copy of what the charger held before a write: gives the path it was kept at, or why it
+// could not be kept.
+struct KeptBackup {
+    QString path;
+    QString error; // set when it could not be kept
+};
+using BackupKeeper = std::function<KeptBackup(const MemoryTable &, const CalibrationFields &)>;
+
+// The guarantees of a write. With both off the line carries exactly the write's own texts.
+struct WriteOptions {
+    // Select each memory written again, and a memory after the calibration, and compare what the
+    // charger reports with what was sent.
+    bool verify = true;
+    // Before anything is written, read all ten memories and the calibration and hand them to
+    // `keepBackup`; if that read or the keeping fails, nothing is written.
+    bool backup = true;
+    BackupKeeper keepBackup;
+};
 
 // One command that talks to the charger, run as a sequence of steps driven by the link's
 // signals. start() returns at once; the command ends with exactly one of finished() or failed().
@@ -28,13 +49,13 @@ public:
                                                    CalibrationFields &);
     // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
     static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
-                                                       CalibrationFields &);
+                                                       CalibrationFields &, WriteOptions);
     // "Write &calibration data".
     static std::unique_ptr<ChargerCommand> writeCalibration(SerialLink &, MemoryTable &,
-                                                            CalibrationFields &);
+                                                            CalibrationFields &, WriteOptions);
     // "Write &ALL to charger": memories 0 to 9, then the calibration values.
     static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, MemoryTable &,
-                                                    CalibrationFields &);
+                                                    CalibrationFields &, WriteOptions);
 
 signals:
     // A read has opened the port and cleared the table; the serial log is to be cleared too.
@@ -49,6 +70,11 @@ signals:
     // Memory `index` could not be read: `reason` says why ("no reply", "belongs to memory 4",
     // "incomplete: no TY line"). Its row holds what came.
     void memoryProblem(int index, const QString &reason);
+    // A value was not confirmed after a write: memory `index` (0 to 9) and its table `column`,
+    // or index -1 and column 0 (mA/AD) or 1 (mV/AD) for the calibration.
+    void valueProblem(int index, int column, const QString &reason);
+    // The charger's settings from before the write were kept at `path`.
+    void backupSaved(const QString &path);
     void finished();
     void failed(const QString &message);
 

@@ -141,6 +141,13 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
     return check;
 }
 
+QMap<QString, QString> replyValues(QByteArrayView block) {
+    QMap<QString, QString> values;
+    for (const KeyedLine &line : keyedLines(block))
+        values.insert(line.key, line.value);
+    return values;
+}
+
 QString BlockCheck::reason() const {
     switch (verdict) {
     case Verdict::Good:

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -63,6 +64,10 @@ struct BlockCheck {
     QString reason() const;
 };
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
+
+// The value of every key in the block's keyed lines, in number form, by upper-cased key; the
+// last line of a key wins.
+QMap<QString, QString> replyValues(QByteArrayView block);
 
 // Parses the block as parseReplyBlock does, appends exactly one row to `table` (with all cells
 // empty if the block gave none) and sets the calibration fields the block carried; fields it did

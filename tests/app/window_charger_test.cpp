@@ -93,7 +93,8 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     mA->setFocus();
     QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
-    EXPECT_EQ(m_sim.receivedCommands(), (std::vector<std::string>{"A3.25", "V5.1"}));
+    // The calibration goes out, then a memory is asked to confirm it.
+    EXPECT_EQ(m_sim.receivedCommands(), (std::vector<std::string>{"A3.25", "V5.1", "S0"}));
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }

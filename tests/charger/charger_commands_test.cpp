@@ -18,6 +18,9 @@ using velmora::sim::SimulatorOptions;
 
 namespace {
 
+// Neither read-back nor backup: the line carries exactly the write's own texts.
+const WriteOptions kBareWrite{false, false, {}};
+
 QString typeNameOf(const std::string &code) {
     static const char *names[] = {"NiCd", "NiMh", "LiIon"};
     const int c = std::stoi(code);
@@ -119,7 +122,7 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     fillTable();
     m_calibration.setMACalibration("2.75");
     m_calibration.setMVCalibration("4,9"); // sent as typed, comma included
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
 
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -150,7 +153,7 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
     fillTable();
     for (int c = 1; c <= 6; ++c)
         m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "", "3600", "999"}[c - 1]);
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, kBareWrite)));
     const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D", "I3600"};
     EXPECT_EQ(m_sim->receivedCommands(), expected);
     EXPECT_EQ(m_statuses, (QStringList{"WRITING MEM 3...", "WROTE OK."}));
@@ -158,9 +161,9 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
 
 TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     startSimulator();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, m_table, m_calibration, kBareWrite)));
     fillTable();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, m_table, m_calibration, kBareWrite)));
     EXPECT_TRUE(m_sim->receivedCommands().empty());
     EXPECT_TRUE(m_statuses.isEmpty());
     EXPECT_FALSE(m_link.isOpen());
@@ -169,7 +172,7 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     m_table.SetRows(1);
     m_calibration.setMACalibration("");
     m_calibration.setMVCalibration("4.88");
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
     EXPECT_EQ(m_sim->receivedCommands(), (std::vector<std::string>{"A", "V4.88"}));
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
 }
@@ -336,7 +339,7 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
 
     // The next command opens the port again.
     startSimulator();
-    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration)));
+    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, kBareWrite)));
 }
 
 TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
@@ -346,5 +349,140 @@ TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
     ASSERT_EQ(m_table.Rows(), 11);
     EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
-    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+}
+
+namespace {
+
+// The commands a write of memory n sends, without a read-back.
+std::vector<std::string> writeTexts(const std::vector<std::string> &all) {
+    std::vector<std::string> texts;
+    for (const std::string &command : all)
+        if (command[0] != 'S')
+            texts.push_back(command);
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConfirms) {
+    startSimulator();
+    fillTable();
+    m_calibration.setMACalibration("2.75");
+    m_calibration.setMVCalibration("4.9");
+    std::array<MemorySettings, 10> before;
+    for (int m = 0; m < 10; ++m)
+        before[m] = m_sim->memory(m);
+
+    PlainMemoryTable kept;
+    PlainCalibrationFields keptCalibration;
+    WriteOptions options;
+    options.keepBackup = [&](const MemoryTable &table, const CalibrationFields &calibration) {
+        // Nothing may have been written when the backup is handed over.
+        EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 0u);
+        for (int r = 0; r <= 10; ++r)
+            kept.AddItem(
+                QStringList{table.TextMatrix(r, 0), table.TextMatrix(r, 1), table.TextMatrix(r, 2)}
+                    .join('\t'));
+        keptCalibration.setMACalibration(calibration.mACalibration());
+        keptCalibration.setMVCalibration(calibration.mVCalibration());
+        return KeptBackup{QStringLiteral("/backups/b1.txt"), {}};
+    };
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)))
+        << m_failure.toStdString();
+
+    // The backup holds what the charger held before.
+    for (int m = 0; m < 10; ++m)
+        EXPECT_EQ(kept.TextMatrix(m + 2, 2), QString::fromStdString(before[m].current)) << m;
+    EXPECT_EQ(keptCalibration.mACalibration(), "2.5");
+    // And the charger holds the table now, each memory confirmed.
+    for (int m = 0; m < 10; ++m)
+        EXPECT_EQ(m_sim->memory(m).current, std::to_string(100 * (m + 1))) << m;
+    EXPECT_EQ(m_sim->mVCalibration(), "4.9");
+    EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+    // Backup read: S0 to S9; each memory: S, five values, S again; calibration: A, V, S9.
+    const auto commands = m_sim->receivedCommands();
+    ASSERT_EQ(commands.size(), 10u + 10u * 7u + 3u);
+    EXPECT_EQ(commands[10], "S0");
+    EXPECT_EQ(commands[16], "S0");
+    EXPECT_EQ(commands.back(), "S9");
+}
+
+TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+        bool backup;
+        QStringList mustSay;
+        std::size_t commandsSent;
+    };
+    SimulatorOptions ignoresCurrent, silent, noCalibration;
+    ignoresCurrent.ignoredLetters = "C";
+    silent.silent = true;
+    noCalibration.noCalibrationLines = true;
+    const Case cases[] = {
+        {"ignores C",
+         ignoresCurrent,
+         false,
+         {"WRITE NOT CONFIRMED: memory 0", "Current (mA): sent 100, the charger reports 1200"},
+         7},
+        {"silent, no backup", silent, false, {"WRITE NOT CONFIRMED: memory 0", "no reply"}, 8},
+        {"silent, with backup", silent, true, {"NOTHING WRITTEN", "memory 0: no reply"}, 2},
+        {"no MA or MV lines",
+         noCalibration,
+         false,
+         {"WRITE NOT CONFIRMED: the calibration", "no MA or MV line"},
+         10 * 7 + 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        fillTable();
+        m_calibration.setMACalibration("2.75");
+        m_calibration.setMVCalibration("4.9");
+        m_statuses.clear();
+        WriteOptions options;
+        options.backup = c.backup;
+        options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+            return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
+        };
+        EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
+        for (const QString &text : c.mustSay)
+            EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+        EXPECT_NE(m_statuses.last(), "WROTE OK.");
+        // The write stops at the first value it cannot confirm.
+        EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
+        // The table is not changed by the read-back.
+        EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
+        m_link.close();
+        m_table.SetRows(1);
+    }
+}
+
+TEST_F(ChargerCommandsTest, ABackupThatCannotBeKeptStopsTheWriteBeforeItsFirstByte) {
+    startSimulator();
+    fillTable();
+    WriteOptions options;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{{}, QStringLiteral("the disk is full")};
+    };
+    EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, options)));
+    EXPECT_TRUE(m_failure.contains("the disk is full")) << m_failure.toStdString();
+    EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
+    EXPECT_EQ(m_sim->memory(3), sim::defaultMemories()[3]);
+}
+
+TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCodes) {
+    startSimulator();
+    fillTable();
+    // "45.0" reaches the charger as typed and comes back as 45; "liion" as type code 2.
+    m_table.SetTextMatrix(3, 1, "liion");
+    m_table.SetTextMatrix(3, 3, "45.0");
+    ASSERT_TRUE(
+        run(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, {true, false, {}})))
+        << m_failure.toStdString();
+    EXPECT_EQ(m_sim->memory(2).temperature, "45.0");
+    EXPECT_EQ(m_sim->memory(2).type, "2");
+    EXPECT_EQ(m_sim->receivedCommands(),
+              (std::vector<std::string>{"S2", "Y2", "C300", "T45.0", "D4", "I3602", "S2"}));
 }

@@ -21,6 +21,7 @@ QString usageText() {
         "      Read all ten memories and the calibration values from the charger and save\n"
         "      them as the memory file FILE (an existing FILE only with --force).\n"
         "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
+        "                     [--no-verify] [--no-backup]\n"
         "      Load the memory file FILE and write all of it to the charger.\n"
         "  velmora --version\n"
         "  velmora --help\n"
@@ -32,6 +33,8 @@ QString usageText() {
         "  --simulate     talk to a built-in charger simulator instead of a charger\n"
         "  --force        let read replace an existing FILE\n"
         "  --quiet        no progress lines on standard error\n"
+        "  --no-verify    write without reading each memory back to confirm it\n"
+        "  --no-backup    write without first saving what the charger holds\n"
         "\n"
         "Exit status of read and write: 0 done, 1 the port or the charger failed,\n"
         "2 wrong usage, 3 the file could not be read, written or parsed.\n");
@@ -40,6 +43,7 @@ QString usageText() {
 CommandLineResult parseCommandLine(const QStringList &arguments) {
     CommandLine line;
     QStringList positional;
+    QStringList writeOnly; // options given that only write takes
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         auto value = [&]() -> std::optional<QString> {
@@ -72,6 +76,12 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
             line.force = true;
         } else if (arg == QLatin1String("--quiet")) {
             line.quiet = true;
+        } else if (arg == QLatin1String("--no-verify")) {
+            line.writeSafety.verify = false;
+            writeOnly.append(arg);
+        } else if (arg == QLatin1String("--no-backup")) {
+            line.writeSafety.backup = false;
+            writeOnly.append(arg);
         } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
             return failure(QStringLiteral("unknown option \"%1\"").arg(arg));
         } else {
@@ -93,6 +103,8 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     }
     if (line.mode == CommandLine::Mode::Window && (line.force || line.quiet))
         return failure(QStringLiteral("--force and --quiet belong to read and write"));
+    if (line.mode != CommandLine::Mode::BatchWrite && !writeOnly.isEmpty())
+        return failure(QStringLiteral("%1 belongs to write").arg(writeOnly.first()));
     if (line.mode == CommandLine::Mode::BatchWrite && line.force)
         return failure(QStringLiteral("--force belongs to read"));
     if (line.simulate && line.port)

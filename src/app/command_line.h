@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charger/write_safety.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +20,7 @@ struct CommandLine {
     QString file; // batch modes
     bool force = false;
     bool quiet = false;
+    WriteSafety writeSafety; // write: --no-verify and --no-backup turn its parts off
 };
 
 struct CommandLineResult {

@@ -9,6 +9,7 @@
 #include "app/window_calibration_fields.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
+#include "memfile/backup_store.h"
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "table/cell_editor.h"
@@ -65,6 +66,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     // The layout's sizes were made for this small sans-serif face.
     setFont(MemoryGrid::gridFont());
     m_link->setSettings(port);
+    m_writeSafety = loadRememberedWriteSafety();
 
     buildControls();
     buildMenu();
@@ -282,8 +284,13 @@ void MainWindow::mnu_exit_Click() {
 
 void MainWindow::mnu_settings_Click() {
     SetupDialog dialog(m_link->settings(), detectSerialPorts(), this);
+    dialog.setWriteSafety(m_writeSafety);
+    dialog.setBackupFolder(defaultBackupFolder());
     if (dialog.exec() != QDialog::Accepted)
         return;
+    m_writeSafety = dialog.writeSafety();
+    if (m_remembersPortChoice)
+        rememberWriteSafety(m_writeSafety);
     const PortSettings chosen = dialog.settings();
     if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
         return;

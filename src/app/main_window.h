@@ -2,6 +2,7 @@
 
 #include "charger/charger_commands.h"
 #include "charger/port_settings.h"
+#include "charger/write_safety.h"
 #include "memfile/file_prompts.h"
 #include "model/calibration_fields.h"
 
@@ -40,8 +41,11 @@ public:
     MemoryGrid &grid() { return *fgMem; }
     bool isChargerCommandRunning() const { return m_running != nullptr; }
     // Whether a port chosen in Setup is kept for the next start; not while on the simulator,
-    // whose device is gone when the program ends.
+    // whose device is gone when the program ends. The write switches follow the same rule, so a
+    // trial on the simulator does not weaken the writes to a real charger.
     void setRemembersPortChoice(bool remember) { m_remembersPortChoice = remember; }
+    // The write switches as remembered or last chosen in Setup.
+    const WriteSafety &writeSafety() const { return m_writeSafety; }
 
     // The one way an error that stopped a command reaches the user: a message box that does not
     // block the event loop, and the status line.
@@ -86,6 +90,7 @@ private:
     struct RunningCommand;
     std::unique_ptr<RunningCommand> m_running;
     bool m_remembersPortChoice = true;
+    WriteSafety m_writeSafety;
 
     MemoryGrid *fgMem = nullptr;
     CellEditor *txtVal = nullptr;

@@ -8,6 +8,8 @@ namespace velmora {
 namespace {
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kBaudKey = QStringLiteral("serial/baud");
+const QString kVerifyKey = QStringLiteral("write/verify");
+const QString kBackupKey = QStringLiteral("write/backup");
 } // namespace
 
 QList<DetectedPort> detectSerialPorts() {
@@ -72,6 +74,30 @@ void rememberPort(const PortSettings &settings) {
     QSettings store;
     store.setValue(kPortKey, settings.portName);
     store.setValue(kBaudKey, settings.baudRate);
+}
+
+WriteSafety loadRememberedWriteSafety() {
+    QSettings store;
+    const WriteSafety defaults;
+    // Only a clear "off" turns a guarantee off; a value that is not a boolean leaves it on.
+    auto load = [&store](const QString &key, bool fallback) {
+        const QVariant value = store.value(key);
+        if (value.typeId() == QMetaType::Bool)
+            return value.toBool();
+        const QString text = value.toString();
+        if (text == QLatin1String("false"))
+            return false;
+        if (text == QLatin1String("true"))
+            return true;
+        return fallback;
+    };
+    return {load(kVerifyKey, defaults.verify), load(kBackupKey, defaults.backup)};
+}
+
+void rememberWriteSafety(const WriteSafety &safety) {
+    QSettings store;
+    store.setValue(kVerifyKey, safety.verify);
+    store.setValue(kBackupKey, safety.backup);
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charger/port_settings.h"
+#include "charger/write_safety.h"
 
 #include <QList>
 #include <QString>
@@ -36,5 +37,10 @@ QString platformFirstPort();
 // The choice made in the Setup window, kept between runs.
 std::optional<PortSettings> loadRememberedPort();
 void rememberPort(const PortSettings &settings);
+
+// The two switches of a write made in the Setup window, kept between runs; both on until the
+// user turns one off.
+WriteSafety loadRememberedWriteSafety();
+void rememberWriteSafety(const WriteSafety &safety);
 
 } // namespace velmora

@@ -2,7 +2,9 @@
 
 #include "app/twips.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,7 +16,7 @@ SetupDialog::SetupDialog(const PortSettings &current, const QList<DetectedPort> 
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));
-    setFixedSize(twips(2730), twips(1695));
+    setFixedSize(twips(5400), twips(3015));
 
     auto *portLabel = new QLabel(QStringLiteral("COM port"), this);
     portLabel->setGeometry(twips(120), twips(180), twips(900), twips(285));
@@ -40,10 +42,27 @@ SetupDialog::SetupDialog(const PortSettings &current, const QList<DetectedPort> 
     m_speed->setCurrentText(QString::number(current.baudRate));
     speedLabel->setBuddy(m_speed);
 
+    // The guarantees of a write, for a charger whose firmware cannot answer after a write.
+    m_verify = new QCheckBox(QStringLiteral("Read back and confirm every write"), this);
+    m_verify->setObjectName(QStringLiteral("chkVerify"));
+    m_verify->setGeometry(twips(120), twips(1110), twips(5160), twips(300));
+    m_backup = new QCheckBox(QStringLiteral("Keep a backup before writing"), this);
+    m_backup->setObjectName(QStringLiteral("chkBackup"));
+    m_backup->setGeometry(twips(120), twips(1470), twips(5160), twips(300));
+    setWriteSafety(WriteSafety());
+
+    auto *folderLabel = new QLabel(QStringLiteral("Backups"), this);
+    folderLabel->setGeometry(twips(120), twips(1890), twips(900), twips(285));
+    m_backupFolder = new QLineEdit(this);
+    m_backupFolder->setObjectName(QStringLiteral("txtBackupFolder"));
+    m_backupFolder->setReadOnly(true);
+    m_backupFolder->setGeometry(twips(1020), twips(1860), twips(4260), twips(330));
+    folderLabel->setBuddy(m_backupFolder);
+
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
-    ok->setGeometry(twips(1620), twips(1170), twips(990), twips(390));
+    ok->setGeometry(twips(4290), twips(2490), twips(990), twips(390));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
@@ -52,6 +71,21 @@ PortSettings SetupDialog::settings() const {
     settings.portName = m_port->currentText().trimmed();
     settings.baudRate = m_speed->currentText().toInt();
     return settings;
+}
+
+void SetupDialog::setWriteSafety(const WriteSafety &safety) {
+    m_verify->setChecked(safety.verify);
+    m_backup->setChecked(safety.backup);
+}
+
+WriteSafety SetupDialog::writeSafety() const {
+    return {m_verify->isChecked(), m_backup->isChecked()};
+}
+
+void SetupDialog::setBackupFolder(const QString &folder) {
+    m_backupFolder->setText(QDir::toNativeSeparators(folder));
+    m_backupFolder->setToolTip(m_backupFolder->text());
+    m_backupFolder->setCursorPosition(0);
 }
 
 } // namespace velmora

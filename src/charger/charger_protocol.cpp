@@ -1,6 +1,31 @@
 #include "charger/charger_protocol.h"
 
+#include <array>
+
 namespace velmora::protocol {
+
+namespace {
+
+// The type names in the order of their codes "0", "1", "2".
+constexpr std::array<QLatin1String, 3> kTypeNames = {QLatin1String("NiCd"), QLatin1String("NiMh"),
+                                                     QLatin1String("LiIon")};
+
+char16_t asciiLower(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c - u'A' + u'a') : c;
+}
+
+// Compared letter by letter in ASCII: Unicode case mapping would take "N\u0131MH" (a dotless i)
+// for "NIMH".
+bool sameIgnoringAsciiCase(const QString &text, QLatin1String word) {
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (asciiLower(text[i].unicode()) != asciiLower(char16_t(word[i].unicode())))
+            return false;
+    return true;
+}
+
+} // namespace
 
 QByteArray selectCommand(int memoryIndex) {
     return QByteArrayLiteral("S") + QByteArray::number(memoryIndex) + kCommandEnd;
@@ -13,14 +38,16 @@ QByteArray valueCommand(char letter, const QString &text) {
     return command;
 }
 
+std::optional<QString> checkedTypeCode(const QString &typeCell) {
+    for (std::size_t code = 0; code < kTypeNames.size(); ++code)
+        if (sameIgnoringAsciiCase(typeCell, kTypeNames[code]))
+            return QString::number(code);
+    return std::nullopt;
+}
+
 QString typeCode(const QString &typeCell) {
-    const QString upper = typeCell.toUpper();
-    if (upper == QLatin1String("NIMH"))
-        return QStringLiteral("1");
-    if (upper == QLatin1String("LIION"))
-        return QStringLiteral("2");
-    // "NICD" and every unknown or empty cell: the charger's default type.
-    return QStringLiteral("0");
+    // Every unknown or empty cell: the charger's default type.
+    return checkedTypeCode(typeCell).value_or(QStringLiteral("0"));
 }
 
 QByteArray typeCommand(const QString &typeCell) {
@@ -28,12 +55,9 @@ QByteArray typeCommand(const QString &typeCell) {
 }
 
 QString typeName(const QString &code) {
-    if (code == QLatin1String("0"))
-        return QStringLiteral("NiCd");
-    if (code == QLatin1String("1"))
-        return QStringLiteral("NiMh");
-    if (code == QLatin1String("2"))
-        return QStringLiteral("LiIon");
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i)
+        if (code == QString::number(i))
+            return kTypeNames[i];
     return code;
 }
 

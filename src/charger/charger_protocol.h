@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace velmora::protocol {
 
 // Command texts for the charger: one letter, the argument, a carriage return and no line feed.
@@ -17,8 +19,13 @@ QByteArray selectCommand(int memoryIndex);
 // trimming, no number check), then CR. An empty text gives the letter and CR alone.
 QByteArray valueCommand(char letter, const QString &text);
 
-// The type code sent for a table's type cell: the cell is upper-cased and compared exactly,
-// blanks included. "NICD" -> "0", "NIMH" -> "1", "LIION" -> "2", anything else -> "0".
+// The type code of a type cell that names a type: "NiCd" -> "0", "NiMh" -> "1", "LiIon" -> "2",
+// in any case of letters and with nothing else in the cell (no blank). Nothing for any other
+// cell, so a write can refuse it instead of sending a type the user did not choose.
+std::optional<QString> checkedTypeCode(const QString &typeCell);
+
+// The type code of the original write commands: checkedTypeCode(), and "0" (NiCd) for every other
+// cell, the empty one included. Only for writes that do not check their cells first.
 QString typeCode(const QString &typeCell);
 
 // "Y", the type code of `typeCell`, CR.

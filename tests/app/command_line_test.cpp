@@ -92,6 +92,9 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"--force"}), "--force"},
         {args({"write", "a.txt", "--force"}), "--force"},
         {args({"--simulate", "--port", "/dev/ttyS0"}), "--simulate"},
+        {args({"read", "a.txt", "--no-verify"}), "--no-verify belongs to write"},
+        {args({"--no-backup"}), "--no-backup belongs to write"},
+        {args({"--no-backup", "--simulate"}), "--no-backup belongs to write"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -101,9 +104,35 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
     }
 }
 
+TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
+    struct Case {
+        QStringList arguments;
+        bool verify;
+        bool backup;
+    };
+    const Case cases[] = {
+        {args({"write", "in.txt"}), true, true},
+        {args({"write", "in.txt", "--no-verify"}), false, true},
+        {args({"--no-backup", "write", "in.txt", "--simulate"}), true, false},
+        {args({"write", "--no-backup", "in.txt", "--no-verify", "--quiet"}), false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.commandLine->mode, Mode::BatchWrite);
+        EXPECT_EQ(result.commandLine->file, "in.txt");
+        EXPECT_EQ(result.commandLine->writeSafety, (velmora::WriteSafety{c.verify, c.backup}));
+    }
+    // The other modes keep both guarantees.
+    EXPECT_EQ(parseCommandLine(args({"read", "out.txt"})).commandLine->writeSafety,
+              velmora::WriteSafety{});
+}
+
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
-    for (const char *part : {"--port", "--baud", "--simulate", "velmora read FILE",
-                             "velmora write FILE", "--force", "--quiet", "--version"})
+    for (const char *part :
+         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE", "--force",
+          "--quiet", "--version", "--no-verify", "--no-backup"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
 }

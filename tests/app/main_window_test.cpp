@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
+#include "memfile/backup_store.h"
 #include "modal_dialog.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -8,8 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -327,4 +330,50 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
     QSettings store;
     EXPECT_EQ(store.value("serial/port").toString(), "/dev/ttyVELMORA9");
     EXPECT_EQ(store.value("serial/baud").toInt(), 9600);
+}
+
+TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) {
+    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{true, true}));
+    modal_dialog::whenModalOpens([](QWidget *modal) {
+        auto *verify = modal->findChild<QCheckBox *>("chkVerify");
+        auto *backup = modal->findChild<QCheckBox *>("chkBackup");
+        auto *folder = modal->findChild<QLineEdit *>("txtBackupFolder");
+        ASSERT_TRUE(verify && backup && folder);
+        EXPECT_EQ(verify->text(), "Read back and confirm every write");
+        EXPECT_EQ(backup->text(), "Keep a backup before writing");
+        EXPECT_TRUE(verify->isChecked());
+        EXPECT_TRUE(backup->isChecked());
+        EXPECT_TRUE(folder->isReadOnly());
+        EXPECT_EQ(folder->text(), QDir::toNativeSeparators(defaultBackupFolder()));
+        EXPECT_TRUE(folder->text().endsWith("backups"));
+        QTest::mouseClick(verify, Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, true}));
+
+    // The next start, and the next Setup, show the choice.
+    const MainWindow next(kNoPort, std::make_unique<FakeFilePrompts>());
+    EXPECT_EQ(next.writeSafety(), (WriteSafety{false, true}));
+    modal_dialog::whenModalOpens([](QWidget *modal) {
+        EXPECT_FALSE(modal->findChild<QCheckBox *>("chkVerify")->isChecked());
+        EXPECT_TRUE(modal->findChild<QCheckBox *>("chkBackup")->isChecked());
+        QTest::mouseClick(modal->findChild<QCheckBox *>("chkBackup"), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, false}));
+}
+
+TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
+    m_window->setRemembersPortChoice(false);
+    modal_dialog::whenModalOpens([](QWidget *modal) {
+        QTest::mouseClick(modal->findChild<QCheckBox *>("chkBackup"), Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{true, false}));
+    EXPECT_FALSE(QSettings().contains("write/backup"));
+    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSafety(),
+              (WriteSafety{true, true}));
 }

@@ -59,3 +59,21 @@ TEST(PortChoice, TheCommandLineOverridesOnlyWhatItGives) {
     EXPECT_EQ(portForRun(std::nullopt, 19200), (PortSettings{"/dev/ttyUSB3", 19200}));
     EXPECT_EQ(portForRun(QString("COM4"), 19200), (PortSettings{"COM4", 19200}));
 }
+
+TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora-write-safety-test"));
+
+    EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, true}));
+    for (const WriteSafety safety : {WriteSafety{false, true}, WriteSafety{true, false},
+                                     WriteSafety{false, false}, WriteSafety{true, true}}) {
+        rememberWriteSafety(safety);
+        EXPECT_EQ(loadRememberedWriteSafety(), safety);
+    }
+    // A value that says neither on nor off, say from a hand-edited file, leaves a guarantee on.
+    QSettings().setValue(QStringLiteral("write/verify"), QStringLiteral("perhaps"));
+    QSettings().setValue(QStringLiteral("write/backup"), QStringLiteral("false"));
+    EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, false}));
+}

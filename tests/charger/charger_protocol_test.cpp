@@ -32,7 +32,8 @@ namespace {
 
 struct TypeCase {
     const char *cell;
-    const char *code;
+    const char *code; // what the unchecked write sends
+    bool known;       // whether the checked write accepts the cell
 };
 
 void PrintTo(const TypeCase &c, std::ostream *os) {
@@ -42,20 +43,22 @@ void PrintTo(const TypeCase &c, std::ostream *os) {
 class TypeCodeTable : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(TypeCodeTable, TranslatesTheTypeCell) {
-    EXPECT_EQ(protocol::typeCode(GetParam().cell), GetParam().code);
-    EXPECT_EQ(protocol::typeCommand(GetParam().cell),
-              QByteArray("Y") + GetParam().code + QByteArray("\r"));
+    const QString cell = QString::fromUtf8(GetParam().cell);
+    EXPECT_EQ(protocol::typeCode(cell), GetParam().code);
+    EXPECT_EQ(protocol::typeCommand(cell), QByteArray("Y") + GetParam().code + QByteArray("\r"));
+    EXPECT_EQ(protocol::checkedTypeCode(cell),
+              GetParam().known ? std::optional<QString>(GetParam().code) : std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, TypeCodeTable,
-                         ::testing::Values(TypeCase{"NiCd", "0"}, TypeCase{"nicd", "0"},
-                                           TypeCase{"NiMh", "1"}, TypeCase{"NIMH", "1"},
-                                           TypeCase{"nImH", "1"}, TypeCase{"LiIon", "2"},
-                                           TypeCase{"liion", "2"}, TypeCase{"LIION", "2"},
-                                           TypeCase{"LiIon ", "0"}, TypeCase{" NiMh", "0"},
-                                           TypeCase{"Li Ion", "0"}, TypeCase{"Pb", "0"},
-                                           TypeCase{"", "0"}, TypeCase{"1", "0"},
-                                           TypeCase{"2", "0"}, TypeCase{"NiMh\t", "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, TypeCodeTable,
+    ::testing::Values(
+        TypeCase{"NiCd", "0", true}, TypeCase{"nicd", "0", true}, TypeCase{"NiMh", "1", true},
+        TypeCase{"NIMH", "1", true}, TypeCase{"nImH", "1", true}, TypeCase{"LiIon", "2", true},
+        TypeCase{"liion", "2", true}, TypeCase{"LIION", "2", true}, TypeCase{"LiIon ", "0", false},
+        TypeCase{" NiMh", "0", false}, TypeCase{"Li Ion", "0", false}, TypeCase{"Pb", "0", false},
+        TypeCase{"", "0", false}, TypeCase{"1", "0", false}, TypeCase{"2", "0", false},
+        TypeCase{"NiMh\t", "0", false}, TypeCase{"n\u0131mh", "0", false}));
 
 } // namespace
 

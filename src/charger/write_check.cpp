@@ -1,0 +1,233 @@
+#include "charger/write_check.h"
+
+#include "charger/charger_protocol.h"
+
+#include <QStringList>
+
+#include <iterator>
+#include <utility>
+
+namespace velmora {
+
+namespace {
+
+// The table columns a memory's write sends, with their command letters; Type is column 1.
+constexpr int kTypeColumn = 1;
+struct NumberColumn {
+    int column;
+    char letter;
+};
+constexpr NumberColumn kNumberColumns[] = {{2, 'C'}, {3, 'T'}, {4, 'D'}, {5, 'I'}};
+
+// Texts longer than this are cut in messages, so one pasted paragraph cannot bury the others.
+constexpr qsizetype kShownTextLength = 40;
+
+bool isAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString shown(const QString &text) {
+    if (text.size() <= kShownTextLength)
+        return text;
+    return text.left(kShownTextLength) + QChar(0x2026);
+}
+
+bool hasBlank(const QString &text) {
+    for (QChar c : text)
+        if (c.isSpace())
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString calibrationFieldName(CalibrationField field) {
+    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD calibration")
+                                                : QStringLiteral("mV/AD calibration");
+}
+
+QString memoryColumnName(int column) {
+    const QStringList headings = QString::fromLatin1(kMemoryTableHeadings).split(QLatin1Char('|'));
+    return headings.value(column).trimmed();
+}
+
+std::optional<QString> typeTextProblem(const QString &text) {
+    if (protocol::checkedTypeCode(text))
+        return std::nullopt;
+    if (text.isEmpty())
+        return QStringLiteral("is empty; the type is NiCd, NiMh or LiIon");
+    if (hasBlank(text))
+        return QStringLiteral("has a blank in it; the type is NiCd, NiMh or LiIon");
+    return QStringLiteral("is not NiCd, NiMh or LiIon");
+}
+
+std::optional<QString> numberTextProblem(const QString &text) {
+    if (text.isEmpty())
+        return QStringLiteral("is empty");
+    if (hasBlank(text))
+        return QStringLiteral("has a blank in it");
+    if (text.contains(QLatin1Char(',')))
+        return QStringLiteral("has a comma; the decimal point is a period");
+    const qsizetype start =
+        (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')) ? 1 : 0;
+    qsizetype periods = 0;
+    qsizetype periodAt = -1;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('.')) {
+            ++periods;
+            periodAt = i;
+        } else if (!isAsciiDigit(text[i])) {
+            return QStringLiteral("is not a plain decimal number");
+        }
+    }
+    if (periods > 1)
+        return QStringLiteral("has more than one period");
+    if (text.size() == start)
+        return QStringLiteral("is not a plain decimal number");
+    if (periods == 1 && (periodAt == start || periodAt == text.size() - 1))
+        return QStringLiteral("needs a digit on each side of the period");
+    return std::nullopt;
+}
+
+QString WriteProblem::describe() const {
+    switch (kind) {
+    case Kind::Cell:
+        return QStringLiteral("memory %1, %2: \"%3\" %4")
+            .arg(memoryIndex)
+            .arg(memoryColumnName(column), shown(text), reason);
+    case Kind::Calibration:
+        return QStringLiteral("%1: \"%2\" %3")
+            .arg(calibrationFieldName(field), shown(text), reason);
+    case Kind::Table:
+        break;
+    }
+    return reason;
+}
+
+QList<QByteArray> CheckedMemory::commandTexts() const {
+    return {protocol::selectCommand(index),       protocol::valueCommand('Y', typeCode),
+            protocol::valueCommand('C', current), protocol::valueCommand('T', temperature),
+            protocol::valueCommand('D', drop),    protocol::valueCommand('I', time)};
+}
+
+QList<QByteArray> CheckedCalibration::commandTexts() const {
+    return {protocol::valueCommand('A', mA), protocol::valueCommand('V', mV)};
+}
+
+QString WriteCheck::message() const {
+    if (passed())
+        return {};
+    QStringList lines{QStringLiteral("Nothing was sent to the charger. Correct this first:")};
+    if (problems.size() > 1)
+        lines.front() = QStringLiteral("Nothing was sent to the charger. Correct these first:");
+    for (const WriteProblem &problem : problems)
+        lines.append(problem.describe());
+    return lines.join(QLatin1Char('\n'));
+}
+
+QList<QByteArray> WriteCheck::commandTexts() const {
+    QList<QByteArray> texts;
+    for (const CheckedMemory &memory : memories)
+        texts += memory.commandTexts();
+    if (calibration)
+        texts += calibration->commandTexts();
+    return texts;
+}
+
+namespace {
+
+// Checks one memory row, appending its problems; gives the checked values when it has none.
+std::optional<CheckedMemory> checkRow(int index, const MemoryTable &table,
+                                      QList<WriteProblem> &problems) {
+    const int row = index + 1;
+    const qsizetype before = problems.size();
+    auto refuse = [&](int column, const QString &text, const QString &reason) {
+        problems.append({WriteProblem::Kind::Cell, index, column, {}, text, reason});
+    };
+    CheckedMemory memory;
+    memory.index = index;
+    const QString type = table.TextMatrix(row, kTypeColumn);
+    if (const auto reason = typeTextProblem(type))
+        refuse(kTypeColumn, type, *reason);
+    else
+        memory.typeCode = *protocol::checkedTypeCode(type);
+    QString *values[] = {&memory.current, &memory.temperature, &memory.drop, &memory.time};
+    for (std::size_t i = 0; i < std::size(kNumberColumns); ++i) {
+        const int column = kNumberColumns[i].column;
+        const QString text = table.TextMatrix(row, column);
+        if (const auto reason = numberTextProblem(text))
+            refuse(column, text, *reason);
+        *values[i] = text;
+    }
+    if (problems.size() != before)
+        return std::nullopt;
+    return memory;
+}
+
+std::optional<CheckedCalibration> checkCalibration(const CalibrationFields &fields,
+                                                   QList<WriteProblem> &problems) {
+    const qsizetype before = problems.size();
+    const CheckedCalibration calibration{fields.mACalibration(), fields.mVCalibration()};
+    const std::pair<CalibrationField, QString> values[] = {
+        {CalibrationField::MilliAmps, calibration.mA},
+        {CalibrationField::MilliVolts, calibration.mV}};
+    for (const auto &[field, text] : values)
+        if (const auto reason = numberTextProblem(text))
+            problems.append({WriteProblem::Kind::Calibration, -1, -1, field, text, *reason});
+    if (problems.size() != before)
+        return std::nullopt;
+    return calibration;
+}
+
+WriteProblem tableProblem(const QString &reason) {
+    WriteProblem problem;
+    problem.kind = WriteProblem::Kind::Table;
+    problem.reason = reason;
+    return problem;
+}
+
+} // namespace
+
+WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
+    WriteCheck check;
+    if (index < 0 || index >= MemoryTable::kMemoryRows || index + 1 >= table.Rows()) {
+        check.problems.append(
+            tableProblem(index >= 0 && index < MemoryTable::kMemoryRows
+                             ? QStringLiteral("the table holds no row for memory %1").arg(index)
+                             : QStringLiteral("no memory row is chosen to write")));
+        return check;
+    }
+    if (const auto memory = checkRow(index, table, check.problems))
+        check.memories.append(*memory);
+    return check;
+}
+
+WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
+    WriteCheck check;
+    check.calibration = checkCalibration(calibration, check.problems);
+    return check;
+}
+
+WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {
+    WriteCheck check;
+    if (table.Rows() <= 1)
+        check.problems.append(tableProblem(QStringLiteral(
+            "Write ALL needs all ten memories, and the table holds none: read the charger or "
+            "load a file first")));
+    else if (const auto missing = missingMemoryRows(table))
+        check.problems.append(
+            tableProblem(QStringLiteral("Write ALL needs all ten memories: ") + *missing));
+    QList<CheckedMemory> memories;
+    const int rows = qMin(table.Rows() - 1, int(MemoryTable::kMemoryRows));
+    for (int index = 0; index < rows; ++index)
+        if (const auto memory = checkRow(index, table, check.problems))
+            memories.append(*memory);
+    const auto checkedCalibration = checkCalibration(calibration, check.problems);
+    if (check.passed()) {
+        check.memories = memories;
+        check.calibration = checkedCalibration;
+    }
+    return check;
+}
+
+} // namespace velmora

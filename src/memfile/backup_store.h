@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace velmora {
+
+// The folder that keeps the charger's settings from before each write: "backups" in the user's
+// data folder for this program. Empty when the system knows no such folder.
+QString defaultBackupFolder();
+
+// Where a backup went, or why there is none.
+struct BackupResult {
+    QString path;  // the new file, when saved
+    QString error; // a message naming the folder or file and the reason, when not
+
+    bool saved() const { return error.isEmpty(); }
+};
+
+// Keeps what the charger held before a write as memory files, in one folder, so that Load and
+// then Write ALL restore it. Files are named by the local date and time of the backup,
+// "charger-2024-05-01-143015.txt", with "_02", "_03", ... for more in the same second, so their
+// names sort by age. The newest kKept of its own files stay; it never touches any other file.
+class BackupStore {
+public:
+    static constexpr int kKept = 50;
+
+    explicit BackupStore(QString folder = defaultBackupFolder());
+
+    const QString &folder() const { return m_folder; }
+
+    // Saves the table's ten memories and the calibration values exactly as a saved memory file,
+    // creating the folder if needed, then removes the oldest backups beyond kKept (never the new
+    // one). A backup that cannot be removed stays: that never stops a write.
+    BackupResult save(const MemoryTable &table, const CalibrationFields &calibration,
+                      const QDateTime &when = QDateTime::currentDateTime()) const;
+
+    // The paths of the store's own files, oldest first.
+    QStringList backups() const;
+
+private:
+    QString m_folder;
+};
+
+} // namespace velmora

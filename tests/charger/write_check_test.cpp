@@ -1,0 +1,276 @@
+#include "charger/write_check.h"
+
+#include "charger/charger_protocol.h"
+#include "model/calibration_fields.h"
+#include "model/plain_memory_table.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+using Kind = WriteProblem::Kind;
+
+// Readable failure messages for Qt strings.
+void PrintTo(const QString &text, std::ostream *os) {
+    *os << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QByteArray &bytes, std::ostream *os) {
+    *os << '"' << bytes.toStdString() << '"';
+}
+
+namespace {
+
+struct TextCase {
+    const char *text;
+    const char *problem; // nullptr: accepted
+};
+
+void expectTable(const char *what, std::optional<QString> (*check)(const QString &),
+                 std::initializer_list<TextCase> cases) {
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(std::string(what) + " \"" + c.text + "\"");
+        const std::optional<QString> problem = check(QString::fromUtf8(c.text));
+        if (c.problem)
+            EXPECT_EQ(problem.value_or(QStringLiteral("(accepted)")), QString::fromUtf8(c.problem));
+        else
+            EXPECT_FALSE(problem.has_value()) << problem->toStdString();
+    }
+}
+
+} // namespace
+
+TEST(WriteCheck, NumberTextsAcceptedAndRefused) {
+    expectTable("number", numberTextProblem,
+                {
+                    {"1200", nullptr},
+                    {"0", nullptr},
+                    {"2.5", nullptr},
+                    {"4.88", nullptr},
+                    {"-5", nullptr},
+                    {"+5", nullptr},
+                    {"-0.25", nullptr},
+                    {"007", nullptr},
+                    {"123456789012345678901234567890", nullptr},
+                    {"", "is empty"},
+                    {" 5", "has a blank in it"},
+                    {"5 ", "has a blank in it"},
+                    {"5 mA", "has a blank in it"},
+                    {"36\t00", "has a blank in it"},
+                    {"5\u00A0", "has a blank in it"},
+                    {"4,88", "has a comma; the decimal point is a period"},
+                    {"1,200", "has a comma; the decimal point is a period"},
+                    {"1.2.3", "has more than one period"},
+                    {"..", "has more than one period"},
+                    {"5.", "needs a digit on each side of the period"},
+                    {".5", "needs a digit on each side of the period"},
+                    {"-.5", "needs a digit on each side of the period"},
+                    {".", "needs a digit on each side of the period"},
+                    {"-", "is not a plain decimal number"},
+                    {"+", "is not a plain decimal number"},
+                    {"+-5", "is not a plain decimal number"},
+                    {"--5", "is not a plain decimal number"},
+                    {"5-", "is not a plain decimal number"},
+                    {"1100abc", "is not a plain decimal number"},
+                    {"5mA", "is not a plain decimal number"},
+                    {"1e3", "is not a plain decimal number"},
+                    {"0x10", "is not a plain decimal number"},
+                    {"\u2212"
+                     "5",
+                     "is not a plain decimal number"},                 // a Unicode minus
+                    {"\u0661\u0662", "is not a plain decimal number"}, // Arabic-Indic digits
+                    {"\uFF15", "is not a plain decimal number"},       // a full-width 5
+                    {"NiMh", "is not a plain decimal number"},
+                });
+}
+
+TEST(WriteCheck, TypeTextsAcceptedAndRefusedWithTheirCodes) {
+    expectTable("type", typeTextProblem,
+                {
+                    {"NiCd", nullptr},
+                    {"nicd", nullptr},
+                    {"NIMH", nullptr},
+                    {"nImH", nullptr},
+                    {"LiIon", nullptr},
+                    {"liion", nullptr},
+                    {"", "is empty; the type is NiCd, NiMh or LiIon"},
+                    {"LiIon ", "has a blank in it; the type is NiCd, NiMh or LiIon"},
+                    {" NiMh", "has a blank in it; the type is NiCd, NiMh or LiIon"},
+                    {"Li Ion", "has a blank in it; the type is NiCd, NiMh or LiIon"},
+                    {"NiMh\t", "has a blank in it; the type is NiCd, NiMh or LiIon"},
+                    {"Pb", "is not NiCd, NiMh or LiIon"},
+                    {"0", "is not NiCd, NiMh or LiIon"},
+                    {"1", "is not NiCd, NiMh or LiIon"},
+                    {"LiIon2", "is not NiCd, NiMh or LiIon"},
+                    {"Li-Ion", "is not NiCd, NiMh or LiIon"},
+                    {"n\u0131mh", "is not NiCd, NiMh or LiIon"}, // a dotless i upper-cases to I
+                });
+}
+
+namespace {
+
+// A table of ten good memory rows, whose # and LiIon cells hold what no write may send.
+class WriteCheckTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char *types[] = {"NiCd", "nimh", "LIION"};
+        for (int m = 0; m < 10; ++m)
+            m_table.AddItem(QStringLiteral("#%1?\t%2\t%3\t%4\t%5\t%6\tnot sent")
+                                .arg(m)
+                                .arg(QLatin1String(types[m % 3]))
+                                .arg(100 * (m + 1))
+                                .arg(40 + m)
+                                .arg(m + 2)
+                                .arg(3600 + m));
+        m_calibration.setMACalibration(QStringLiteral("2.5"));
+        m_calibration.setMVCalibration(QStringLiteral("4.88"));
+    }
+
+    PlainMemoryTable m_table;
+    PlainCalibrationFields m_calibration;
+};
+
+} // namespace
+
+TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
+    const WriteCheck check = checkWriteAll(m_table, m_calibration);
+    ASSERT_TRUE(check.passed()) << check.message().toStdString();
+    EXPECT_TRUE(check.message().isEmpty());
+
+    // What the unchecked commands built from the same table, cell by cell.
+    QList<QByteArray> expected;
+    for (int m = 0; m < 10; ++m) {
+        expected << protocol::selectCommand(m)
+                 << protocol::typeCommand(m_table.TextMatrix(m + 1, 1));
+        for (const auto &[column, letter] : {std::pair{2, 'C'}, {3, 'T'}, {4, 'D'}, {5, 'I'}})
+            expected << protocol::valueCommand(letter, m_table.TextMatrix(m + 1, column));
+    }
+    expected << "A2.5\r"
+             << "V4.88\r";
+    EXPECT_EQ(check.commandTexts(), expected);
+    ASSERT_EQ(check.memories.size(), 10);
+    EXPECT_EQ(check.memories[2].typeCode, "2");
+    EXPECT_EQ(check.memories[4].typeCode, "1");
+}
+
+TEST_F(WriteCheckTable, OneMemoryGivesItsSixTextsAndACopyOfItsValues) {
+    m_table.AddItem(QString()); // an eleventh row is never looked at
+    for (const auto &[column, text] :
+         {std::pair{1, "NiMh"}, {2, "1200"}, {3, "45"}, {4, "10"}, {5, "3600"}})
+        m_table.SetTextMatrix(4, column, QString::fromLatin1(text));
+    const WriteCheck check = checkMemoryWrite(3, m_table);
+    ASSERT_TRUE(check.passed()) << check.message().toStdString();
+    EXPECT_FALSE(check.calibration.has_value());
+    EXPECT_EQ(check.commandTexts(),
+              (QList<QByteArray>{"S3\r", "Y1\r", "C1200\r", "T45\r", "D10\r", "I3600\r"}));
+
+    // An edit made after the check does not reach what the check passed.
+    m_table.SetTextMatrix(4, 2, QStringLiteral("abc"));
+    EXPECT_EQ(check.memories.front().current, "1200");
+}
+
+TEST_F(WriteCheckTable, TheCalibrationAloneIgnoresTheTable) {
+    m_table.SetRows(1);
+    const WriteCheck check = checkCalibrationWrite(m_calibration);
+    ASSERT_TRUE(check.passed());
+    EXPECT_EQ(check.commandTexts(), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
+}
+
+TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
+    m_table.SetTextMatrix(8, 1, QStringLiteral("LiIon "));
+    m_table.SetTextMatrix(8, 2, QStringLiteral("1100abc"));
+    m_table.SetTextMatrix(10, 5, QString());
+    m_calibration.setMVCalibration(QStringLiteral("4,88"));
+    const WriteCheck check = checkWriteAll(m_table, m_calibration);
+
+    ASSERT_FALSE(check.passed());
+    EXPECT_TRUE(check.memories.isEmpty()) << "nothing of a refused write may be sendable";
+    EXPECT_FALSE(check.calibration.has_value());
+    EXPECT_TRUE(check.commandTexts().isEmpty());
+    EXPECT_EQ(check.message(),
+              "Nothing was sent to the charger. Correct these first:\n"
+              "memory 7, Type: \"LiIon \" has a blank in it; the type is NiCd, NiMh or LiIon\n"
+              "memory 7, Current (mA): \"1100abc\" is not a plain decimal number\n"
+              "memory 9, Time (s): \"\" is empty\n"
+              "mV/AD calibration: \"4,88\" has a comma; the decimal point is a period");
+
+    // The window marks the cells from these and makes the first one current.
+    ASSERT_EQ(check.problems.size(), 4);
+    EXPECT_EQ(check.problems[0], (WriteProblem{Kind::Cell,
+                                               7,
+                                               1,
+                                               {},
+                                               "LiIon ",
+                                               "has a blank in it; the type is NiCd, NiMh or "
+                                               "LiIon"}));
+    EXPECT_EQ(check.problems[0].row(), 8);
+    EXPECT_EQ(check.problems[2].row(), 10);
+    EXPECT_EQ(check.problems[2].column, 5);
+    EXPECT_EQ(check.problems[3].kind, Kind::Calibration);
+    EXPECT_EQ(check.problems[3].field, CalibrationField::MilliVolts);
+}
+
+TEST_F(WriteCheckTable, OneBadCellRefusesTheWholeWriteAndOnlyItsOwnMemory) {
+    m_table.SetTextMatrix(8, 4, QStringLiteral("5."));
+    EXPECT_FALSE(checkWriteAll(m_table, m_calibration).passed());
+    const WriteCheck seven = checkMemoryWrite(7, m_table);
+    EXPECT_EQ(seven.message(), "Nothing was sent to the charger. Correct this first:\n"
+                               "memory 7, Drop (mV): \"5.\" needs a digit on each side of the "
+                               "period");
+    EXPECT_TRUE(checkMemoryWrite(6, m_table).passed());
+    EXPECT_TRUE(checkCalibrationWrite(m_calibration).passed());
+}
+
+TEST_F(WriteCheckTable, AWriteAllNeedsAllTenRows) {
+    struct Case {
+        int rows; // memory rows kept
+        const char *mA;
+        const char *message;
+    };
+    const Case cases[] = {
+        // each case keeps fewer rows than the one before
+        {3, "2.5",
+         "Nothing was sent to the charger. Correct this first:\n"
+         "Write ALL needs all ten memories: the table holds only 3 of the 10 memory "
+         "rows"},
+        {0, "",
+         "Nothing was sent to the charger. Correct these first:\n"
+         "Write ALL needs all ten memories, and the table holds none: read the charger "
+         "or load a file first\n"
+         "mA/AD calibration: \"\" is empty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rows);
+        m_table.SetRows(1 + c.rows);
+        m_calibration.setMACalibration(QString::fromLatin1(c.mA));
+        const WriteCheck check = checkWriteAll(m_table, m_calibration);
+        EXPECT_EQ(check.message(), c.message);
+        EXPECT_TRUE(check.commandTexts().isEmpty());
+    }
+}
+
+TEST_F(WriteCheckTable, AMemoryWithoutARowIsRefused) {
+    m_table.SetRows(4);
+    EXPECT_TRUE(checkMemoryWrite(2, m_table).passed());
+    for (const auto &[index, reason] : {std::pair{3, "the table holds no row for memory 3"},
+                                        {-1, "no memory row is chosen to write"},
+                                        {10, "no memory row is chosen to write"}}) {
+        SCOPED_TRACE(index);
+        const WriteCheck check = checkMemoryWrite(index, m_table);
+        ASSERT_EQ(check.problems.size(), 1);
+        EXPECT_EQ(check.problems.front().kind, Kind::Table);
+        EXPECT_EQ(check.problems.front().describe(), reason);
+        EXPECT_TRUE(check.commandTexts().isEmpty());
+    }
+}
+
+TEST(WriteCheck, ALongTextIsCutInTheMessage) {
+    const QString pasted(500, QLatin1Char('x'));
+    PlainCalibrationFields calibration;
+    calibration.setMACalibration(pasted);
+    calibration.setMVCalibration(QStringLiteral("1"));
+    const WriteCheck check = checkCalibrationWrite(calibration);
+    ASSERT_EQ(check.problems.size(), 1);
+    EXPECT_EQ(check.problems.front().text, pasted); // the problem keeps it whole
+    EXPECT_EQ(check.problems.front().describe(), "mA/AD calibration: \"" +
+                                                     QString(40, QLatin1Char('x')) + QChar(0x2026) +
+                                                     "\" is not a plain decimal number");
+}

@@ -1,0 +1,176 @@
+#include "memfile/backup_store.h"
+
+#include "memfile/memory_file.h"
+#include "memfile_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace velmora {
+namespace {
+
+using testing::AsNobody;
+using testing::fillTenRows;
+using testing::readBytes;
+using testing::writeBytes;
+
+QStringList fileNames(const QStringList &paths) {
+    QStringList names;
+    for (const QString &path : paths)
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+// A store in a folder of a temporary directory, not yet created, and a table worth keeping.
+class BackupStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        fillTenRows(m_table);
+        m_calibration.setMACalibration(QStringLiteral("2.5"));
+        m_calibration.setMVCalibration(QStringLiteral("4.88"));
+    }
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("data/backups")); }
+    static QDateTime at(int seconds) {
+        return QDateTime(QDate(2024, 5, 1), QTime(14, 30, 15)).addSecs(seconds);
+    }
+    BackupResult save(int seconds) { return m_store.save(m_table, m_calibration, at(seconds)); }
+
+    QTemporaryDir m_dir;
+    BackupStore m_store{folder()};
+    PlainMemoryTable m_table;
+    PlainCalibrationFields m_calibration;
+};
+
+TEST_F(BackupStoreTest, ABackupIsTheSavedFileInAFolderItCreates) {
+    ASSERT_FALSE(QFileInfo::exists(folder()));
+    const BackupResult result = save(0);
+    ASSERT_TRUE(result.saved()) << result.error.toStdString();
+    EXPECT_EQ(result.path, folder() + "/charger-2024-05-01-143015.txt");
+
+    const QString saved = m_dir.filePath(QStringLiteral("saved.txt"));
+    ASSERT_FALSE(saveMemoryFile(saved, m_table, m_calibration).has_value());
+    EXPECT_EQ(readBytes(result.path), readBytes(saved));
+    EXPECT_EQ(m_store.backups(), QStringList{result.path});
+}
+
+TEST_F(BackupStoreTest, NamesAreUniqueInOneSecondAndSortByAge) {
+    QStringList paths;
+    for (int seconds : {0, 0, 0, 1}) {
+        m_calibration.setMACalibration(QString::number(paths.size()));
+        const BackupResult result = save(seconds);
+        ASSERT_TRUE(result.saved()) << result.error.toStdString();
+        paths.append(result.path);
+    }
+    EXPECT_EQ(fileNames(paths),
+              (QStringList{"charger-2024-05-01-143015.txt", "charger-2024-05-01-143015_02.txt",
+                           "charger-2024-05-01-143015_03.txt", "charger-2024-05-01-143016.txt"}));
+    EXPECT_EQ(m_store.backups(), paths);
+    // Each file kept its own contents: a later backup replaced none.
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        EXPECT_TRUE(readBytes(paths[i]).contains("\"" + QByteArray::number(i) + "\"\r\n")) << i;
+}
+
+TEST_F(BackupStoreTest, TheNewestFiftyStayAndOtherFilesAreNeverTouched) {
+    ASSERT_TRUE(QDir().mkpath(folder() + "/charger-2000-01-01-000000.txt")); // a folder
+    const QStringList foreign = {"notes.txt",
+                                 "charger-2000-01-01-000000.txt.bak",
+                                 "old-charger-2000-01-01-000000.txt",
+                                 "charger-latest.txt",
+                                 "charger-2000-01-01-000000_2.txt",
+                                 "Charger-2000-01-01-000000.txt"};
+    for (const QString &name : foreign)
+        ASSERT_TRUE(writeBytes(folder() + "/" + name, "mine"));
+
+    QStringList paths;
+    for (int i = 0; i < 55; ++i)
+        paths.append(save(i * 60).path);
+    EXPECT_EQ(m_store.backups(), paths.mid(5));
+    for (const QString &path : paths.first(5))
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString &name : foreign)
+        EXPECT_EQ(readBytes(folder() + "/" + name), "mine") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(folder() + "/charger-2000-01-01-000000.txt").isDir());
+}
+
+TEST_F(BackupStoreTest, ABackupFromAClockSetBackIsKept) {
+    QStringList paths;
+    for (int i = 0; i < BackupStore::kKept; ++i)
+        paths.append(save(i).path);
+    const BackupResult older = save(-3600);
+    ASSERT_TRUE(older.saved());
+    EXPECT_TRUE(QFileInfo::exists(older.path));
+    EXPECT_EQ(m_store.backups(), QStringList{older.path} + paths.mid(1));
+}
+
+TEST_F(BackupStoreTest, AFailedBackupSaysWhyAndLeavesNoFile) {
+    const QString plainFile = m_dir.filePath(QStringLiteral("plain"));
+    ASSERT_TRUE(writeBytes(plainFile, "x"));
+    const QString locked = m_dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkpath(locked));
+
+    struct Case {
+        const char *what;
+        QString folder;
+        int rows; // memory rows in the table
+        QString mentions;
+    };
+    const Case cases[] = {
+        {"no known folder", QString(), 10, "No folder for backups"},
+        {"the folder is a file", plainFile, 10, "Cannot create the backup folder \"" + plainFile},
+        {"the folder cannot be written", locked, 10, "Permission denied"},
+        {"a short table", folder(), 3, "3 of the 10 memory rows"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_table.SetRows(1 + c.rows);
+        const BackupStore store(c.folder);
+        BackupResult result;
+        {
+            const AsNobody nobody;
+            result = store.save(m_table, m_calibration, at(0));
+        }
+        EXPECT_FALSE(result.saved());
+        EXPECT_TRUE(result.path.isEmpty());
+        EXPECT_TRUE(result.error.contains(c.mentions)) << result.error.toStdString();
+        EXPECT_TRUE(store.backups().isEmpty());
+        if (!c.folder.isEmpty() && QFileInfo(c.folder).isDir()) {
+            EXPECT_TRUE(QDir(c.folder).isEmpty()) << "a file was left behind";
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder())) << "a short table created the folder";
+}
+
+TEST(BackupStore, TheDefaultFolderIsInTheUsersDataFolder) {
+    // Test mode and a home of our own keep this away from the real user's data.
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+
+    const BackupStore store;
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    EXPECT_TRUE(data.startsWith(home.path())) << data.toStdString();
+    EXPECT_EQ(store.folder(), data + "/backups");
+    PlainMemoryTable table;
+    fillTenRows(table);
+    const BackupResult result = store.save(table, PlainCalibrationFields());
+    EXPECT_TRUE(result.saved()) << result.error.toStdString();
+    EXPECT_TRUE(result.path.startsWith(data + "/backups/charger-"));
+
+    QStandardPaths::setTestModeEnabled(false);
+    qputenv("HOME", realHome);
+}
+
+} // namespace
+} // namespace velmora

@@ -2,8 +2,10 @@
 
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
+#include "charger/write_check.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
@@ -65,6 +67,10 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         // A bad file sends nothing: it is checked whole before the port is touched.
         say(*error);
         return kExitFile;
+    } else if (const WriteCheck check = checkWriteAll(table, calibration); !check.passed()) {
+        // So are its values: the write itself checks them again, but the port stays closed.
+        say(QStringLiteral("%1: %2").arg(shownFileName(path), check.message()));
+        return kExitFile;
     }
 
     QString error;
@@ -76,10 +82,16 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
 
     SerialLink link;
     link.setSettings(run->settings);
+    const BackupStore backups;
     const std::unique_ptr<ChargerCommand> command =
         line.mode == CommandLine::Mode::BatchRead
             ? ChargerCommand::readAll(link, table, calibration)
-            : ChargerCommand::writeAll(link, table, calibration, {true, false, {}});
+            : ChargerCommand::writeAll(link, table, calibration,
+                                       writeOptionsFor(line.writeSafety, backups));
+    QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
+        say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                .arg(shownFileName(backup)));
+    });
     const int status = runCommand(*command, line.quiet);
     link.close();
     if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)

@@ -7,6 +7,7 @@
 #include "app/shortcut_guard.h"
 #include "app/twips.h"
 #include "app/window_calibration_fields.h"
+#include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
@@ -239,9 +240,7 @@ void MainWindow::prependToLog(const QByteArray &block) {
 }
 
 WriteOptions MainWindow::writeOptions() const {
-    WriteOptions options;
-    options.backup = false;
-    return options;
+    return writeOptionsFor(m_writeSafety, m_backups);
 }
 
 void MainWindow::mnu_read_Click() {
@@ -285,7 +284,7 @@ void MainWindow::mnu_exit_Click() {
 void MainWindow::mnu_settings_Click() {
     SetupDialog dialog(m_link->settings(), detectSerialPorts(), this);
     dialog.setWriteSafety(m_writeSafety);
-    dialog.setBackupFolder(defaultBackupFolder());
+    dialog.setBackupFolder(m_backups.folder());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_writeSafety = dialog.writeSafety();

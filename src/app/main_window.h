@@ -3,6 +3,7 @@
 #include "charger/charger_commands.h"
 #include "charger/port_settings.h"
 #include "charger/write_safety.h"
+#include "memfile/backup_store.h"
 #include "memfile/file_prompts.h"
 #include "model/calibration_fields.h"
 
@@ -46,6 +47,9 @@ public:
     void setRemembersPortChoice(bool remember) { m_remembersPortChoice = remember; }
     // The write switches as remembered or last chosen in Setup.
     const WriteSafety &writeSafety() const { return m_writeSafety; }
+    // Where the charger's settings are kept before each write.
+    const BackupStore &backups() const { return m_backups; }
+    void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }
 
     // The one way an error that stopped a command reaches the user: a message box that does not
     // block the event loop, and the status line.
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<RunningCommand> m_running;
     bool m_remembersPortChoice = true;
     WriteSafety m_writeSafety;
+    BackupStore m_backups;
 
     MemoryGrid *fgMem = nullptr;
     CellEditor *txtVal = nullptr;

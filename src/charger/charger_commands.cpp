@@ -3,6 +3,7 @@
 #include "charger/charger_protocol.h"
 #include "charger/reply_parser.h"
 #include "charger/serial_link.h"
+#include "charger/write_check.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
 #include "model/number_form.h"
@@ -136,10 +137,14 @@ public:
         return index >= 0 && index < MemoryTable::kMemoryRows && index + 1 < table.Rows();
     }
 
+    // Before the port is touched: every text the write would send is checked, and the texts that
+    // go out are the checked copy, so an edit made while the write runs cannot slip past it.
+    void addCheck(std::function<WriteCheck()> check);
     void addWriteMemory(int index);
     void addWriteCalibration(int confirmWith);
+    WriteCheck checked;
     // Before a write: reads every memory and the calibration into the backup and keeps it.
-    void addBackup(std::function<bool()> writesAnything);
+    void addBackup();
     void confirmMemory(int n, const SentMemory &sent, const MemoryRead &read);
     void confirmCalibration(const QString &mA, const QString &mV, const MemoryRead &read);
     // Ends a write whose values were not all confirmed.
@@ -272,11 +277,9 @@ void ChargerCommand::Private::endRead() {
              .arg(problems.join(QLatin1Char('\n'))));
 }
 
-void ChargerCommand::Private::addBackup(std::function<bool()> writesAnything) {
+void ChargerCommand::Private::addBackup() {
     if (!options.backup)
         return;
-    const Label end = newLabel();
-    skipTo(end, [writesAnything = std::move(writesAnything)] { return !writesAnything(); });
     run([this] {
         backupTable.SetRows(1);
         backupCalibration = {};
@@ -309,7 +312,24 @@ void ChargerCommand::Private::addBackup(std::function<bool()> writesAnything) {
         backupPath = kept.path;
         emit q.backupSaved(kept.path);
     });
-    place(end);
+}
+
+void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
+    run([this, check = std::move(check)] {
+        checked = check();
+        if (checked.passed())
+            return;
+        for (const WriteProblem &problem : checked.problems) {
+            if (problem.kind == WriteProblem::Kind::Cell)
+                emit q.valueProblem(problem.memoryIndex, problem.column, problem.reason);
+            else if (problem.kind == WriteProblem::Kind::Calibration)
+                emit q.valueProblem(-1, problem.field == CalibrationField::MilliAmps ? 0 : 1,
+                                    problem.reason);
+        }
+        fail(QStringLiteral("NOTHING SENT: %1 value(s) cannot be written.\n%2")
+                 .arg(checked.problems.size())
+                 .arg(checked.message()));
+    });
 }
 
 void ChargerCommand::Private::addWriteMemory(int index) {
@@ -319,25 +339,28 @@ void ChargerCommand::Private::addWriteMemory(int index) {
     skipTo(end, [this, index] { return !isMemoryRow(index); });
     status(QStringLiteral("WRITING MEM %1...").arg(index));
     run([this, index] { emit q.memoryStarted(index); });
-    // Each cell is read just before its own text is built; what was sent is kept for the check.
+    // The texts are the checked copy of the row; what was sent is kept for the read-back.
     auto sent = std::make_shared<SentMemory>();
-    auto value = [this, index, sent](char letter, const char *key, int column) {
+    run([this, index, sent] {
+        sent->values.clear();
+        for (const CheckedMemory &memory : checked.memories) {
+            if (memory.index != index)
+                continue;
+            sent->values = {{"TY", 1, memory.typeCode},
+                            {"CU", 2, memory.current},
+                            {"TE", 3, memory.temperature},
+                            {"DR", 4, memory.drop},
+                            {"TL", 5, memory.time}};
+        }
+    });
+    send([index] { return protocol::selectCommand(index); }, true);
+    const char letters[] = {'Y', 'C', 'T', 'D', 'I'};
+    for (int v = 0; v < 5; ++v)
         send(
-            [this, index, sent, letter, key, column] {
-                const QString text =
-                    column == 1 ? protocol::typeCode(cell(index, 1)) : cell(index, column);
-                sent->values.append({key, column, text});
-                return protocol::valueCommand(letter, text);
+            [sent, v, letter = letters[v]] {
+                return protocol::valueCommand(letter, sent->values.value(v).text);
             },
             true);
-    };
-    run([sent] { sent->values.clear(); });
-    send([index] { return protocol::selectCommand(index); }, true);
-    value('Y', "TY", 1);
-    value('C', "CU", 2);
-    value('T', "TE", 3);
-    value('D', "DR", 4);
-    value('I', "TL", 5);
     if (options.verify) {
         addReadMemory(
             index, [this, sent](int n, const MemoryRead &read) { confirmMemory(n, *sent, read); });
@@ -349,18 +372,12 @@ void ChargerCommand::Private::addWriteMemory(int index) {
 void ChargerCommand::Private::addWriteCalibration(int confirmWith) {
     status(QStringLiteral("WRITING CALIBRATION DATA..."));
     auto sent = std::make_shared<std::pair<QString, QString>>();
-    send(
-        [this, sent] {
-            sent->first = calibration.mACalibration();
-            return protocol::valueCommand('A', sent->first);
-        },
-        true);
-    send(
-        [this, sent] {
-            sent->second = calibration.mVCalibration();
-            return protocol::valueCommand('V', sent->second);
-        },
-        true);
+    run([this, sent] {
+        if (checked.calibration)
+            *sent = {checked.calibration->mA, checked.calibration->mV};
+    });
+    send([sent] { return protocol::valueCommand('A', sent->first); }, true);
+    send([sent] { return protocol::valueCommand('V', sent->second); }, true);
     if (options.verify) {
         // The calibration travels in every memory's block; selecting one changes nothing.
         addReadMemory(confirmWith, [this, sent](int, const MemoryRead &read) {
@@ -524,8 +541,13 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
     d.options = std::move(options);
-    d.addBackup([&d, index] { return d.isMemoryRow(index); });
+    // A row that is not a memory row sends nothing and says nothing, as before any check.
+    const Private::Label end = Private::newLabel();
+    d.skipTo(end, [&d, index] { return !d.isMemoryRow(index); });
+    d.addCheck([&d, index] { return checkMemoryWrite(index, d.table); });
+    d.addBackup();
     d.addWriteMemory(index);
+    d.place(end);
     return command;
 }
 
@@ -536,7 +558,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
     d.options = std::move(options);
-    d.addBackup([] { return true; });
+    d.addCheck([&d] { return checkCalibrationWrite(d.calibration); });
+    d.addBackup();
     d.addWriteCalibration(0);
     return command;
 }
@@ -547,7 +570,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, Memor
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
     d.options = std::move(options);
-    d.addBackup([] { return true; });
+    d.addCheck([&d] { return checkWriteAll(d.table, d.calibration); });
+    d.addBackup();
     for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
         d.addWriteMemory(n);
     // The last memory written is selected already; asking it again confirms the calibration.

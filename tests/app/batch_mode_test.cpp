@@ -34,6 +34,7 @@ ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settingsHome); // no remembered port from elsewhere
+    env.insert("XDG_DATA_HOME", settingsHome);   // backups never in the user's own folder
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
@@ -103,10 +104,26 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
     file.write("\"3.1\"\r\n\"5.2\"\r\n");
     file.close();
 
+    // What a saved file of the charger's settings before the write looks like.
+    QByteArray before;
+    const char *typeNames[] = {"NiCd", "NiMh", "LiIon"};
+    for (int m = 0; m < 10; ++m) {
+        const velmora::sim::MemorySettings s = m_sim.memory(m);
+        before += QByteArray::number(m) + ",\"" + typeNames[std::stoi(s.type)] + "\",\"" +
+                  s.current.c_str() + "\",\"" + s.temperature.c_str() + "\",\"" + s.drop.c_str() +
+                  "\",\"" + s.time.c_str() + "\"\r\n";
+    }
+    before += "\"" + QByteArray(m_sim.mACalibration().c_str()) + "\"\r\n\"" +
+              m_sim.mVCalibration().c_str() + "\"\r\n";
+
     const ProgramRun batch = launch({"write", path("in.txt"), "--port", device(), "--quiet"});
     ASSERT_EQ(batch.status, 0) << batch.err.toStdString();
-    EXPECT_TRUE(batch.err.isEmpty()) << batch.err.toStdString();
     EXPECT_TRUE(batch.out.isEmpty());
+    // The one line it says: where the charger's settings from before went.
+    const QByteArray prefix = "velmora: the charger's settings from before the write are kept in ";
+    ASSERT_TRUE(batch.err.startsWith(prefix)) << batch.err.toStdString();
+    const QString backup = QString::fromLocal8Bit(batch.err.mid(prefix.size()).trimmed());
+    EXPECT_EQ(contents(backup), before);
     for (int m = 0; m < 10; ++m) {
         EXPECT_EQ(m_sim.memory(m).type, "2");
         EXPECT_EQ(m_sim.memory(m).current, std::to_string(1000 + m));
@@ -305,4 +322,67 @@ TEST_F(BatchModeTest, ReadOntoAFullDiskFailsAndKeepsTheOldFile) {
     EXPECT_EQ(contents(file), "keep me");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
               (QStringList{QStringLiteral("filler"), QStringLiteral("keep.txt")}));
+}
+
+TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
+    auto writeFile = [&](const char *name, const QByteArray &current7) {
+        QFile file(path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int m = 0; m < 10; ++m)
+            file.write(QByteArray::number(m) + ",\"NiMh\",\"" +
+                       (m == 7 ? current7 : QByteArray::number(500 + m)) +
+                       "\",\"41\",\"7\",\"7200\"\r\n");
+        file.write("\"3.1\"\r\n\"5.2\"\r\n");
+    };
+    writeFile("good.txt", "507");
+    writeFile("bad.txt", "1100abc");
+
+    struct Case {
+        const char *what;
+        QStringList arguments;
+        velmora::sim::SimulatorOptions options;
+        int status;
+        const char *mentions;
+        std::size_t commands; // what the charger received
+    };
+    velmora::sim::SimulatorOptions normal, ignoresCurrent;
+    ignoresCurrent.ignoredLetters = "C";
+    const Case cases[] = {
+        {"bad value",
+         {"write", path("bad.txt")},
+         normal,
+         3,
+         "memory 7, Current (mA): \"1100abc\"",
+         0},
+        {"ignored command",
+         {"write", path("good.txt")},
+         ignoresCurrent,
+         1,
+         "Current (mA): sent 500, the charger reports 1200",
+         10 + 7},
+        {"both guarantees off",
+         {"write", path("good.txt"), "--no-verify", "--no-backup"},
+         ignoresCurrent,
+         0,
+         "",
+         10 * 6 + 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sim.setOptions(c.options);
+        m_sim.clearReceivedCommands();
+        const ProgramRun result = launch(c.arguments + QStringList{"--port", device(), "--quiet"});
+        EXPECT_EQ(result.status, c.status) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
+        EXPECT_EQ(m_sim.receivedCommands().size(), c.commands);
+    }
+    // Without the guarantees the line carries the bare texts: S, Y, C, T, D, I per memory, A, V.
+    const auto bare = m_sim.receivedCommands();
+    ASSERT_EQ(bare.size(), 62u);
+    EXPECT_EQ(bare[0], "S0");
+    EXPECT_EQ(bare[1], "Y1");
+    EXPECT_EQ(bare[2], "C500");
+    EXPECT_EQ(bare[6], "S1");
+    EXPECT_EQ(bare[60], "A3.1");
+    EXPECT_EQ(bare[61], "V5.2");
 }

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,6 +35,8 @@ protected:
         m_window = std::make_unique<MainWindow>(
             PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
             std::make_unique<FakeFilePrompts>());
+        // Never the user's own data folder.
+        m_window->setBackupFolder(m_settingsDir.filePath("backups"));
         ASSERT_TRUE(window_test::showActive(*m_window));
     }
     void TearDown() override {
@@ -93,8 +96,12 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     mA->setFocus();
     QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
-    // The calibration goes out, then a memory is asked to confirm it.
-    EXPECT_EQ(m_sim.receivedCommands(), (std::vector<std::string>{"A3.25", "V5.1", "S0"}));
+    // The charger's settings are read for the backup, the calibration goes out, then a memory
+    // is asked to confirm it.
+    EXPECT_EQ(m_sim.receivedCommands(),
+              (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9",
+                                        "A3.25", "V5.1", "S0"}));
+    EXPECT_EQ(QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }
@@ -146,7 +153,7 @@ TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
 }
 
 TEST_F(WindowChargerTest, ExitDuringATransferEndsAtOnceAndClosesThePort) {
-    find<QAction>("mnu_write_all")->trigger();
+    find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->link().isOpen(); }, 2000));
     QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(m_window->isVisible());

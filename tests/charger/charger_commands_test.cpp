@@ -121,7 +121,7 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     startSimulator();
     fillTable();
     m_calibration.setMACalibration("2.75");
-    m_calibration.setMVCalibration("4,9"); // sent as typed, comma included
+    m_calibration.setMVCalibration("+4.90"); // sent as typed
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
 
     for (int m = 0; m < 10; ++m) {
@@ -135,12 +135,12 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
         EXPECT_NE(s.liIon, "4100"); // the LiIon column is never sent
     }
     EXPECT_EQ(m_sim->mACalibration(), "2.75");
-    EXPECT_EQ(m_sim->mVCalibration(), "4,9");
+    EXPECT_EQ(m_sim->mVCalibration(), "+4.90");
     const auto commands = m_sim->receivedCommands();
     ASSERT_EQ(commands.size(), 62u);
     EXPECT_EQ(commands[0], "S0");
     EXPECT_EQ(commands[60], "A2.75");
-    EXPECT_EQ(commands[61], "V4,9");
+    EXPECT_EQ(commands[61], "V+4.90");
     EXPECT_EQ(m_statuses.first(), "WRITING MEM 0...");
     EXPECT_EQ(m_statuses[1], "WROTE OK.");
     EXPECT_EQ(m_statuses[18], "WRITING MEM 9...");
@@ -152,9 +152,9 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
     startSimulator();
     fillTable();
     for (int c = 1; c <= 6; ++c)
-        m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "", "3600", "999"}[c - 1]);
+        m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "10", "3600", "999"}[c - 1]);
     ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, kBareWrite)));
-    const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D", "I3600"};
+    const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D10", "I3600"};
     EXPECT_EQ(m_sim->receivedCommands(), expected);
     EXPECT_EQ(m_statuses, (QStringList{"WRITING MEM 3...", "WROTE OK."}));
 }
@@ -168,13 +168,15 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     EXPECT_TRUE(m_statuses.isEmpty());
     EXPECT_FALSE(m_link.isOpen());
 
-    // With the heading row alone, writing everything sends the calibration only.
+    // With the heading row alone, writing everything is refused: it would send only the
+    // calibration and leave the user believing every memory was written.
     m_table.SetRows(1);
-    m_calibration.setMACalibration("");
+    m_calibration.setMACalibration("2.5");
     m_calibration.setMVCalibration("4.88");
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
-    EXPECT_EQ(m_sim->receivedCommands(), (std::vector<std::string>{"A", "V4.88"}));
-    EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_TRUE(m_failure.contains("Write ALL needs all ten memories")) << m_failure.toStdString();
+    EXPECT_TRUE(m_sim->receivedCommands().empty());
+    EXPECT_FALSE(m_link.isOpen());
 }
 
 TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {

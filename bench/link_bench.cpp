@@ -8,6 +8,7 @@
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
 #include "model/calibration_fields.h"
+#include "memfile/backup_store.h"
 #include "model/plain_memory_table.h"
 #include "sim_process.h"
 
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -279,7 +281,10 @@ void printHeader(const Options &options, const SerialLink &link) {
                 velmora::LinkTiming::kMinShortQuietCharacters, ms(link.effectiveQuietGap()),
                 ms(timing.firstByteTimeout));
     std::printf("  rounds   %d timed runs of each, after one untimed Read ALL that opens the port\n"
-                "           and fills the ten-row table that Write ALL then sends back\n",
+                "           and fills the ten-row table that Write ALL then sends back.\n"
+                "           Write ALL is the bare write; Write ALL+ first reads every memory\n"
+                "           and keeps a backup file, and reads each memory back after it and a\n"
+                "           memory after the calibration\n",
                 options.rounds);
     std::printf("  wall     steady_clock from start() to finished()\n");
     std::printf("  floor    the least the pacing and the line allow: %lld ms per character sent\n"
@@ -382,7 +387,7 @@ int main(int argc, char **argv) {
                                               .arg(MemoryTable::kMemoryRows));
     const QStringList charger = bench.snapshot();
 
-    std::vector<Summary> summaries{{"Read ALL", {}}, {"Write ALL", {}}};
+    std::vector<Summary> summaries{{"Read ALL", {}}, {"Write ALL", {}}, {"Write ALL+", {}}};
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(ChargerCommand::readAll, error);
         if (!round)
@@ -403,6 +408,25 @@ int main(int argc, char **argv) {
         if (!round)
             return fail("Write ALL", error);
         summaries[1].rounds.push_back(*round);
+    }
+    // With both guarantees: the backup read and a real backup file first, a read-back after
+    // every memory and after the calibration.
+    QTemporaryDir backupFolder;
+    const velmora::BackupStore backups(backupFolder.path());
+    for (int i = 0; i < options->rounds; ++i) {
+        const std::optional<Round> round = bench.run(
+            [&backups](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
+                velmora::WriteOptions guarded;
+                guarded.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
+                    const velmora::BackupResult kept = backups.save(t, c);
+                    return velmora::KeptBackup{kept.path, kept.error};
+                };
+                return ChargerCommand::writeAll(link, table, calibration, guarded);
+            },
+            error);
+        if (!round)
+            return fail("Write ALL with read-back and backup", error);
+        summaries[2].rounds.push_back(*round);
     }
     // The writes sent back what was read, so the charger must still read the same.
     if (!bench.run(ChargerCommand::readAll, error))

@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,8 @@ protected:
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithTheLayoutCaptionsAndState) {
-    EXPECT_EQ(m_window->windowTitle(), "PIC Velmora Controller");
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /nonexistent/velmora-test-port at 19200 baud");
     EXPECT_EQ(m_window->centralWidget()->size(), QSize(357, 538));
 
     struct Placement {
@@ -203,9 +205,11 @@ TEST_F(MainWindowTest, MenuShortcutsTakePrecedenceInEveryTextField) {
                 QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
                 EXPECT_TRUE(ended.wait(2000));
             }
-            // The failure's message box blocks the window until it is closed.
-            if (auto *box = m_window->findChild<QMessageBox *>("errorMessage"))
-                box->done(QMessageBox::Ok);
+            // The failure's message box, and Read's question about the edited field, block the
+            // window until they are closed.
+            for (const char *boxName : {"errorMessage", "discardQuestion"})
+                if (auto *box = m_window->findChild<QMessageBox *>(boxName))
+                    box->done(QMessageBox::Ok);
             QApplication::setActiveWindow(m_window.get());
             ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
             EXPECT_EQ(QApplication::clipboard()->text(), "untouched");
@@ -226,7 +230,12 @@ TEST_F(MainWindowTest, ControlXInATextFieldExitsInsteadOfCutting) {
     field->selectAll();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(field->text(), "4.88");
+    // The typed value is an edit, so Exit asks before it goes.
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 2000));
     EXPECT_EQ(field->text(), "4.88");
 }
 
@@ -303,7 +312,7 @@ void chooseInSetup(const QString &port, int speedIndex) {
 } // namespace
 
 TEST_F(MainWindowTest, OnTheSimulatorTheSetupChoiceIsNotRemembered) {
-    m_window->setRemembersPortChoice(false);
+    m_window->setSimulatorPort(QStringLiteral("/dev/pts/98"));
     chooseInSetup(QStringLiteral("/dev/pts/99"), 0);
     action("mnu_settings")->trigger();
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/pts/99", 19200}));
@@ -366,7 +375,7 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
 }
 
 TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
-    m_window->setRemembersPortChoice(false);
+    m_window->setSimulatorPort(QStringLiteral("/dev/pts/97"));
     modal_dialog::whenModalOpens([](QWidget *modal) {
         QTest::mouseClick(modal->findChild<QCheckBox *>("chkBackup"), Qt::LeftButton);
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -169,6 +170,11 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     m_sim.setOptions({.silent = true});
 
     m_window->mnu_read_Click();
+    // The typed calibration value is an edit, so Read asks first; the user lets it go.
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
     ASSERT_TRUE(waitForCommand());
     EXPECT_TRUE(status().startsWith("NO ANSWER")) << status().toStdString();
     auto *box = m_window->findChild<QMessageBox *>("errorMessage");

@@ -1,0 +1,44 @@
+#include "app/calibration_field.h"
+
+#include <QApplication>
+
+namespace velmora {
+
+CalibrationField::CalibrationField(QWidget *parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &CalibrationField::refreshMark);
+}
+
+void CalibrationField::setReferenceText(const QString &text) {
+    m_reference = text;
+    setText(text);
+    refreshMark(); // also when the text was already this
+}
+
+void CalibrationField::takeReference() {
+    m_reference = text();
+    refreshMark();
+}
+
+EditMark CalibrationField::mark() const {
+    return editMark(text(), m_reference, QString());
+}
+
+void CalibrationField::refreshMark() {
+    const EditMark now = mark();
+    // Only the base colour is our own; the rest, and the base of an unmarked field, follow the
+    // window. The tint is taken from the window's base, not from our tinted one.
+    QPalette own;
+    if (now != EditMark::None) {
+        const QPalette window =
+            parentWidget() ? parentWidget()->palette() : QApplication::palette();
+        own.setColor(QPalette::Base, markBackground(now, window));
+    }
+    setPalette(own);
+    setToolTip(markTip(text(), m_reference, QString()));
+    if (isChanged() != m_changed) {
+        m_changed = isChanged();
+        emit changedStateChanged(m_changed);
+    }
+}
+
+} // namespace velmora

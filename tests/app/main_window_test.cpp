@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/status_line.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
 #include "memfile/backup_store.h"
@@ -267,6 +268,19 @@ TEST_F(MainWindowTest, AnErrorIsReportedInAMessageBoxAndOnTheStatusLine) {
     EXPECT_TRUE(action("mnu_read")->isEnabled());
 }
 
+TEST_F(MainWindowTest, ALongErrorIsCutWithAnEllipsisOnTheStatusLine) {
+    const QString port = QStringLiteral("/nonexistent/serial/by-id/"
+                                        "usb-Velmora_Charger_Interface_0123456789-if00-port0");
+    m_window->link().setSettings({port, 19200});
+    QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(ended.wait(2000));
+    auto *status = find<StatusLine>("lblStatus");
+    EXPECT_TRUE(status->text().contains(port)) << status->text().toStdString();
+    EXPECT_TRUE(status->isElided());
+    EXPECT_TRUE(status->shownText().endsWith(QChar(0x2026)));
+}
+
 TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
     QStringList seen;
     QList<QObject *> dialogs;
@@ -302,20 +316,38 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
 }
 
 namespace {
-void chooseInSetup(const QString &port, int speedIndex) {
-    modal_dialog::whenModalOpens([port, speedIndex](QWidget *modal) {
+// Chooses a port and a speed in Setup and leaves it by `button` (OK is "Command1").
+void chooseInSetup(const QString &port, int speedIndex, const char *button = "Command1") {
+    modal_dialog::whenModalOpens([port, speedIndex, button](QWidget *modal) {
         modal->findChild<QComboBox *>("cmbComPort")->setCurrentText(port);
         modal->findChild<QComboBox *>("Speed")->setCurrentIndex(speedIndex);
-        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        auto *leave = modal->findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(leave, nullptr) << button;
+        QTest::mouseClick(leave, Qt::LeftButton);
     });
 }
 } // namespace
 
-TEST_F(MainWindowTest, OnTheSimulatorTheSetupChoiceIsNotRemembered) {
+TEST_F(MainWindowTest, OnTheSimulatorTheTitleSaysSoAndTheSetupChoiceIsNotRemembered) {
+    m_window = std::make_unique<MainWindow>(PortSettings{"/dev/pts/98", 9600},
+                                            std::make_unique<FakeFilePrompts>());
     m_window->setSimulatorPort(QStringLiteral("/dev/pts/98"));
+    ASSERT_TRUE(window_test::showActive(*m_window));
+    EXPECT_EQ(m_window->windowHandle()->title(), "PIC Velmora Controller - simulator at 9600 baud");
     chooseInSetup(QStringLiteral("/dev/pts/99"), 0);
     action("mnu_settings")->trigger();
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/pts/99", 19200}));
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /dev/pts/99 at 19200 baud");
+    EXPECT_FALSE(QSettings().contains("serial/port"));
+}
+
+TEST_F(MainWindowTest, CancelInSetupChangesNothing) {
+    const QString title = m_window->windowHandle()->title();
+    chooseInSetup(QStringLiteral("/dev/ttyVELMORA8"), 1, "cmdCancel");
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->link().settings(), kNoPort);
+    EXPECT_EQ(m_window->windowHandle()->title(), title);
     EXPECT_FALSE(QSettings().contains("serial/port"));
 }
 
@@ -336,6 +368,9 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
     });
     action("mnu_settings")->trigger();
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/ttyVELMORA9", 9600}));
+    // The next command's port and speed, in the title.
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /dev/ttyVELMORA9 at 9600 baud");
     QSettings store;
     EXPECT_EQ(store.value("serial/port").toString(), "/dev/ttyVELMORA9");
     EXPECT_EQ(store.value("serial/baud").toInt(), 9600);

@@ -130,6 +130,9 @@ TEST_F(WindowChargerTest, CellsCanBeEditedWhileACommandRuns) {
     EXPECT_EQ(grid.TextMatrix(1, 2), "1500");
     EXPECT_TRUE(m_window->isChargerCommandRunning());
     ASSERT_TRUE(waitForCommand());
+    // An edit made while the read runs is the user's, not the charger's.
+    EXPECT_EQ(grid.mark(1, 2), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
 }
 
 TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
@@ -184,4 +187,87 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), "2.75");
     EXPECT_EQ(m_window->grid().Rows(), 11);
     EXPECT_EQ(m_window->grid().TextMatrix(4, 2), cellBefore);
+}
+
+namespace {
+// Edits a cell as the user does: double click, type over the text, Enter.
+void editCell(MemoryGrid &grid, int row, int column, const QString &text) {
+    const QRect cell = grid.visualItemRect(grid.item(row - 1, column - 1));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    auto *editor = grid.parentWidget()->findChild<QLineEdit *>("txtVal");
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+} // namespace
+
+TEST_F(WindowChargerTest, AReadAndEachFinishedWriteSetTheReference) {
+    MemoryGrid &grid = m_window->grid();
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(grid.Rows(), 11);
+    EXPECT_FALSE(m_window->isWindowModified()); // what the read put in is the reference
+    EXPECT_FALSE(grid.hasChanges());
+
+    editCell(grid, 3, 2, "1234");
+    editCell(grid, 4, 3, "41");
+    auto *mV = find<QLineEdit>("txtmVcalib");
+    mV->setFocus();
+    QTest::keyClick(mV, Qt::Key_End);
+    QTest::keyClicks(mV, "1");
+    ASSERT_TRUE(m_window->isWindowModified());
+
+    // Ctrl+W writes the current row: its marks go, the other row's stay.
+    grid.setCurrentTableCell(3, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.memory(2).current, "1234");
+    EXPECT_EQ(grid.mark(3, 2), EditMark::None);
+    EXPECT_EQ(grid.mark(4, 3), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.mVCalibration(), "4.881");
+    EXPECT_TRUE(mV->toolTip().isEmpty());
+    EXPECT_EQ(grid.mark(4, 3), EditMark::Changed);
+
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.memory(3).temperature, "41");
+    EXPECT_FALSE(m_window->isWindowModified());
+    EXPECT_EQ(grid.mark(4, 3), EditMark::None);
+}
+
+TEST_F(WindowChargerTest, AWriteThatFailsKeepsTheMarks) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    editCell(grid, 2, 2, "650");
+    m_sim.hangUpAfterCommands(3);
+    find<QAction>("mnu_write_all")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_NE(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(WindowChargerTest, LettingEditsGoOnReadReplacesThemWithTheChargersValues) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    const QString before = grid.TextMatrix(5, 4);
+    editCell(grid, 5, 4, "xx");
+    QTest::keyClick(&grid, Qt::Key_R, Qt::ControlModifier);
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(m_window->isChargerCommandRunning()); // nothing starts before the answer
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(status(), "READ OK.");
+    EXPECT_EQ(grid.TextMatrix(5, 4), before);
+    EXPECT_FALSE(m_window->isWindowModified());
 }

@@ -52,6 +52,8 @@ protected:
     }
     // The tip the grid shows when the pointer rests on a cell.
     QString tipAt(int row, int column) {
+        QToolTip::hideText(); // a tip fades out rather than vanishing at once
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
         const QPoint pos = cellCentre(row, column);
         QHelpEvent help(QEvent::ToolTip, pos, m_grid->viewport()->mapToGlobal(pos));
         QApplication::sendEvent(m_grid->viewport(), &help);

@@ -285,6 +285,10 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
     connect(started, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
     connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
     connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
+    // A row a read could not trust says why until it is edited or read again.
+    connect(
+        started, &ChargerCommand::memoryProblem, this,
+        [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
     connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
         if (confirmed)
             confirmed();

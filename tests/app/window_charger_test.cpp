@@ -271,3 +271,31 @@ TEST_F(WindowChargerTest, LettingEditsGoOnReadReplacesThemWithTheChargersValues)
     EXPECT_EQ(grid.TextMatrix(5, 4), before);
     EXPECT_FALSE(m_window->isWindowModified());
 }
+
+TEST_F(WindowChargerTest, RowsAReadCouldNotTrustAreMarkedUntilEditedOrReadAgain) {
+    MemoryGrid &grid = m_window->grid();
+    m_sim.setOptions({.memoryOffset = 1}); // each reply is the next memory's
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(grid.Rows(), 11);
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 0; column < 7; ++column)
+            ASSERT_EQ(grid.mark(row, column), EditMark::Problem) << row << "," << column;
+    EXPECT_TRUE(grid.tipText(2, 3).contains("belongs to memory 2"))
+        << grid.tipText(2, 3).toStdString();
+
+    editCell(grid, 2, 1, "NiMh");
+    EXPECT_EQ(grid.mark(2, 1), EditMark::Changed);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Problem);
+
+    m_sim.setOptions({});
+    find<QAction>("mnu_read")->trigger();
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr); // the edit is at risk
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
+    ASSERT_TRUE(waitForCommand());
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 0; column < 7; ++column)
+            ASSERT_EQ(grid.mark(row, column), EditMark::None) << row << "," << column;
+}

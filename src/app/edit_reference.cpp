@@ -1,16 +1,16 @@
 #include "app/edit_reference.h"
 
-#include "app/calibration_field.h"
+#include "app/calibration_text_field.h"
 #include "table/memory_grid.h"
 
 namespace velmora {
 
-EditReference::EditReference(MemoryGrid &grid, CalibrationField &mA, CalibrationField &mV,
+EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
                              QObject *parent)
     : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV) {
     connect(&m_grid, &MemoryGrid::marksChanged, this, &EditReference::update);
-    connect(&m_mA, &CalibrationField::changedStateChanged, this, &EditReference::update);
-    connect(&m_mV, &CalibrationField::changedStateChanged, this, &EditReference::update);
+    connect(&m_mA, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
+    connect(&m_mV, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
     update();
 }
 

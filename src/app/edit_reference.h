@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-class CalibrationField;
+class CalibrationTextField;
 class MemoryGrid;
 
 // What the user's edits are measured against: the texts that the last read, load, save or
@@ -17,7 +17,7 @@ class MemoryGrid;
 class EditReference : public QObject {
     Q_OBJECT
 public:
-    EditReference(MemoryGrid &grid, CalibrationField &mA, CalibrationField &mV,
+    EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
                   QObject *parent = nullptr);
 
     // A save, or a confirmed Write ALL: everything as it stands is the reference.
@@ -37,8 +37,8 @@ private:
     void update();
 
     MemoryGrid &m_grid;
-    CalibrationField &m_mA;
-    CalibrationField &m_mV;
+    CalibrationTextField &m_mA;
+    CalibrationTextField &m_mV;
     bool m_hasChanges = false;
 };
 

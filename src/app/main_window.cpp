@@ -2,7 +2,7 @@
 
 #include "app/about_dialog.h"
 #include "app/busy_cursor.h"
-#include "app/calibration_field.h"
+#include "app/calibration_text_field.h"
 #include "app/edit_reference.h"
 #include "app/port_choice.h"
 #include "app/setup_dialog.h"
@@ -107,12 +107,12 @@ void MainWindow::buildControls() {
 
     QGroupBox *settings =
         frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
-    txtmAcalib = place(new CalibrationField(settings), "txtmAcalib", 1800, 360, 735, 285);
+    txtmAcalib = place(new CalibrationTextField(settings), "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
     place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)", 240, 360, 1290,
           195)
         ->adjustSize();
-    txtmVcalib = place(new CalibrationField(settings), "txtmVcalib", 1800, 720, 735, 285);
+    txtmVcalib = place(new CalibrationTextField(settings), "txtmVcalib", 1800, 720, 735, 285);
     place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)", 240, 720, 1290,
           195)
         ->adjustSize();

@@ -20,7 +20,7 @@ class QPlainTextEdit;
 namespace velmora {
 
 class BusyCursor;
-class CalibrationField;
+class CalibrationTextField;
 class CellEditor;
 class ChargerCommand;
 class EditReference;
@@ -114,8 +114,8 @@ private:
 
     MemoryGrid *fgMem = nullptr;
     CellEditor *txtVal = nullptr;
-    CalibrationField *txtmAcalib = nullptr;
-    CalibrationField *txtmVcalib = nullptr;
+    CalibrationTextField *txtmAcalib = nullptr;
+    CalibrationTextField *txtmVcalib = nullptr;
     QPlainTextEdit *txtLog = nullptr;
     StatusLine *lblStatus = nullptr;
 

@@ -1,6 +1,6 @@
 #include "app/window_calibration_fields.h"
 
-#include "app/calibration_field.h"
+#include "app/calibration_text_field.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "app/calibration_field.h"
+#include "app/calibration_text_field.h"
 #include "app/main_window.h"
 #include "fake_file_prompts.h"
 #include "qt_printers.h"
@@ -62,8 +62,8 @@ protected:
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     MemoryGrid &grid() { return m_window->grid(); }
-    CalibrationField *field(const char *name) {
-        return m_window->findChild<CalibrationField *>(QLatin1String(name));
+    CalibrationTextField *field(const char *name) {
+        return m_window->findChild<CalibrationTextField *>(QLatin1String(name));
     }
     QString shownTitle() { return m_window->windowHandle()->title(); }
     QMessageBox *question() { return m_window->findChild<QMessageBox *>("discardQuestion"); }
@@ -102,7 +102,7 @@ TEST_F(WindowEditsTest, TheTitleCarriesTheMarkerWhileEditsAreNeitherWrittenNorSa
     EXPECT_TRUE(m_window->isWindowModified());
     EXPECT_EQ(shownTitle(), kModifiedTitle);
 
-    CalibrationField *mA = field("txtmAcalib");
+    CalibrationTextField *mA = field("txtmAcalib");
     typeInto(mA, "3.1");
     EXPECT_EQ(mA->text(), "3.1");
     EXPECT_EQ(mA->mark(), EditMark::Changed);

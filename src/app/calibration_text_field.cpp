@@ -1,29 +1,29 @@
-#include "app/calibration_field.h"
+#include "app/calibration_text_field.h"
 
 #include <QApplication>
 
 namespace velmora {
 
-CalibrationField::CalibrationField(QWidget *parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &CalibrationField::refreshMark);
+CalibrationTextField::CalibrationTextField(QWidget *parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &CalibrationTextField::refreshMark);
 }
 
-void CalibrationField::setReferenceText(const QString &text) {
+void CalibrationTextField::setReferenceText(const QString &text) {
     m_reference = text;
     setText(text);
     refreshMark(); // also when the text was already this
 }
 
-void CalibrationField::takeReference() {
+void CalibrationTextField::takeReference() {
     m_reference = text();
     refreshMark();
 }
 
-EditMark CalibrationField::mark() const {
+EditMark CalibrationTextField::mark() const {
     return editMark(text(), m_reference, QString());
 }
 
-void CalibrationField::refreshMark() {
+void CalibrationTextField::refreshMark() {
     const EditMark now = mark();
     // Only the base colour is our own; the rest, and the base of an unmarked field, follow the
     // window. The tint is taken from the window's base, not from our tinted one.

@@ -9,10 +9,10 @@ namespace velmora {
 // A calibration value's text field. Like a grid cell it keeps a reference text, what the last
 // read, load, save or confirmed write left there, and is drawn as changed, its old value in the
 // tip, while its text differs.
-class CalibrationField : public QLineEdit {
+class CalibrationTextField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CalibrationField(QWidget *parent = nullptr);
+    explicit CalibrationTextField(QWidget *parent = nullptr);
 
     // The text as the charger or a file gives it: it becomes the reference too.
     void setReferenceText(const QString &text);

@@ -5,22 +5,31 @@
 namespace velmora {
 
 CalibrationTextField::CalibrationTextField(QWidget *parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &CalibrationTextField::refreshMark);
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        m_problem.clear(); // the problem was with the old text
+        refreshMark();
+    });
 }
 
 void CalibrationTextField::setReferenceText(const QString &text) {
     m_reference = text;
+    m_problem.clear(); // also when the new value is the old one
     setText(text);
-    refreshMark(); // also when the text was already this
+    refreshMark();
 }
 
-void CalibrationTextField::takeReference() {
-    m_reference = text();
+void CalibrationTextField::setReference(const QString &text) {
+    m_reference = text;
+    refreshMark();
+}
+
+void CalibrationTextField::markProblem(const QString &reason) {
+    m_problem = reason;
     refreshMark();
 }
 
 EditMark CalibrationTextField::mark() const {
-    return editMark(text(), m_reference, QString());
+    return editMark(text(), m_reference, m_problem);
 }
 
 void CalibrationTextField::refreshMark() {
@@ -34,7 +43,7 @@ void CalibrationTextField::refreshMark() {
         own.setColor(QPalette::Base, markBackground(now, window));
     }
     setPalette(own);
-    setToolTip(markTip(text(), m_reference, QString()));
+    setToolTip(markTip(text(), m_reference, m_problem));
     if (isChanged() != m_changed) {
         m_changed = isChanged();
         emit changedStateChanged(m_changed);

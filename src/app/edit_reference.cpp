@@ -5,6 +5,12 @@
 
 namespace velmora {
 
+namespace {
+// Type, current, temperature, drop and time; the LiIon column is shown only.
+constexpr int kFirstWrittenColumn = 1;
+constexpr int kLastWrittenColumn = 5;
+} // namespace
+
 EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
                              QObject *parent)
     : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV) {
@@ -16,16 +22,41 @@ EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, Calibra
 
 void EditReference::takeAll() {
     m_grid.takeReference();
-    takeCalibration();
-}
-
-void EditReference::takeMemory(int index) {
-    m_grid.takeRowReference(index + 1);
-}
-
-void EditReference::takeCalibration() {
     m_mA.takeReference();
     m_mV.takeReference();
+}
+
+WrittenTexts EditReference::memoryWrite(int index) const {
+    WrittenTexts written;
+    const int row = index + 1;
+    if (row < 1 || row >= m_grid.Rows())
+        return written; // a write without its row sends nothing
+    for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
+        written.cells.append({row, column, m_grid.TextMatrix(row, column)});
+    return written;
+}
+
+WrittenTexts EditReference::calibrationWrite() const {
+    WrittenTexts written;
+    written.mA = m_mA.text();
+    written.mV = m_mV.text();
+    return written;
+}
+
+WrittenTexts EditReference::writeAll() const {
+    WrittenTexts written = calibrationWrite();
+    for (int index = 0; index + 1 < m_grid.Rows(); ++index)
+        written.cells.append(memoryWrite(index).cells);
+    return written;
+}
+
+void EditReference::confirm(const WrittenTexts &written) {
+    for (const WrittenTexts::Cell &cell : written.cells)
+        m_grid.setReference(cell.row, cell.column, cell.text);
+    if (written.mA)
+        m_mA.setReference(*written.mA);
+    if (written.mV)
+        m_mV.setReference(*written.mV);
 }
 
 void EditReference::update() {

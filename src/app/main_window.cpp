@@ -285,10 +285,18 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
     connect(started, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
     connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
     connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
-    // A row a read could not trust says why until it is edited or read again.
+    // A row a read could not trust, or a value a write could not confirm, says why until it is
+    // edited or read again.
     connect(
         started, &ChargerCommand::memoryProblem, this,
         [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
+    connect(started, &ChargerCommand::valueProblem, this,
+            [this](int index, int column, const QString &reason) {
+                if (index >= 0)
+                    fgMem->markProblem(index + 1, column, reason);
+                else
+                    (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
+            });
     connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
         if (confirmed)
             confirmed();
@@ -325,8 +333,8 @@ WriteOptions MainWindow::writeOptions() const {
     return options;
 }
 
-// A write's "finished" is taken as the charger holding what was sent: its values become the
-// reference.
+// A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
+// starts, become the reference.
 void MainWindow::mnu_read_Click() {
     if (m_running)
         return refuseWhileBusy();
@@ -339,18 +347,18 @@ void MainWindow::mnu_write_Click() {
     const int index = fgMem->Row() - 1;
     runChargerCommand(
         ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
-        [this, index] { m_reference->takeMemory(index); });
+        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
     runChargerCommand(
         ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
-        [this] { m_reference->takeCalibration(); });
+        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_all_Click() {
     runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
-                      [this] { m_reference->takeAll(); });
+                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_load_Click() {

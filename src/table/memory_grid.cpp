@@ -289,6 +289,17 @@ void MemoryGrid::takeRowReference(int row) {
     emit marksChanged();
 }
 
+void MemoryGrid::setReference(int row, int column, const QString &text) {
+    if (column < 1)
+        return; // the "#" column is never edited
+    QTableWidgetItem *cell = tableItem(row, column);
+    if (!cell)
+        return;
+    cell->setData(kReferenceRole, text);
+    refreshMark(cell, false);
+    emit marksChanged();
+}
+
 bool MemoryGrid::hasChanges() const {
     for (int row = 1; row < Rows(); ++row) {
         for (int column = 1; column < kColumns; ++column) {

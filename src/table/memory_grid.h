@@ -48,6 +48,8 @@ public:
     // The texts of every cell, or of one memory row, become their reference.
     void takeReference();
     void takeRowReference(int row);
+    // `text` becomes the reference of cell (row, column); row >= 1, column >= 1.
+    void setReference(int row, int column, const QString &text);
     // Whether any cell differs from its reference.
     bool hasChanges() const;
     // A problem with cell (row, column), or with the whole row when column is -1; row >= 1.

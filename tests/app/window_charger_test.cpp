@@ -1,3 +1,4 @@
+#include "app/calibration_text_field.h"
 #include "app/main_window.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
@@ -298,4 +299,67 @@ TEST_F(WindowChargerTest, RowsAReadCouldNotTrustAreMarkedUntilEditedOrReadAgain)
     for (int row = 1; row <= 10; ++row)
         for (int column = 0; column < 7; ++column)
             ASSERT_EQ(grid.mark(row, column), EditMark::None) << row << "," << column;
+}
+
+TEST_F(WindowChargerTest, AnEditMadeWhileAWriteRunsStaysAnEdit) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    editCell(grid, 3, 2, "1234");
+    editCell(grid, 3, 6, "9999"); // the LiIon value is never written
+    grid.setCurrentTableCell(3, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(m_window->isChargerCommandRunning());
+    editCell(grid, 3, 4, "9");
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(status(), "WROTE OK.");
+    EXPECT_EQ(m_sim.memory(2).current, "1234");
+    EXPECT_EQ(grid.mark(3, 2), EditMark::None);
+    // Whether the later edit went out depends on when it was made against when its cell was
+    // sent; it stays marked either way, so it is never taken for written when it was not.
+    EXPECT_EQ(grid.mark(3, 4), EditMark::Changed);
+    EXPECT_EQ(grid.mark(3, 6), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(WindowChargerTest, AValueTheChargerDidNotTakeIsMarkedWithTheReason) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    m_sim.setOptions({.ignoredLetters = "CA"}); // acknowledged, never applied
+
+    editCell(grid, 2, 2, "777");
+    grid.setCurrentTableCell(2, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_NE(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Problem);
+    EXPECT_EQ(grid.mark(2, 3), EditMark::None);
+    const QStringList tip = grid.tipText(2, 2).split('\n');
+    ASSERT_EQ(tip.size(), 3) << grid.tipText(2, 2).toStdString();
+    EXPECT_EQ(tip[0], "777");
+    EXPECT_FALSE(tip[1].isEmpty()); // the reason
+    EXPECT_TRUE(tip[2].startsWith("Was: "));
+    EXPECT_TRUE(m_window->isWindowModified());
+    window_test::closeOtherWindows(m_window.get());
+    ASSERT_TRUE(window_test::showActive(*m_window));
+
+    auto *mA = m_window->findChild<CalibrationTextField *>("txtmAcalib");
+    const QString before = mA->text();
+    mA->setFocus();
+    QTest::keyClick(mA, Qt::Key_End);
+    QTest::keyClicks(mA, "5");
+    QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(mA->mark(), EditMark::Problem);
+    EXPECT_TRUE(mA->toolTip().endsWith("Was: " + before)) << mA->toolTip().toStdString();
+    EXPECT_EQ(mA->palette().color(QPalette::Base),
+              markBackground(EditMark::Problem, mA->parentWidget()->palette()));
+    // Typing again clears the problem; the change stays.
+    QTest::keyClick(mA, Qt::Key_Backspace);
+    EXPECT_EQ(mA->mark(), EditMark::None);
+    QTest::keyClicks(mA, "7");
+    EXPECT_EQ(mA->mark(), EditMark::Changed);
 }

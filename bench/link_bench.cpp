@@ -7,8 +7,8 @@
 #include "charger/charger_commands.h"
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
-#include "model/calibration_fields.h"
 #include "memfile/backup_store.h"
+#include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
 #include "sim_process.h"
 

@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "app/twips.h"
+#include "velmora_version.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -44,6 +45,10 @@ AboutDialog::AboutDialog(QWidget *parent)
              QStringLiteral("lblTitle"), true);
     addLabel(this, QStringLiteral("By"), 3120, 480, QStringLiteral("lblBy"));
     addLabel(this, QStringLiteral("Velmora"), 3120, 1080, QStringLiteral("lblAuthor"));
+    // Under the title, in the sky left clear above the battery and the traces.
+    addLabel(this, QStringLiteral("Version %1").arg(QLatin1String(VELMORA_VERSION_STRING)), 240,
+             405, QStringLiteral("lblVersion"));
+    addLabel(this, QStringLiteral("MIT License"), 240, 615, QStringLiteral("lblLicence"));
     addLabel(this, QStringLiteral("Free software, without any warranty."), 240, 3600,
              QStringLiteral("lblNotice1"));
     addLabel(this, QStringLiteral("Check settings before charging."), 600, 4080,

@@ -5,8 +5,8 @@
 
 namespace velmora {
 
-// "About": the program's title, a credit and two notices over a picture. Modal, without a close
-// box; OK closes it. A new one is made for every opening.
+// "About": the program's title, its version and licence, a credit and two notices over a
+// picture. Modal, without a close box; OK closes it. A new one is made for every opening.
 class AboutDialog : public QDialog {
     Q_OBJECT
 public:

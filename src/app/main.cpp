@@ -48,7 +48,8 @@ int main(int argc, char **argv) {
         return kExitCharger;
     }
     MainWindow window(run->settings);
-    window.setRemembersPortChoice(!line.simulate);
+    if (run->simulator)
+        window.setSimulatorPort(run->simulator->devicePath());
     window.show();
     return app.exec();
 }

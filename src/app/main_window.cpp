@@ -2,9 +2,12 @@
 
 #include "app/about_dialog.h"
 #include "app/busy_cursor.h"
+#include "app/calibration_text_field.h"
+#include "app/edit_reference.h"
 #include "app/port_choice.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
+#include "app/status_line.h"
 #include "app/twips.h"
 #include "app/window_calibration_fields.h"
 #include "app/write_options.h"
@@ -25,6 +28,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace velmora {
 
@@ -38,6 +42,13 @@ QString versionStatusText() {
         .arg(VELMORA_VERSION_MAJOR)
         .arg(VELMORA_VERSION_MINOR)
         .arg(VELMORA_VERSION_PATCH);
+}
+
+QString mainWindowTitle(const PortSettings &port, bool onSimulator) {
+    // Qt shows "*" in place of "[*]" while the window is modified.
+    return QStringLiteral("PIC Velmora Controller[*] - %1 at %2 baud")
+        .arg(onSimulator ? QStringLiteral("simulator") : port.portName)
+        .arg(port.baudRate);
 }
 
 namespace {
@@ -63,11 +74,11 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
                        QWidget *parent)
     : QMainWindow(parent), m_link(std::make_unique<SerialLink>()), m_prompts(std::move(prompts)) {
     setObjectName(QStringLiteral("frmVelmora"));
-    setWindowTitle(QStringLiteral("PIC Velmora Controller"));
     // The layout's sizes were made for this small sans-serif face.
     setFont(MemoryGrid::gridFont());
     m_link->setSettings(port);
     m_writeSafety = loadRememberedWriteSafety();
+    updateTitle();
 
     buildControls();
     buildMenu();
@@ -75,6 +86,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
         m_prompts = std::make_unique<QtFilePrompts>(this);
     m_calibration = std::make_unique<WindowCalibrationFields>(*txtmAcalib, *txtmVcalib);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*fgMem, *m_calibration, *m_prompts);
+    m_reference = std::make_unique<EditReference>(*fgMem, *txtmAcalib, *txtmVcalib);
+    connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
 
     // Start-up: the version on the status line, the table cut to its headings, the port closed.
     lblStatus->setText(versionStatusText());
@@ -95,12 +108,12 @@ void MainWindow::buildControls() {
 
     QGroupBox *settings =
         frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
-    txtmAcalib = place(new QLineEdit(settings), "txtmAcalib", 1800, 360, 735, 285);
+    txtmAcalib = place(new CalibrationTextField(settings), "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
     place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)", 240, 360, 1290,
           195)
         ->adjustSize();
-    txtmVcalib = place(new QLineEdit(settings), "txtmVcalib", 1800, 720, 735, 285);
+    txtmVcalib = place(new CalibrationTextField(settings), "txtmVcalib", 1800, 720, 735, 285);
     place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)", 240, 720, 1290,
           195)
         ->adjustSize();
@@ -115,7 +128,8 @@ void MainWindow::buildControls() {
     txtLog = place(new QPlainTextEdit(log), "txtLog", 120, 240, 4815, 1935);
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    lblStatus = place(new QLabel(log), "lblStatus", 120, 2280, 4815, 255);
+    txtLog->setTabChangesFocus(true); // Tab moves on; nothing in the log needs a TAB
+    lblStatus = place(new StatusLine(log), "lblStatus", 120, 2280, 4815, 255);
 
     for (QWidget *w : {static_cast<QWidget *>(settings), static_cast<QWidget *>(memories),
                        static_cast<QWidget *>(log)})
@@ -124,6 +138,7 @@ void MainWindow::buildControls() {
     setTabOrder(txtmVcalib, txtVal);
     setTabOrder(txtVal, fgMem);
     setTabOrder(fgMem, txtLog);
+    setTabOrder(txtLog, txtmAcalib);
 
     // The client area is fixed; a larger window only shows more margin.
     resize(client->width(), client->height() + menuBar()->sizeHint().height());
@@ -204,7 +219,65 @@ void MainWindow::setCommandsEnabled(bool enabled) {
         action->setEnabled(enabled);
 }
 
-void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command) {
+void MainWindow::setSimulatorPort(const QString &devicePath) {
+    m_simulatorPort = devicePath;
+    updateTitle();
+}
+
+void MainWindow::updateTitle() {
+    const PortSettings &port = m_link->settings();
+    setWindowTitle(
+        mainWindowTitle(port, !m_simulatorPort.isEmpty() && port.portName == m_simulatorPort));
+}
+
+void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn) {
+    if (!m_reference->hasChanges())
+        return goOn();
+    if (m_question)
+        return; // one question at a time; the open one decides
+
+    QString consequence;
+    QString goOnCaption;
+    switch (command) {
+    case EditLosingCommand::Read:
+        consequence = QStringLiteral("Reading from the charger replaces them.");
+        goOnCaption = QStringLiteral("&Discard and read");
+        break;
+    case EditLosingCommand::Load:
+        consequence = QStringLiteral("Loading a file replaces them.");
+        goOnCaption = QStringLiteral("&Discard and load");
+        break;
+    case EditLosingCommand::Exit:
+        consequence = QStringLiteral("Exiting loses them.");
+        goOnCaption = QStringLiteral("&Discard and exit");
+        break;
+    }
+    auto *box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("PIC Velmora Controller"),
+        QStringLiteral("The table or the calibration fields hold changes that were neither "
+                       "written to the charger nor saved to a file."),
+        QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("discardQuestion"));
+    box->setInformativeText(consequence);
+    QPushButton *discard = box->addButton(goOnCaption, QMessageBox::DestructiveRole);
+    discard->setObjectName(QStringLiteral("discardButton"));
+    QPushButton *keep = box->addButton(QStringLiteral("&Keep changes"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepButton"));
+    // Enter and Escape both keep the edits: losing them takes a deliberate choice.
+    box->setDefaultButton(keep);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this, box, discard, goOn = std::move(goOn)] {
+        if (box->clickedButton() == discard)
+            QMetaObject::invokeMethod(this, goOn, Qt::QueuedConnection);
+    });
+    m_question = box;
+    // open(), not exec(): the question runs no nested event loop.
+    box->open();
+}
+
+void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
+                                   std::function<void()> confirmed) {
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
@@ -213,7 +286,23 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command) {
     connect(started, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
     connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
     connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
-    connect(started, &ChargerCommand::finished, this, &MainWindow::endChargerCommand);
+    // A row a read could not trust, or a value a write could not confirm, says why until it is
+    // edited or read again.
+    connect(
+        started, &ChargerCommand::memoryProblem, this,
+        [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
+    connect(started, &ChargerCommand::valueProblem, this,
+            [this](int index, int column, const QString &reason) {
+                if (index >= 0)
+                    fgMem->markProblem(index + 1, column, reason);
+                else
+                    (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
+            });
+    connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
+        if (confirmed)
+            confirmed();
+        endChargerCommand();
+    });
     connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
         endChargerCommand();
         reportError(message);
@@ -243,37 +332,52 @@ WriteOptions MainWindow::writeOptions() const {
     return writeOptionsFor(m_writeSafety, m_backups);
 }
 
+// A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
+// starts, become the reference.
 void MainWindow::mnu_read_Click() {
-    runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
+    if (m_running)
+        return refuseWhileBusy();
+    askBeforeLosingEdits(EditLosingCommand::Read, [this] {
+        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
+    });
 }
 
 void MainWindow::mnu_write_Click() {
-    runChargerCommand(ChargerCommand::writeMemory(fgMem->Row() - 1, *m_link, *fgMem, *m_calibration,
-                                                  writeOptions()));
+    const int index = fgMem->Row() - 1;
+    runChargerCommand(
+        ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
+        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
     runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()));
+        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
+        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_all_Click() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()));
+    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
+                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_load_Click() {
     if (m_running)
         return refuseWhileBusy();
-    const FileCommandResult result = m_fileCommands->load();
-    if (result.outcome == FileCommandResult::Outcome::Failed)
-        reportError(result.message);
+    askBeforeLosingEdits(EditLosingCommand::Load, [this] {
+        // The rows and values a load puts in are their own reference.
+        const FileCommandResult result = m_fileCommands->load();
+        if (result.outcome == FileCommandResult::Outcome::Failed)
+            reportError(result.message);
+    });
 }
 
 void MainWindow::mnu_save_Click() {
     if (m_running)
         return refuseWhileBusy();
     const FileCommandResult result = m_fileCommands->save();
-    if (result.outcome == FileCommandResult::Outcome::Failed)
+    if (result.outcome == FileCommandResult::Outcome::Done)
+        m_reference->takeAll();
+    else if (result.outcome == FileCommandResult::Outcome::Failed)
         reportError(result.message);
 }
 
@@ -282,19 +386,20 @@ void MainWindow::mnu_exit_Click() {
 }
 
 void MainWindow::mnu_settings_Click() {
-    SetupDialog dialog(m_link->settings(), detectSerialPorts(), this);
+    SetupDialog dialog(m_link->settings(), &detectSerialPorts, this);
     dialog.setWriteSafety(m_writeSafety);
     dialog.setBackupFolder(m_backups.folder());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_writeSafety = dialog.writeSafety();
-    if (m_remembersPortChoice)
+    if (m_simulatorPort.isEmpty())
         rememberWriteSafety(m_writeSafety);
     const PortSettings chosen = dialog.settings();
     if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
         return;
     m_link->setSettings(chosen);
-    if (m_remembersPortChoice)
+    updateTitle();
+    if (m_simulatorPort.isEmpty())
         rememberPort(chosen);
 }
 
@@ -304,6 +409,14 @@ void MainWindow::mnu_about_Click() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    if (!m_leaveConfirmed && m_reference->hasChanges()) {
+        event->ignore();
+        askBeforeLosingEdits(EditLosingCommand::Exit, [this] {
+            m_leaveConfirmed = true;
+            close();
+        });
+        return;
+    }
     // Exit and the close box end the program at once, whatever runs; the port is closed first.
     m_link->close();
     endChargerCommand();

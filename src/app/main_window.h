@@ -9,27 +9,35 @@
 
 #include <QMainWindow>
 
+#include <QPointer>
+
+#include <functional>
 #include <memory>
 
 class QAction;
-class QLabel;
-class QLineEdit;
+class QMessageBox;
 class QPlainTextEdit;
 
 namespace velmora {
 
 class BusyCursor;
+class CalibrationTextField;
 class CellEditor;
 class ChargerCommand;
+class EditReference;
 class MemoryFileCommands;
 class MemoryGrid;
 class SerialLink;
 class ShortcutGuard;
+class StatusLine;
 class WindowCalibrationFields;
 
 // "PIC Velmora Controller": the memory table, the calibration fields, the serial log, the status
 // line and the menu from which every command starts. Handlers stay short and delegate to the
-// charger commands and the memory file; errors from either go through reportError().
+// charger commands and the memory file; errors from either go through reportError(). The title
+// names the port the next command uses and carries the modified marker while edits exist that
+// reached neither the charger nor a file; Read, Load, Exit and the close box ask before they lose
+// such edits.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -41,10 +49,10 @@ public:
     SerialLink &link() { return *m_link; }
     MemoryGrid &grid() { return *fgMem; }
     bool isChargerCommandRunning() const { return m_running != nullptr; }
-    // Whether a port chosen in Setup is kept for the next start; not while on the simulator,
-    // whose device is gone when the program ends. The write switches follow the same rule, so a
-    // trial on the simulator does not weaken the writes to a real charger.
-    void setRemembersPortChoice(bool remember) { m_remembersPortChoice = remember; }
+    // The device of the built-in simulator this run talks to: the title calls it "simulator",
+    // and nothing chosen in Setup is kept for the next start: the device is gone then, and a
+    // trial on the simulator must not weaken the writes to a real charger.
+    void setSimulatorPort(const QString &devicePath);
     // The write switches as remembered or last chosen in Setup.
     const WriteSafety &writeSafety() const { return m_writeSafety; }
     // Where the charger's settings are kept before each write.
@@ -74,9 +82,17 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    enum class EditLosingCommand { Read, Load, Exit };
+
     void buildControls();
     void buildMenu();
-    void runChargerCommand(std::unique_ptr<ChargerCommand> command);
+    void updateTitle();
+    // Runs `goOn` at once when no edit would be lost; otherwise asks first, without a nested
+    // event loop, and runs it from the event loop if the user lets the edits go.
+    void askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn);
+    // `confirmed` runs when the command has finished well, before chargerCommandEnded.
+    void runChargerCommand(std::unique_ptr<ChargerCommand> command,
+                           std::function<void()> confirmed = {});
     // The one way a charger command's life ends, however it ended: its signals are cut, the
     // pointer returns to the default, the commands are enabled again.
     void endChargerCommand();
@@ -90,19 +106,23 @@ private:
     std::unique_ptr<FilePrompts> m_prompts;
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
     std::unique_ptr<WindowCalibrationFields> m_calibration;
+    std::unique_ptr<EditReference> m_reference;
     // The running charger command and the busy pointer it shows; null while none runs.
     struct RunningCommand;
     std::unique_ptr<RunningCommand> m_running;
-    bool m_remembersPortChoice = true;
     WriteSafety m_writeSafety;
     BackupStore m_backups;
+    QString m_simulatorPort;
+    QPointer<QMessageBox> m_question;
+    // The user let the edits go: the next close goes through.
+    bool m_leaveConfirmed = false;
 
     MemoryGrid *fgMem = nullptr;
     CellEditor *txtVal = nullptr;
-    QLineEdit *txtmAcalib = nullptr;
-    QLineEdit *txtmVcalib = nullptr;
+    CalibrationTextField *txtmAcalib = nullptr;
+    CalibrationTextField *txtmVcalib = nullptr;
     QPlainTextEdit *txtLog = nullptr;
-    QLabel *lblStatus = nullptr;
+    StatusLine *lblStatus = nullptr;
 
     QAction *mnu_load = nullptr;
     QAction *mnu_save = nullptr;
@@ -118,5 +138,8 @@ private:
 
 // "PIC Velmora v." and the program's version.
 QString versionStatusText();
+
+// The window's caption, the modified marker and the port the next command uses.
+QString mainWindowTitle(const PortSettings &port, bool onSimulator);
 
 } // namespace velmora

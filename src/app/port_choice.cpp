@@ -19,7 +19,7 @@ QList<DetectedPort> detectSerialPorts() {
         // USB adapters announce a vendor id; the name catches those that do not.
         const bool usb = info.hasVendorIdentifier() || name.contains(QLatin1String("USB")) ||
                          name.contains(QLatin1String("ACM"));
-        ports.append({info.systemLocation(), info.description(), usb});
+        ports.append({info.systemLocation(), info.description(), usb, info.manufacturer()});
     }
     return ports;
 }

@@ -10,11 +10,13 @@
 
 namespace velmora {
 
-// A serial port this computer has, as far as the choice of a default needs to know.
+// A serial port this computer has, as far as the choice of a default and the Setup list need to
+// know. Description and maker are what Qt reports; either may be empty.
 struct DetectedPort {
     QString systemLocation; // what to open, e.g. /dev/ttyUSB0
     QString description;
     bool isUsb = false;
+    QString manufacturer;
 };
 
 // The serial ports Qt detects on this computer.

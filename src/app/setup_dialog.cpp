@@ -1,42 +1,61 @@
 #include "app/setup_dialog.h"
 
-#include "app/twips.h"
-
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 
 namespace velmora {
 
-SetupDialog::SetupDialog(const PortSettings &current, const QList<DetectedPort> &detected,
-                         QWidget *parent)
-    : QDialog(parent) {
+namespace {
+enum PortColumn { kPath, kDescription, kMaker, kPortColumns };
+}
+
+SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidget *parent)
+    : QDialog(parent), m_detect(std::move(detect)) {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));
-    setFixedSize(twips(5400), twips(3015));
 
     auto *portLabel = new QLabel(QStringLiteral("COM port"), this);
-    portLabel->setGeometry(twips(120), twips(180), twips(900), twips(285));
+    m_ports = new QStandardItemModel(0, kPortColumns, this);
+    m_ports->setHorizontalHeaderLabels(
+        {QStringLiteral("Port"), QStringLiteral("Description"), QStringLiteral("Maker")});
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("cmbComPort"));
     m_port->setEditable(true); // any device path may be typed
     m_port->setInsertPolicy(QComboBox::NoInsert);
-    m_port->setGeometry(twips(1020), twips(150), twips(1590), twips(330));
-    for (const DetectedPort &port : detected) {
-        m_port->addItem(port.systemLocation);
-        m_port->setItemData(m_port->count() - 1, port.description, Qt::ToolTipRole);
-    }
-    m_port->setCurrentText(current.portName);
+    m_port->setMinimumContentsLength(16);
+    // The list shows each port's description and maker beside it; the field takes the path.
+    auto *list = new QTreeView(m_port);
+    list->setRootIsDecorated(false);
+    list->setAllColumnsShowFocus(true);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->header()->setStretchLastSection(false);
+    m_port->setModel(m_ports);
+    m_port->setView(list);
+    m_port->setModelColumn(kPath);
     portLabel->setBuddy(m_port);
 
+    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    refresh->setObjectName(QStringLiteral("cmdRefresh"));
+    refresh->setAutoDefault(false);
+    connect(refresh, &QPushButton::clicked, this, &SetupDialog::refreshPorts);
+
+    m_portInfo = new QLabel(this);
+    m_portInfo->setObjectName(QStringLiteral("lblPortInfo"));
+    m_portInfo->setTextFormat(Qt::PlainText);
+    connect(m_port, &QComboBox::currentTextChanged, this, &SetupDialog::showPortInfo);
+
     auto *speedLabel = new QLabel(QStringLiteral("Speed"), this);
-    speedLabel->setGeometry(twips(120), twips(660), twips(900), twips(285));
     m_speed = new QComboBox(this);
     m_speed->setObjectName(QStringLiteral("Speed"));
-    m_speed->setGeometry(twips(1020), twips(630), twips(1590), twips(330));
     for (qint32 baud : kSupportedBaudRates)
         m_speed->addItem(QString::number(baud));
     m_speed->setCurrentText(QString::number(current.baudRate));
@@ -45,25 +64,86 @@ SetupDialog::SetupDialog(const PortSettings &current, const QList<DetectedPort> 
     // The guarantees of a write, for a charger whose firmware cannot answer after a write.
     m_verify = new QCheckBox(QStringLiteral("Read back and confirm every write"), this);
     m_verify->setObjectName(QStringLiteral("chkVerify"));
-    m_verify->setGeometry(twips(120), twips(1110), twips(5160), twips(300));
     m_backup = new QCheckBox(QStringLiteral("Keep a backup before writing"), this);
     m_backup->setObjectName(QStringLiteral("chkBackup"));
-    m_backup->setGeometry(twips(120), twips(1470), twips(5160), twips(300));
     setWriteSafety(WriteSafety());
 
     auto *folderLabel = new QLabel(QStringLiteral("Backups"), this);
-    folderLabel->setGeometry(twips(120), twips(1890), twips(900), twips(285));
     m_backupFolder = new QLineEdit(this);
     m_backupFolder->setObjectName(QStringLiteral("txtBackupFolder"));
     m_backupFolder->setReadOnly(true);
-    m_backupFolder->setGeometry(twips(1020), twips(1860), twips(4260), twips(330));
     folderLabel->setBuddy(m_backupFolder);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
-    ok->setGeometry(twips(4290), twips(2490), twips(990), twips(390));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    QPushButton *cancel =
+        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(portLabel, 0, 0);
+    grid->addWidget(m_port, 0, 1);
+    grid->addWidget(refresh, 0, 2);
+    grid->addWidget(m_portInfo, 1, 1, 1, 2);
+    grid->addWidget(speedLabel, 2, 0);
+    grid->addWidget(m_speed, 2, 1);
+    grid->addWidget(m_verify, 3, 0, 1, 3);
+    grid->addWidget(m_backup, 4, 0, 1, 3);
+    grid->addWidget(folderLabel, 5, 0);
+    grid->addWidget(m_backupFolder, 5, 1, 1, 2);
+    grid->addWidget(buttons, 6, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+
+    m_port->setEditText(current.portName);
+    refreshPorts();
+}
+
+void SetupDialog::refreshPorts() {
+    const QString typed = m_port->currentText();
+    m_detected = m_detect ? m_detect() : QList<DetectedPort>{};
+    m_ports->removeRows(0, m_ports->rowCount());
+    for (const DetectedPort &port : m_detected) {
+        QList<QStandardItem *> row;
+        for (const QString &text : {port.systemLocation, port.description, port.manufacturer}) {
+            auto *item = new QStandardItem(text);
+            item->setEditable(false);
+            row << item;
+        }
+        m_ports->appendRow(row);
+    }
+    auto *list = static_cast<QTreeView *>(m_port->view());
+    int width = 0;
+    for (int c = 0; c < kPortColumns; ++c) {
+        list->resizeColumnToContents(c);
+        width += list->columnWidth(c);
+    }
+    list->setMinimumWidth(width + list->frameWidth() * 2);
+    // Refilling the list must not replace what the field holds.
+    const int listed = m_port->findText(typed.trimmed());
+    if (listed >= 0)
+        m_port->setCurrentIndex(listed);
+    m_port->setEditText(typed);
+    showPortInfo(typed);
+}
+
+void SetupDialog::showPortInfo(const QString &path) {
+    for (const DetectedPort &port : m_detected) {
+        if (port.systemLocation != path.trimmed())
+            continue;
+        QStringList parts;
+        for (const QString &part : {port.description, port.manufacturer})
+            if (!part.isEmpty())
+                parts << part;
+        m_portInfo->setText(parts.isEmpty() ? QStringLiteral("Detected, without a description")
+                                            : parts.join(QStringLiteral(", ")));
+        return;
+    }
+    m_portInfo->setText(path.trimmed().isEmpty() ? QString()
+                                                 : QStringLiteral("Not among the detected ports"));
 }
 
 PortSettings SetupDialog::settings() const {

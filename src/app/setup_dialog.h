@@ -4,19 +4,27 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QStandardItemModel;
 
 namespace velmora {
 
-// "Setup": the charger's port and speed, and the two guarantees of a write. It hands back plain
-// PortSettings and WriteSafety; the window does not reach into its widgets.
+// "Setup": the charger's port and speed, and the two guarantees of a write. The port list shows
+// every port detected, with the description and maker that Qt reports; it is filled afresh when
+// the window opens and by Refresh, and a path typed into it survives both. OK hands back plain
+// PortSettings and WriteSafety; Cancel leaves everything as it was. The window does not reach
+// into its widgets.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
-    SetupDialog(const PortSettings &current, const QList<DetectedPort> &detected,
-                QWidget *parent = nullptr);
+    using PortDetector = std::function<QList<DetectedPort>()>;
+
+    SetupDialog(const PortSettings &current, PortDetector detect, QWidget *parent = nullptr);
 
     PortSettings settings() const;
 
@@ -26,9 +34,18 @@ public:
     // Shows where the backups go, for reading and copying only.
     void setBackupFolder(const QString &folder);
 
+public slots:
+    void refreshPorts();
+
 private:
+    void showPortInfo(const QString &path);
+
+    PortDetector m_detect;
+    QList<DetectedPort> m_detected;
+    QStandardItemModel *m_ports = nullptr;
     QComboBox *m_port = nullptr;
     QComboBox *m_speed = nullptr;
+    QLabel *m_portInfo = nullptr;
     QCheckBox *m_verify = nullptr;
     QCheckBox *m_backup = nullptr;
     QLineEdit *m_backupFolder = nullptr;

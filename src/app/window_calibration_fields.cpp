@@ -1,6 +1,6 @@
 #include "app/window_calibration_fields.h"
 
-#include <QLineEdit>
+#include "app/calibration_text_field.h"
 
 namespace velmora {
 
@@ -8,13 +8,13 @@ QString WindowCalibrationFields::mACalibration() const {
     return m_mA.text();
 }
 void WindowCalibrationFields::setMACalibration(const QString &text) {
-    m_mA.setText(text);
+    m_mA.setReferenceText(text);
 }
 QString WindowCalibrationFields::mVCalibration() const {
     return m_mV.text();
 }
 void WindowCalibrationFields::setMVCalibration(const QString &text) {
-    m_mV.setText(text);
+    m_mV.setReferenceText(text);
 }
 
 } // namespace velmora

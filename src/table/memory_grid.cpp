@@ -19,6 +19,17 @@ namespace {
 const QColor kGridLineColor(192, 192, 192);
 const QColor kBeyondCellsColor(128, 128, 128);
 
+// Beside each cell's text: its reference text and the reason of a problem found with it.
+constexpr int kReferenceRole = Qt::UserRole + 1;
+constexpr int kProblemRole = Qt::UserRole + 2;
+
+QString referenceOf(const QTableWidgetItem *cell) {
+    return cell->data(kReferenceRole).toString();
+}
+QString problemOf(const QTableWidgetItem *cell) {
+    return cell->data(kProblemRole).toString();
+}
+
 // Grid lines in light grey whatever the platform style draws by default.
 class GridLineStyle : public QProxyStyle {
 public:
@@ -77,6 +88,8 @@ MemoryGrid::MemoryGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    // Tab leaves the grid for the next control; the arrow keys move within it.
+    setTabKeyNavigation(false);
     setUpHeadings();
 }
 
@@ -138,9 +151,41 @@ void MemoryGrid::setUpHeadings() {
 
 QTableWidgetItem *MemoryGrid::newCell(const QString &text) const {
     auto *item = new QTableWidgetItem(text);
+    item->setData(kReferenceRole, text);
     item->setBackground(m_cellBackground);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     return item;
+}
+
+QTableWidgetItem *MemoryGrid::tableItem(int row, int column) const {
+    if (row < 1 || row >= Rows() || column < 0 || column >= kColumns)
+        return nullptr;
+    return column == 0 ? verticalHeaderItem(row - 1) : item(row - 1, column - 1);
+}
+
+void MemoryGrid::setCellText(QTableWidgetItem *cell, const QString &text, bool heading) {
+    if (!cell || cell->text() == text)
+        return;
+    cell->setText(text);
+    cell->setData(kProblemRole, QVariant()); // the problem was with the old text
+    refreshMark(cell, heading);
+    emit marksChanged();
+}
+
+void MemoryGrid::refreshMark(QTableWidgetItem *cell, bool heading) {
+    const QString problem = problemOf(cell);
+    if (heading) {
+        // The "#" column is never edited; it only shows a problem with the row.
+        if (problem.isEmpty())
+            cell->setData(Qt::BackgroundRole, QVariant());
+        else
+            cell->setBackground(markBackground(EditMark::Problem, palette()));
+        cell->setToolTip(problem);
+        return;
+    }
+    const EditMark mark = editMark(cell->text(), referenceOf(cell), problem);
+    cell->setBackground(mark == EditMark::None ? m_cellBackground
+                                               : QBrush(markBackground(mark, palette())));
 }
 
 int MemoryGrid::Rows() const {
@@ -156,6 +201,8 @@ void MemoryGrid::SetRows(int rows) {
         for (int c = 0; c < columnCount(); ++c)
             setItem(r, c, newCell(QString()));
     }
+    if (memoryRows < old)
+        emit marksChanged(); // changed cells may have gone with their rows
 }
 
 void MemoryGrid::AddItem(const QString &text) {
@@ -186,12 +233,7 @@ QString MemoryGrid::TextMatrix(int row, int column) const {
 }
 
 void MemoryGrid::SetTextMatrix(int row, int column, const QString &text) {
-    if (row < 1 || row >= Rows() || column < 0 || column >= kColumns)
-        return;
-    if (column == 0)
-        verticalHeaderItem(row - 1)->setText(text);
-    else
-        item(row - 1, column - 1)->setText(text);
+    setCellText(tableItem(row, column), text, column == 0);
 }
 
 int MemoryGrid::Row() const {
@@ -208,8 +250,7 @@ QString MemoryGrid::Text() const {
 }
 
 void MemoryGrid::SetText(const QString &text) {
-    if (QTableWidgetItem *cell = currentItem())
-        cell->setText(text);
+    setCellText(currentItem(), text, false);
 }
 
 int MemoryGrid::CellLeft() const {
@@ -232,13 +273,101 @@ void MemoryGrid::setCurrentTableCell(int row, int column) {
     setCurrentCell(row - 1, column - 1);
 }
 
+void MemoryGrid::takeReference() {
+    for (int row = 1; row < Rows(); ++row)
+        takeRowReference(row);
+}
+
+void MemoryGrid::takeRowReference(int row) {
+    if (row < 1 || row >= Rows())
+        return;
+    for (int column = 1; column < kColumns; ++column) {
+        QTableWidgetItem *cell = tableItem(row, column);
+        cell->setData(kReferenceRole, cell->text());
+        refreshMark(cell, false);
+    }
+    emit marksChanged();
+}
+
+void MemoryGrid::setReference(int row, int column, const QString &text) {
+    if (column < 1)
+        return; // the "#" column is never edited
+    QTableWidgetItem *cell = tableItem(row, column);
+    if (!cell)
+        return;
+    cell->setData(kReferenceRole, text);
+    refreshMark(cell, false);
+    emit marksChanged();
+}
+
+bool MemoryGrid::hasChanges() const {
+    for (int row = 1; row < Rows(); ++row) {
+        for (int column = 1; column < kColumns; ++column) {
+            const QTableWidgetItem *cell = tableItem(row, column);
+            if (cell->text() != referenceOf(cell))
+                return true;
+        }
+    }
+    return false;
+}
+
+void MemoryGrid::markProblem(int row, int column, const QString &reason) {
+    if (row < 1 || row >= Rows() || column < -1 || column >= kColumns)
+        return;
+    const int first = column < 0 ? 0 : column;
+    const int last = column < 0 ? kColumns - 1 : column;
+    for (int c = first; c <= last; ++c) {
+        QTableWidgetItem *cell = tableItem(row, c);
+        cell->setData(kProblemRole, reason);
+        refreshMark(cell, c == 0);
+    }
+    emit marksChanged();
+}
+
+void MemoryGrid::clearProblems() {
+    for (int row = 1; row < Rows(); ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            QTableWidgetItem *cell = tableItem(row, column);
+            if (problemOf(cell).isEmpty())
+                continue;
+            cell->setData(kProblemRole, QVariant());
+            refreshMark(cell, column == 0);
+        }
+    }
+    emit marksChanged();
+}
+
+EditMark MemoryGrid::mark(int row, int column) const {
+    const QTableWidgetItem *cell = tableItem(row, column);
+    if (!cell)
+        return EditMark::None;
+    if (column == 0)
+        return problemOf(cell).isEmpty() ? EditMark::None : EditMark::Problem;
+    return editMark(cell->text(), referenceOf(cell), problemOf(cell));
+}
+
+QString MemoryGrid::tipText(int row, int column) const {
+    const QTableWidgetItem *cell = tableItem(row, column);
+    if (!cell)
+        return QString();
+    // Columns are only as wide as their headings, so a longer value shows whole here.
+    QStringList lines;
+    if (!cell->text().isEmpty())
+        lines << cell->text();
+    const QString reference = column == 0 ? cell->text() : referenceOf(cell);
+    const QString marks = markTip(cell->text(), reference, problemOf(cell));
+    if (!marks.isEmpty())
+        lines << marks;
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool MemoryGrid::viewportEvent(QEvent *event) {
-    // Columns are only as wide as their headings, so a longer value shows whole in a tip.
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QTableWidgetItem *cell = itemAt(help->pos());
-        if (cell && !cell->text().isEmpty())
-            QToolTip::showText(help->globalPos(), cell->text(), viewport());
+        const QString tip = cell ? tipText(cell->row() + 1, cell->column() + 1) : QString();
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, viewport());
         else
             QToolTip::hideText();
         return true;
@@ -258,6 +387,12 @@ void MemoryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
         return;
     }
     QTableWidget::mouseDoubleClickEvent(event);
+}
+
+void MemoryGrid::keyboardSearch(const QString &search) {
+    // Typing would jump to the first row starting with the key and silently change the memory
+    // that "Write selected mem" writes; the current cell moves only by the arrow keys and clicks.
+    Q_UNUSED(search);
 }
 
 void MemoryGrid::keyPressEvent(QKeyEvent *event) {

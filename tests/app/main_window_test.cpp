@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/status_line.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
 #include "memfile/backup_store.h"
@@ -26,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -71,7 +73,8 @@ protected:
 } // namespace
 
 TEST_F(MainWindowTest, StartsWithTheLayoutCaptionsAndState) {
-    EXPECT_EQ(m_window->windowTitle(), "PIC Velmora Controller");
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /nonexistent/velmora-test-port at 19200 baud");
     EXPECT_EQ(m_window->centralWidget()->size(), QSize(357, 538));
 
     struct Placement {
@@ -203,9 +206,11 @@ TEST_F(MainWindowTest, MenuShortcutsTakePrecedenceInEveryTextField) {
                 QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
                 EXPECT_TRUE(ended.wait(2000));
             }
-            // The failure's message box blocks the window until it is closed.
-            if (auto *box = m_window->findChild<QMessageBox *>("errorMessage"))
-                box->done(QMessageBox::Ok);
+            // The failure's message box, and Read's question about the edited field, block the
+            // window until they are closed.
+            for (const char *boxName : {"errorMessage", "discardQuestion"})
+                if (auto *box = m_window->findChild<QMessageBox *>(boxName))
+                    box->done(QMessageBox::Ok);
             QApplication::setActiveWindow(m_window.get());
             ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
             EXPECT_EQ(QApplication::clipboard()->text(), "untouched");
@@ -226,7 +231,12 @@ TEST_F(MainWindowTest, ControlXInATextFieldExitsInsteadOfCutting) {
     field->selectAll();
     field->setFocus();
     QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
-    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(field->text(), "4.88");
+    // The typed value is an edit, so Exit asks before it goes.
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 2000));
     EXPECT_EQ(field->text(), "4.88");
 }
 
@@ -256,6 +266,21 @@ TEST_F(MainWindowTest, AnErrorIsReportedInAMessageBoxAndOnTheStatusLine) {
     // The program goes on: the pointer is back and the commands are enabled again.
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(action("mnu_read")->isEnabled());
+}
+
+TEST_F(MainWindowTest, ALongErrorIsCutWithAnEllipsisOnTheStatusLine) {
+    const QString port = QStringLiteral("/nonexistent/serial/by-id/"
+                                        "usb-Velmora_Charger_Interface_0123456789-if00-port0");
+    m_window->link().setSettings({port, 19200});
+    find<QLineEdit>("txtmAcalib")->setText("2.5");
+    find<QLineEdit>("txtmVcalib")->setText("4.88");
+    QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(ended.wait(2000));
+    auto *status = find<StatusLine>("lblStatus");
+    EXPECT_TRUE(status->text().contains(port)) << status->text().toStdString();
+    EXPECT_TRUE(status->isElided());
+    EXPECT_TRUE(status->shownText().endsWith(QChar(0x2026)));
 }
 
 TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
@@ -293,20 +318,38 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
 }
 
 namespace {
-void chooseInSetup(const QString &port, int speedIndex) {
-    modal_dialog::whenModalOpens([port, speedIndex](QWidget *modal) {
+// Chooses a port and a speed in Setup and leaves it by `button` (OK is "Command1").
+void chooseInSetup(const QString &port, int speedIndex, const char *button = "Command1") {
+    modal_dialog::whenModalOpens([port, speedIndex, button](QWidget *modal) {
         modal->findChild<QComboBox *>("cmbComPort")->setCurrentText(port);
         modal->findChild<QComboBox *>("Speed")->setCurrentIndex(speedIndex);
-        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+        auto *leave = modal->findChild<QPushButton *>(QLatin1String(button));
+        ASSERT_NE(leave, nullptr) << button;
+        QTest::mouseClick(leave, Qt::LeftButton);
     });
 }
 } // namespace
 
-TEST_F(MainWindowTest, OnTheSimulatorTheSetupChoiceIsNotRemembered) {
-    m_window->setRemembersPortChoice(false);
+TEST_F(MainWindowTest, OnTheSimulatorTheTitleSaysSoAndTheSetupChoiceIsNotRemembered) {
+    m_window = std::make_unique<MainWindow>(PortSettings{"/dev/pts/98", 9600},
+                                            std::make_unique<FakeFilePrompts>());
+    m_window->setSimulatorPort(QStringLiteral("/dev/pts/98"));
+    ASSERT_TRUE(window_test::showActive(*m_window));
+    EXPECT_EQ(m_window->windowHandle()->title(), "PIC Velmora Controller - simulator at 9600 baud");
     chooseInSetup(QStringLiteral("/dev/pts/99"), 0);
     action("mnu_settings")->trigger();
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/pts/99", 19200}));
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /dev/pts/99 at 19200 baud");
+    EXPECT_FALSE(QSettings().contains("serial/port"));
+}
+
+TEST_F(MainWindowTest, CancelInSetupChangesNothing) {
+    const QString title = m_window->windowHandle()->title();
+    chooseInSetup(QStringLiteral("/dev/ttyVELMORA8"), 1, "cmdCancel");
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(m_window->link().settings(), kNoPort);
+    EXPECT_EQ(m_window->windowHandle()->title(), title);
     EXPECT_FALSE(QSettings().contains("serial/port"));
 }
 
@@ -327,6 +370,9 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
     });
     action("mnu_settings")->trigger();
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/ttyVELMORA9", 9600}));
+    // The next command's port and speed, in the title.
+    EXPECT_EQ(m_window->windowHandle()->title(),
+              "PIC Velmora Controller - /dev/ttyVELMORA9 at 9600 baud");
     QSettings store;
     EXPECT_EQ(store.value("serial/port").toString(), "/dev/ttyVELMORA9");
     EXPECT_EQ(store.value("serial/baud").toInt(), 9600);
@@ -366,7 +412,7 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
 }
 
 TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
-    m_window->setRemembersPortChoice(false);
+    m_window->setSimulatorPort(QStringLiteral("/dev/pts/97"));
     modal_dialog::whenModalOpens([](QWidget *modal) {
         QTest::mouseClick(modal->findChild<QCheckBox *>("chkBackup"), Qt::LeftButton);
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);

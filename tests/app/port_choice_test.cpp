@@ -9,9 +9,9 @@
 using namespace velmora;
 
 TEST(PortChoice, StartupPortFollowsTheOrderOfPreference) {
-    const DetectedPort serial{"/dev/ttyS0", "built-in", false};
-    const DetectedPort usb{"/dev/ttyUSB0", "FT232R", true};
-    const DetectedPort acm{"/dev/ttyACM0", "CDC", true};
+    const DetectedPort serial{"/dev/ttyS0", "built-in", false, ""};
+    const DetectedPort usb{"/dev/ttyUSB0", "FT232R", true, "FTDI"};
+    const DetectedPort acm{"/dev/ttyACM0", "CDC", true, ""};
     const PortSettings remembered{"/dev/ttyUSB7", 9600};
 
     struct Case {

@@ -1,3 +1,4 @@
+#include "app/calibration_text_field.h"
 #include "app/main_window.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -136,6 +138,9 @@ TEST_F(WindowChargerTest, CellsCanBeEditedWhileACommandRuns) {
     EXPECT_EQ(grid.TextMatrix(1, 2), "1500");
     EXPECT_TRUE(m_window->isChargerCommandRunning());
     ASSERT_TRUE(waitForCommand());
+    // An edit made while the read runs is the user's, not the charger's.
+    EXPECT_EQ(grid.mark(1, 2), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
 }
 
 TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
@@ -176,6 +181,11 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     m_sim.setOptions({.silent = true});
 
     m_window->mnu_read_Click();
+    // The typed calibration value is an edit, so Read asks first; the user lets it go.
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
     ASSERT_TRUE(waitForCommand());
     EXPECT_TRUE(status().startsWith("NO ANSWER")) << status().toStdString();
     auto *box = m_window->findChild<QMessageBox *>("errorMessage");
@@ -185,4 +195,178 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), "2.75");
     EXPECT_EQ(m_window->grid().Rows(), 11);
     EXPECT_EQ(m_window->grid().TextMatrix(4, 2), cellBefore);
+}
+
+namespace {
+// Edits a cell as the user does: double click, type over the text, Enter.
+void editCell(MemoryGrid &grid, int row, int column, const QString &text) {
+    const QRect cell = grid.visualItemRect(grid.item(row - 1, column - 1));
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
+    auto *editor = grid.parentWidget()->findChild<QLineEdit *>("txtVal");
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+} // namespace
+
+TEST_F(WindowChargerTest, AReadAndEachFinishedWriteSetTheReference) {
+    MemoryGrid &grid = m_window->grid();
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(grid.Rows(), 11);
+    EXPECT_FALSE(m_window->isWindowModified()); // what the read put in is the reference
+    EXPECT_FALSE(grid.hasChanges());
+
+    editCell(grid, 3, 2, "1234");
+    editCell(grid, 4, 3, "41");
+    auto *mV = find<QLineEdit>("txtmVcalib");
+    mV->setFocus();
+    QTest::keyClick(mV, Qt::Key_End);
+    QTest::keyClicks(mV, "1");
+    ASSERT_TRUE(m_window->isWindowModified());
+
+    // Ctrl+W writes the current row: its marks go, the other row's stay.
+    grid.setCurrentTableCell(3, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.memory(2).current, "1234");
+    EXPECT_EQ(grid.mark(3, 2), EditMark::None);
+    EXPECT_EQ(grid.mark(4, 3), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+
+    QTest::keyClick(&grid, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.mVCalibration(), "4.881");
+    EXPECT_TRUE(mV->toolTip().isEmpty());
+    EXPECT_EQ(grid.mark(4, 3), EditMark::Changed);
+
+    QTest::keyClick(&grid, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.memory(3).temperature, "41");
+    EXPECT_FALSE(m_window->isWindowModified());
+    EXPECT_EQ(grid.mark(4, 3), EditMark::None);
+}
+
+TEST_F(WindowChargerTest, AWriteThatFailsKeepsTheMarks) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    editCell(grid, 2, 2, "650");
+    m_sim.hangUpAfterCommands(3);
+    find<QAction>("mnu_write_all")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_NE(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(WindowChargerTest, LettingEditsGoOnReadReplacesThemWithTheChargersValues) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    const QString before = grid.TextMatrix(5, 4);
+    editCell(grid, 5, 4, "xx");
+    QTest::keyClick(&grid, Qt::Key_R, Qt::ControlModifier);
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(m_window->isChargerCommandRunning()); // nothing starts before the answer
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(status(), "READ OK.");
+    EXPECT_EQ(grid.TextMatrix(5, 4), before);
+    EXPECT_FALSE(m_window->isWindowModified());
+}
+
+TEST_F(WindowChargerTest, RowsAReadCouldNotTrustAreMarkedUntilEditedOrReadAgain) {
+    MemoryGrid &grid = m_window->grid();
+    m_sim.setOptions({.memoryOffset = 1}); // each reply is the next memory's
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(grid.Rows(), 11);
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 0; column < 7; ++column)
+            ASSERT_EQ(grid.mark(row, column), EditMark::Problem) << row << "," << column;
+    EXPECT_TRUE(grid.tipText(2, 3).contains("belongs to memory 2"))
+        << grid.tipText(2, 3).toStdString();
+
+    editCell(grid, 2, 1, "NiMh");
+    EXPECT_EQ(grid.mark(2, 1), EditMark::Changed);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Problem);
+
+    m_sim.setOptions({});
+    find<QAction>("mnu_read")->trigger();
+    auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
+    ASSERT_NE(question, nullptr); // the edit is at risk
+    QTest::mouseClick(question->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
+    ASSERT_TRUE(waitForCommand());
+    for (int row = 1; row <= 10; ++row)
+        for (int column = 0; column < 7; ++column)
+            ASSERT_EQ(grid.mark(row, column), EditMark::None) << row << "," << column;
+}
+
+TEST_F(WindowChargerTest, AnEditMadeWhileAWriteRunsStaysAnEdit) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    editCell(grid, 3, 2, "1234");
+    editCell(grid, 3, 6, "9999"); // the LiIon value is never written
+    grid.setCurrentTableCell(3, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(m_window->isChargerCommandRunning());
+    editCell(grid, 3, 4, "9");
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_EQ(status(), "WROTE OK.");
+    EXPECT_EQ(m_sim.memory(2).current, "1234");
+    EXPECT_EQ(grid.mark(3, 2), EditMark::None);
+    // Whether the later edit went out depends on when it was made against when its cell was
+    // sent; it stays marked either way, so it is never taken for written when it was not.
+    EXPECT_EQ(grid.mark(3, 4), EditMark::Changed);
+    EXPECT_EQ(grid.mark(3, 6), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(WindowChargerTest, AValueTheChargerDidNotTakeIsMarkedWithTheReason) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    m_sim.setOptions({.ignoredLetters = "CA"}); // acknowledged, never applied
+
+    editCell(grid, 2, 2, "777");
+    grid.setCurrentTableCell(2, 1);
+    grid.SetFocus();
+    QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_NE(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
+    EXPECT_EQ(grid.mark(2, 2), EditMark::Problem);
+    EXPECT_EQ(grid.mark(2, 3), EditMark::None);
+    const QStringList tip = grid.tipText(2, 2).split('\n');
+    ASSERT_EQ(tip.size(), 3) << grid.tipText(2, 2).toStdString();
+    EXPECT_EQ(tip[0], "777");
+    EXPECT_FALSE(tip[1].isEmpty()); // the reason
+    EXPECT_TRUE(tip[2].startsWith("Was: "));
+    EXPECT_TRUE(m_window->isWindowModified());
+    window_test::closeOtherWindows(m_window.get());
+    ASSERT_TRUE(window_test::showActive(*m_window));
+
+    auto *mA = m_window->findChild<CalibrationTextField *>("txtmAcalib");
+    const QString before = mA->text();
+    mA->setFocus();
+    QTest::keyClick(mA, Qt::Key_End);
+    QTest::keyClicks(mA, "5");
+    QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(mA->mark(), EditMark::Problem);
+    EXPECT_TRUE(mA->toolTip().endsWith("Was: " + before)) << mA->toolTip().toStdString();
+    EXPECT_EQ(mA->palette().color(QPalette::Base),
+              markBackground(EditMark::Problem, mA->parentWidget()->palette()));
+    // Typing again clears the problem; the change stays.
+    QTest::keyClick(mA, Qt::Key_Backspace);
+    EXPECT_EQ(mA->mark(), EditMark::None);
+    QTest::keyClicks(mA, "7");
+    EXPECT_EQ(mA->mark(), EditMark::Changed);
 }

@@ -23,7 +23,8 @@ trap 'rm -rf "$scratch"' EXIT
 cat >"$scratch/probe.sh" <<'PROBE'
 "$1" --simulate >"$2/program.log" 2>&1 &
 program=$!
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^PIC Velmora Controller$' | head -n 1)
+# The title goes on with the port in use after the caption.
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^PIC Velmora Controller( |$)' | head -n 1)
 if [ -n "$window" ]; then
     xprop -id "$window" WM_CLASS >"$2/wm_class"
     # xprop reads only the start of a long property unless told how much to read.

@@ -1,9 +1,13 @@
+#include "qt_printers.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,30 @@ protected:
     }
     void click(int row, int column) {
         QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(row, column));
+    }
+    // Edits a cell as the user does: double click, type over the text, Enter.
+    void edit(int row, int column, const QString &text) {
+        doubleClick(row, column);
+        m_editor->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(m_editor, Qt::Key_Delete);
+        QTest::keyClicks(m_editor, text);
+        QTest::keyClick(m_editor, Qt::Key_Return);
+    }
+    // The tip the grid shows when the pointer rests on a cell.
+    QString tipAt(int row, int column) {
+        QToolTip::hideText(); // a tip fades out rather than vanishing at once
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+        const QPoint pos = cellCentre(row, column);
+        QHelpEvent help(QEvent::ToolTip, pos, m_grid->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(m_grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    }
+    // The colour drawn in a cell's corner, clear of its text and the focus frame.
+    QColor drawnBackground(int row, int column) {
+        const QRect cell = m_grid->visualItemRect(m_grid->item(row - 1, column - 1));
+        const QImage image = m_grid->viewport()->grab().toImage();
+        return image.pixelColor(cell.right() - 3, cell.bottom() - 3);
     }
 
     QWidget m_frame;
@@ -180,4 +208,111 @@ TEST_F(GridTest, NothingOpensWithoutMemoryRows) {
     m_grid->SetFocus();
     QTest::keyClick(m_grid, Qt::Key_Return);
     EXPECT_FALSE(m_editor->isVisible());
+}
+
+TEST_F(GridTest, AnEditedCellIsDrawnAsChangedWithItsOldValueInTheTip) {
+    fill();
+    QSignalSpy marks(m_grid, &MemoryGrid::marksChanged);
+    EXPECT_FALSE(m_grid->hasChanges()); // rows added by AddItem are their own reference
+    edit(2, 2, "700");
+    EXPECT_EQ(m_grid->TextMatrix(2, 2), "700");
+    EXPECT_EQ(m_grid->mark(2, 2), EditMark::Changed);
+    EXPECT_EQ(m_grid->mark(2, 3), EditMark::None);
+    EXPECT_EQ(m_grid->mark(1, 2), EditMark::None);
+    EXPECT_TRUE(m_grid->hasChanges());
+    EXPECT_GE(marks.count(), 1);
+    EXPECT_EQ(tipAt(2, 2), "700\nWas: 501");
+    EXPECT_EQ(tipAt(2, 3), "45");
+
+    click(5, 5); // the edited cell is no longer selected, so its own background shows
+    EXPECT_EQ(drawnBackground(2, 2), markBackground(EditMark::Changed, m_grid->palette()));
+    EXPECT_EQ(drawnBackground(2, 3), m_grid->palette().color(QPalette::Base));
+
+    // Typing the old value back is no change; committing the same text is none either.
+    edit(2, 2, "501");
+    EXPECT_EQ(m_grid->mark(2, 2), EditMark::None);
+    EXPECT_FALSE(m_grid->hasChanges());
+
+    edit(3, 6, "");
+    EXPECT_EQ(tipAt(3, 6), "Was: 42");
+    edit(4, 1, "LiIon");
+    m_grid->takeRowReference(4);
+    EXPECT_EQ(m_grid->mark(4, 1), EditMark::None);
+    EXPECT_EQ(m_grid->mark(3, 6), EditMark::Changed);
+    m_grid->takeReference();
+    EXPECT_FALSE(m_grid->hasChanges());
+    EXPECT_EQ(tipAt(3, 6), "");
+}
+
+TEST_F(GridTest, ChangesGoWithTheirRows) {
+    fill();
+    edit(1, 2, "9");
+    ASSERT_TRUE(m_grid->hasChanges());
+    QSignalSpy marks(m_grid, &MemoryGrid::marksChanged);
+    m_grid->SetRows(1);
+    EXPECT_EQ(marks.count(), 1);
+    EXPECT_FALSE(m_grid->hasChanges());
+    fill();
+    EXPECT_EQ(m_grid->mark(1, 2), EditMark::None);
+}
+
+TEST_F(GridTest, ProblemsAreDrawnOverChangesUntilTheCellChanges) {
+    fill();
+    edit(2, 3, "x");
+    m_grid->markProblem(2, 3, "not a number");
+    m_grid->markProblem(5, -1, "no reply");
+    EXPECT_EQ(m_grid->mark(2, 3), EditMark::Problem);
+    EXPECT_EQ(tipAt(2, 3), "x\nnot a number\nWas: 45");
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(m_grid->mark(5, c), EditMark::Problem) << c;
+    EXPECT_EQ(m_grid->verticalHeaderItem(4)->toolTip(), "no reply");
+    EXPECT_EQ(m_grid->mark(4, 3), EditMark::None);
+    click(1, 1);
+    EXPECT_EQ(drawnBackground(5, 4), markBackground(EditMark::Problem, m_grid->palette()));
+
+    // Committing the same text keeps the problem; another text clears that cell's alone.
+    edit(5, 2, "504");
+    EXPECT_EQ(m_grid->mark(5, 2), EditMark::Problem);
+    edit(5, 2, "800");
+    EXPECT_EQ(m_grid->mark(5, 2), EditMark::Changed);
+    EXPECT_EQ(m_grid->mark(5, 3), EditMark::Problem);
+    edit(2, 3, "y");
+    EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed);
+
+    m_grid->clearProblems();
+    for (int c = 0; c < 7; ++c)
+        EXPECT_NE(m_grid->mark(5, c), EditMark::Problem) << c;
+    EXPECT_TRUE(m_grid->verticalHeaderItem(4)->toolTip().isEmpty());
+    EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed); // a change is not a problem
+
+    // A new read or load starts without the old rows' problems.
+    m_grid->markProblem(3, -1, "belongs to memory 3");
+    m_grid->SetRows(1);
+    fill();
+    EXPECT_EQ(m_grid->mark(3, 0), EditMark::None);
+    EXPECT_EQ(m_grid->mark(3, 2), EditMark::None);
+}
+
+TEST_F(GridTest, TypingOnTheGridNeverMovesTheCurrentCell) {
+    for (int m = 0; m < 10; ++m)
+        m_grid->AddItem(
+            QStringLiteral("%1\t%2\t%3").arg(m).arg(m % 2 ? "LiIon" : "NiCd").arg(m * 100));
+    struct Start {
+        int row;
+        int column;
+    };
+    for (const Start &start : {Start{1, 1}, Start{1, 2}, Start{6, 2}}) {
+        m_grid->setCurrentTableCell(start.row, start.column);
+        m_grid->SetFocus();
+        for (const char *typed : {"L", "N", "5", "3", "0", "LiIon", " "}) {
+            QTest::keyClicks(m_grid, typed);
+            EXPECT_EQ(m_grid->Row(), start.row) << typed;
+            EXPECT_EQ(m_grid->currentColumn(), start.column - 1) << typed;
+        }
+    }
+    // The arrow keys still move it.
+    QTest::keyClick(m_grid, Qt::Key_Down);
+    QTest::keyClick(m_grid, Qt::Key_Right);
+    EXPECT_EQ(m_grid->Row(), 7);
+    EXPECT_EQ(m_grid->currentColumn(), 2);
 }

@@ -1,0 +1,70 @@
+#include "app/edit_reference.h"
+
+#include "app/calibration_text_field.h"
+#include "table/memory_grid.h"
+
+namespace velmora {
+
+namespace {
+// Type, current, temperature, drop and time; the LiIon column is shown only.
+constexpr int kFirstWrittenColumn = 1;
+constexpr int kLastWrittenColumn = 5;
+} // namespace
+
+EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
+                             QObject *parent)
+    : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV) {
+    connect(&m_grid, &MemoryGrid::marksChanged, this, &EditReference::update);
+    connect(&m_mA, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
+    connect(&m_mV, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
+    update();
+}
+
+void EditReference::takeAll() {
+    m_grid.takeReference();
+    m_mA.takeReference();
+    m_mV.takeReference();
+}
+
+WrittenTexts EditReference::memoryWrite(int index) const {
+    WrittenTexts written;
+    const int row = index + 1;
+    if (row < 1 || row >= m_grid.Rows())
+        return written; // a write without its row sends nothing
+    for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
+        written.cells.append({row, column, m_grid.TextMatrix(row, column)});
+    return written;
+}
+
+WrittenTexts EditReference::calibrationWrite() const {
+    WrittenTexts written;
+    written.mA = m_mA.text();
+    written.mV = m_mV.text();
+    return written;
+}
+
+WrittenTexts EditReference::writeAll() const {
+    WrittenTexts written = calibrationWrite();
+    for (int index = 0; index + 1 < m_grid.Rows(); ++index)
+        written.cells.append(memoryWrite(index).cells);
+    return written;
+}
+
+void EditReference::confirm(const WrittenTexts &written) {
+    for (const WrittenTexts::Cell &cell : written.cells)
+        m_grid.setReference(cell.row, cell.column, cell.text);
+    if (written.mA)
+        m_mA.setReference(*written.mA);
+    if (written.mV)
+        m_mV.setReference(*written.mV);
+}
+
+void EditReference::update() {
+    const bool now = m_grid.hasChanges() || m_mA.isChanged() || m_mV.isChanged();
+    if (now == m_hasChanges)
+        return;
+    m_hasChanges = now;
+    emit changesChanged(now);
+}
+
+} // namespace velmora

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+namespace velmora {
+
+// The one-line status label. A text longer than the line is cut at a character boundary and
+// ends in "…"; its tip then shows the whole text. text() is always the whole text.
+class StatusLine : public QLabel {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget *parent = nullptr);
+
+    // What the line shows of the text.
+    QString shownText() const;
+    bool isElided() const { return shownText() != text(); }
+
+protected:
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace velmora

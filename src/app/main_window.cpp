@@ -298,6 +298,23 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
                 else
                     (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
             });
+    // The first value a refused write names is where the user goes on.
+    connect(started, &ChargerCommand::refused, this, [this](int index, int column) {
+        if (index >= 0) {
+            fgMem->setCurrentTableCell(index + 1, column);
+            fgMem->SetFocus();
+        } else if (index == -1) {
+            (column == 0 ? txtmAcalib : txtmVcalib)->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    // The row being written or read back shows in the grid; the current cell stays put.
+    connect(started, &ChargerCommand::memoryStarted, this,
+            [this](int index) { fgMem->setBusyRow(index + 1); });
+    connect(started, &ChargerCommand::backupSaved, this, [this](const QString &path) {
+        lblStatus->setNote(
+            QStringLiteral("The charger's settings from before the last write are kept in %1")
+                .arg(path));
+    });
     connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
         if (confirmed)
             confirmed();
@@ -315,6 +332,7 @@ void MainWindow::endChargerCommand() {
         return;
     const std::unique_ptr<RunningCommand> ended = std::move(m_running);
     ended->command->disconnect();
+    fgMem->setBusyRow(0);
     // It may be inside its own signal at this moment.
     ended->command.release()->deleteLater();
     setCommandsEnabled(true);

@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QStringList>
 #include <QStyle>
 #include <QToolTip>
 
@@ -17,11 +18,25 @@ QString StatusLine::shownText() const {
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width());
 }
 
+void StatusLine::setNote(const QString &note) {
+    m_note = note;
+}
+
+QString StatusLine::tipText() const {
+    QStringList lines;
+    if (isElided())
+        lines << text();
+    if (!m_note.isEmpty())
+        lines << m_note;
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool StatusLine::event(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        if (isElided())
-            QToolTip::showText(help->globalPos(), text(), this);
+        const QString tip = tipText();
+        if (!tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this);
         else
             QToolTip::hideText();
         return true;

@@ -14,10 +14,18 @@ public:
     // What the line shows of the text.
     QString shownText() const;
     bool isElided() const { return shownText() != text(); }
+    // A line the tip always adds below the text, such as where the last backup went; empty for
+    // none.
+    void setNote(const QString &note);
+    // What the tip shows: the whole text when it is cut, then the note.
+    QString tipText() const;
 
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_note;
 };
 
 } // namespace velmora

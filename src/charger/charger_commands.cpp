@@ -326,6 +326,13 @@ void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
                 emit q.valueProblem(-1, problem.field == CalibrationField::MilliAmps ? 0 : 1,
                                     problem.reason);
         }
+        const WriteProblem &first = checked.problems.front();
+        if (first.kind == WriteProblem::Kind::Cell)
+            emit q.refused(first.memoryIndex, first.column);
+        else if (first.kind == WriteProblem::Kind::Calibration)
+            emit q.refused(-1, first.field == CalibrationField::MilliAmps ? 0 : 1);
+        else
+            emit q.refused(-2, 0);
         fail(QStringLiteral("NOTHING SENT: %1 value(s) cannot be written.\n%2")
                  .arg(checked.problems.size())
                  .arg(checked.message()));

@@ -73,6 +73,9 @@ signals:
     // A value was not confirmed after a write: memory `index` (0 to 9) and its table `column`,
     // or index -1 and column 0 (mA/AD) or 1 (mV/AD) for the calibration.
     void valueProblem(int index, int column, const QString &reason);
+    // A write was refused before anything was sent; the first value it names is memory `index`
+    // and `column` (-1 and 0 or 1 for the calibration; -2 when it is the table as a whole).
+    void refused(int index, int column);
     // The charger's settings from before the write were kept at `path`.
     void backupSaved(const QString &path);
     void finished();

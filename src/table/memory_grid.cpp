@@ -175,11 +175,18 @@ void MemoryGrid::setCellText(QTableWidgetItem *cell, const QString &text, bool h
 void MemoryGrid::refreshMark(QTableWidgetItem *cell, bool heading) {
     const QString problem = problemOf(cell);
     if (heading) {
-        // The "#" column is never edited; it only shows a problem with the row.
-        if (problem.isEmpty())
-            cell->setData(Qt::BackgroundRole, QVariant());
-        else
-            cell->setBackground(markBackground(EditMark::Problem, palette()));
+        // The "#" column is never edited; it shows the row a command works on, or a problem.
+        const bool busy = m_busyRow >= 1 && cell == verticalHeaderItem(m_busyRow - 1);
+        if (busy) {
+            cell->setBackground(palette().highlight());
+            cell->setForeground(palette().highlightedText());
+        } else {
+            cell->setData(Qt::ForegroundRole, QVariant());
+            if (problem.isEmpty())
+                cell->setData(Qt::BackgroundRole, QVariant());
+            else
+                cell->setBackground(markBackground(EditMark::Problem, palette()));
+        }
         cell->setToolTip(problem);
         return;
     }
@@ -267,6 +274,15 @@ int MemoryGrid::CellWidth() const {
 
 void MemoryGrid::SetFocus() {
     setFocus(Qt::OtherFocusReason);
+}
+
+void MemoryGrid::setBusyRow(int row) {
+    const int before = m_busyRow;
+    m_busyRow = row >= 1 && row < Rows() ? row : 0;
+    for (const int changed : {before, m_busyRow})
+        if (changed >= 1 && changed < Rows())
+            if (QTableWidgetItem *heading = verticalHeaderItem(changed - 1))
+                refreshMark(heading, true);
 }
 
 void MemoryGrid::setCurrentTableCell(int row, int column) {

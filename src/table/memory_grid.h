@@ -55,6 +55,10 @@ public:
     // A problem with cell (row, column), or with the whole row when column is -1; row >= 1.
     void markProblem(int row, int column, const QString &reason);
     void clearProblems();
+    // The row a command is writing or reading back, drawn highlighted in its "#" heading while
+    // the current cell stays where the user left it; 0 for none.
+    void setBusyRow(int row);
+    int busyRow() const { return m_busyRow; }
     EditMark mark(int row, int column) const;
     // What the tip of a cell shows: its text, a problem's reason and the old value of a change.
     QString tipText(int row, int column) const;
@@ -84,6 +88,7 @@ private:
 
     std::unique_ptr<QProxyStyle> m_style;
     QBrush m_cellBackground;
+    int m_busyRow = 0;
 };
 
 } // namespace velmora

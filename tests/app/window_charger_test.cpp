@@ -1,5 +1,6 @@
 #include "app/calibration_text_field.h"
 #include "app/main_window.h"
+#include "app/status_line.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
@@ -318,13 +319,16 @@ TEST_F(WindowChargerTest, AnEditMadeWhileAWriteRunsStaysAnEdit) {
     grid.SetFocus();
     QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(m_window->isChargerCommandRunning());
+    // Once the write talks to the charger, its values have been checked and taken.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 5000));
     editCell(grid, 3, 4, "9");
     ASSERT_TRUE(waitForCommand());
     ASSERT_EQ(status(), "WROTE OK.");
     EXPECT_EQ(m_sim.memory(2).current, "1234");
     EXPECT_EQ(grid.mark(3, 2), EditMark::None);
-    // Whether the later edit went out depends on when it was made against when its cell was
-    // sent; it stays marked either way, so it is never taken for written when it was not.
+    // The write sends what it checked at its start: the later edit did not go out and stays an
+    // edit, so it is never taken for written.
+    EXPECT_NE(m_sim.memory(2).drop, "9");
     EXPECT_EQ(grid.mark(3, 4), EditMark::Changed);
     EXPECT_EQ(grid.mark(3, 6), EditMark::Changed);
     EXPECT_TRUE(m_window->isWindowModified());
@@ -369,4 +373,69 @@ TEST_F(WindowChargerTest, AValueTheChargerDidNotTakeIsMarkedWithTheReason) {
     EXPECT_EQ(mA->mark(), EditMark::None);
     QTest::keyClicks(mA, "7");
     EXPECT_EQ(mA->mark(), EditMark::Changed);
+}
+
+TEST_F(WindowChargerTest, ControlAOnAnEmptyTableSendsNothingAndSaysWhy) {
+    // A fresh window with the focus in the mA field: Ctrl+A out of the habit of selecting all.
+    auto *mA = find<QLineEdit>("txtmAcalib");
+    mA->setFocus();
+    QTest::keyClick(mA, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+    EXPECT_TRUE(status().startsWith("NOTHING SENT")) << status().toStdString();
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("Write ALL needs all ten memories"))
+        << box->text().toStdString();
+    EXPECT_FALSE(m_window->link().isOpen());
+}
+
+TEST_F(WindowChargerTest, ABadCellStopsWriteAllBeforeItsFirstByteAndIsMarkedAndCurrent) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    m_sim.clearReceivedCommands();
+    grid.SetTextMatrix(8, 2, "1100abc"); // memory 7
+    grid.SetTextMatrix(10, 1, "Pb");     // memory 9
+    grid.setCurrentTableCell(1, 1);
+
+    find<QAction>("mnu_write_all")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("memory 7, Current (mA): \"1100abc\""))
+        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains("memory 9, Type: \"Pb\"")) << box->text().toStdString();
+    EXPECT_EQ(grid.mark(8, 2), EditMark::Problem);
+    EXPECT_EQ(grid.mark(10, 1), EditMark::Problem);
+    EXPECT_EQ(grid.Row(), 8); // the first bad cell is current
+    EXPECT_EQ(grid.currentColumn() + 1, 2);
+    // The mark goes with a change of the cell.
+    grid.SetTextMatrix(8, 2, "1100");
+    EXPECT_NE(grid.mark(8, 2), EditMark::Problem);
+}
+
+TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
+    MemoryGrid &grid = m_window->grid();
+    find<QAction>("mnu_read")->trigger();
+    ASSERT_TRUE(waitForCommand());
+    grid.setCurrentTableCell(5, 3);
+    QList<int> busyRows;
+    find<QAction>("mnu_write_all")->trigger();
+    // The row being written is shown while the current cell stays where the user left it.
+    while (m_window->isChargerCommandRunning()) {
+        if (busyRows.isEmpty() || busyRows.last() != grid.busyRow())
+            busyRows << grid.busyRow();
+        EXPECT_EQ(grid.Row(), 5);
+        QTest::qWait(5);
+    }
+    EXPECT_EQ(status(), "WROTE OK.");
+    EXPECT_TRUE(busyRows.contains(3)) << busyRows.size();
+    EXPECT_TRUE(busyRows.contains(10));
+    EXPECT_EQ(grid.busyRow(), 0);
+    const QStringList backups = QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(find<StatusLine>("lblStatus")->tipText().contains(backups.first()))
+        << find<StatusLine>("lblStatus")->tipText().toStdString();
 }

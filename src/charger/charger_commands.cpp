@@ -333,8 +333,10 @@ void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
             emit q.refused(-1, first.field == CalibrationField::MilliAmps ? 0 : 1);
         else
             emit q.refused(-2, 0);
-        fail(QStringLiteral("NOTHING SENT: %1 value(s) cannot be written.\n%2")
-                 .arg(checked.problems.size())
+        const qsizetype count = checked.problems.size();
+        fail(QStringLiteral("NOTHING SENT: %1 %2 cannot be written.\n%3")
+                 .arg(count)
+                 .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
                  .arg(checked.message()));
     });
 }

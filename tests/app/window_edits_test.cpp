@@ -28,14 +28,6 @@ const QString kTitle = QStringLiteral("PIC Velmora Controller - /nonexistent/vel
 const QString kModifiedTitle =
     QStringLiteral("PIC Velmora Controller* - /nonexistent/velmora-edits-port at 19200 baud");
 
-QByteArray twelveLines() {
-    QByteArray file;
-    for (int m = 0; m < 10; ++m)
-        file += QByteArray::number(m) + ",\"NiMh\",\"" + QByteArray::number(800 + m) +
-                "\",\"45\",\"5\",\"900\"\r\n";
-    return file + "\"2.5\"\r\n\"4.88\"\r\n";
-}
-
 // The window with a full table loaded from a file, edited with real mouse and key events.
 class WindowEditsTest : public ::testing::Test {
 protected:
@@ -48,7 +40,7 @@ protected:
         ASSERT_TRUE(window_test::showActive(*m_window));
         QFile file(path("memories.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(twelveLines());
+        file.write(window_test::twelveLineMemoryFile());
         file.close();
         m_prompts->openAnswer = path("memories.txt");
         QTest::keyClick(field("txtmAcalib"), Qt::Key_L, Qt::ControlModifier);

@@ -18,14 +18,6 @@ using namespace velmora;
 
 namespace {
 
-QByteArray twelveLines() {
-    QByteArray file;
-    for (int m = 0; m < 10; ++m)
-        file += QByteArray::number(m) + ",\"NiMh\",\"" + QByteArray::number(800 + m) +
-                "\",\"45\",\"5\",\"900\"\r\n";
-    return file + "\"2.5\"\r\n\"4.88\"\r\n";
-}
-
 class WindowFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -61,7 +53,7 @@ protected:
 } // namespace
 
 TEST_F(WindowFileTest, ControlLLoadsAndControlSSavesTheSameBytes) {
-    write(path("in.txt"), twelveLines());
+    write(path("in.txt"), window_test::twelveLineMemoryFile());
     m_prompts->openAnswer = path("in.txt");
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
     ASSERT_EQ(m_window->grid().Rows(), 11);
@@ -70,7 +62,7 @@ TEST_F(WindowFileTest, ControlLLoadsAndControlSSavesTheSameBytes) {
 
     m_prompts->saveAnswer = path("out.txt");
     QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(read(path("out.txt")), twelveLines());
+    EXPECT_EQ(read(path("out.txt")), window_test::twelveLineMemoryFile());
     // The save proposed the file just loaded.
     EXPECT_TRUE(m_prompts->asked.contains("save:" + path("in.txt")));
 }
@@ -95,7 +87,7 @@ TEST_F(WindowFileTest, SavingAnEmptyTableAsksNothing) {
 // A character typed into a field that the file cannot carry: the save says where it is before any
 // dialog, and no file appears.
 TEST_F(WindowFileTest, ATypedCharacterBeyondLatin1StopsTheSave) {
-    write(path("in.txt"), twelveLines());
+    write(path("in.txt"), window_test::twelveLineMemoryFile());
     m_prompts->openAnswer = path("in.txt");
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
     auto *mA = m_window->findChild<QLineEdit *>("txtmAcalib");

@@ -28,27 +28,15 @@ QStringList fileNames(const QStringList &paths) {
 }
 
 // A store in a folder of a temporary directory, not yet created, and a table worth keeping.
-class BackupStoreTest : public ::testing::Test {
+class BackupStoreTest : public testing::TenRowsInAFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        fillTenRows(m_table);
-        m_calibration.setMACalibration(QStringLiteral("2.5"));
-        m_calibration.setMVCalibration(QStringLiteral("4.88"));
-    }
-
     QString folder() const { return m_dir.filePath(QStringLiteral("data/backups")); }
     static QDateTime at(int seconds) {
         return QDateTime(QDate(2024, 5, 1), QTime(14, 30, 15)).addSecs(seconds);
     }
     BackupResult save(int seconds) { return m_store.save(m_table, m_calibration, at(seconds)); }
 
-    QTemporaryDir m_dir;
     BackupStore m_store{folder()};
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
 };
 
 TEST_F(BackupStoreTest, ABackupIsTheSavedFileInAFolderItCreates) {

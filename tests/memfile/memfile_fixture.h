@@ -7,8 +7,12 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 
 #include <ostream>
 
@@ -69,6 +73,24 @@ public:
 private:
     static constexpr uid_t kNobody = 65534;
     int m_previous;
+};
+
+// A temporary folder that the unprivileged user can enter too, and ten memory rows with the
+// calibration 2.5 and 4.88, for the tests that save and load them.
+class TenRowsInAFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
+        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+        fillTenRows(m_table);
+        m_calibration.setMACalibration(QStringLiteral("2.5"));
+        m_calibration.setMVCalibration(QStringLiteral("4.88"));
+    }
+
+    QTemporaryDir m_dir;
+    PlainMemoryTable m_table;
+    PlainCalibrationFields m_calibration;
 };
 
 } // namespace velmora::testing

@@ -28,17 +28,8 @@ using testing::readBytes;
 using testing::writeBytes;
 using namespace special_files;
 
-class MemoryFile : public ::testing::Test {
+class MemoryFile : public testing::TenRowsInAFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
-        ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
-        fillTenRows(m_table);
-        m_calibration.setMACalibration(QStringLiteral("2.5"));
-        m_calibration.setMVCalibration(QStringLiteral("4.88"));
-    }
-
     QString path(const QString &name) const { return m_dir.filePath(name); }
     QStringList entries() const {
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
@@ -52,10 +43,6 @@ protected:
         EXPECT_EQ(m_calibration.mACalibration(), QStringLiteral("2.5"));
         EXPECT_EQ(m_calibration.mVCalibration(), QStringLiteral("4.88"));
     }
-
-    QTemporaryDir m_dir;
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
 };
 
 TEST_F(MemoryFile, SaveLoadSaveGivesTheSameBytes) {

@@ -82,7 +82,7 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
 
     SerialLink link;
     link.setSettings(run->settings);
-    const BackupStore backups;
+    const BackupStore backups(run->backupFolder);
     const std::unique_ptr<ChargerCommand> command =
         line.mode == CommandLine::Mode::BatchRead
             ? ChargerCommand::readAll(link, table, calibration)

@@ -48,6 +48,7 @@ int main(int argc, char **argv) {
         return kExitCharger;
     }
     MainWindow window(run->settings);
+    window.setBackupFolder(run->backupFolder);
     if (run->simulator)
         window.setSimulatorPort(run->simulator->devicePath());
     window.show();

@@ -16,6 +16,9 @@ namespace velmora {
 struct RunPort {
     PortSettings settings;
     std::unique_ptr<SimulatedCharger> simulator;
+    // Where writes keep the charger's previous settings: on the simulator a folder of its own,
+    // so that its made-up settings never stand among a real charger's backups.
+    QString backupFolder;
 };
 
 // The window and batch mode start the same way: the command line's port and speed, else the

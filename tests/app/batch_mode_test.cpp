@@ -192,6 +192,8 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     EXPECT_EQ(contents(path("sim.txt")).count("\r\n"), 12);
     const ProgramRun writeRun = launch({"write", path("sim.txt"), "--simulate", "--quiet"});
     EXPECT_EQ(writeRun.status, 0) << writeRun.err.toStdString();
+    // The simulator's backups stay apart from a real charger's.
+    EXPECT_TRUE(writeRun.err.contains("/backups/simulator/charger-")) << writeRun.err.toStdString();
 
     const ProgramRun help = launch({"--help"});
     EXPECT_EQ(help.status, 0);

@@ -29,6 +29,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace velmora {
 
@@ -343,7 +345,9 @@ void MainWindow::prependToLog(const QByteArray &block) {
     // The newest reply stands at the top; the text box shows CR LF as one line break.
     QString text = QString::fromLatin1(block);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    txtLog->setPlainText(text + txtLog->toPlainText());
+    // Inserted in front rather than the whole log set again, which would lay it all out anew.
+    QTextCursor start(txtLog->document());
+    start.insertText(text);
 }
 
 WriteOptions MainWindow::writeOptions() const {

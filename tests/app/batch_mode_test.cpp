@@ -1,7 +1,7 @@
 #include "app/main_window.h"
+#include "awkward_files.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
-#include "special_files.h"
 #include "velmora_version.h"
 
 #include <QAction>
@@ -235,7 +235,7 @@ TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
 // file, node and folder stays as it was. Refusals come at once, so a run that is still going after
 // a few seconds (reading an endless device, waiting on a FIFO) is killed and fails.
 TEST_F(BatchModeTest, BadFilesAreRefusedBeforeTheChargerIsAsked) {
-    using namespace special_files;
+    using namespace awkward_files;
     const QByteArray old = "keep me";
     {
         QFile keep(path("keep.txt"));
@@ -305,7 +305,7 @@ TEST_F(BatchModeTest, BadFilesAreRefusedBeforeTheChargerIsAsked) {
 TEST_F(BatchModeTest, ReadOntoAFullDiskFailsAndKeepsTheOldFile) {
     const QString folder = path("full");
     ASSERT_TRUE(QDir().mkdir(folder));
-    special_files::FullFileSystem disk;
+    awkward_files::FullFileSystem disk;
     std::string why;
     if (!disk.mount(folder, &why))
         GTEST_SKIP() << why;

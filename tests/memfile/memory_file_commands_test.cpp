@@ -1,9 +1,9 @@
 #include "memfile/memory_file_commands.h"
 
+#include "awkward_files.h"
 #include "fake_file_prompts.h"
 #include "memfile/memory_file_format.h"
 #include "memfile_fixture.h"
-#include "special_files.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -167,7 +167,7 @@ TEST_F(MemoryFileCommandsTest, TheLastChosenFileIsProposedByBothDialogs) {
 // A FIFO exists, but offering to replace it would be wrong: it is refused before the question.
 TEST_F(MemoryFileCommandsTest, SaveToSomethingOtherThanAFileFailsWithoutTheQuestion) {
     const QString fifo = path(QStringLiteral("fifo"));
-    ASSERT_TRUE(special_files::makeFifo(fifo));
+    ASSERT_TRUE(awkward_files::makeFifo(fifo));
     m_prompts.saveAnswer = fifo;
     const FileCommandResult result = m_commands.save();
     EXPECT_EQ(result.outcome, Outcome::Failed);
@@ -175,7 +175,7 @@ TEST_F(MemoryFileCommandsTest, SaveToSomethingOtherThanAFileFailsWithoutTheQuest
               QStringLiteral("Cannot write \"%1\": it is a FIFO (named pipe), not a regular file")
                   .arg(fifo));
     EXPECT_EQ(m_prompts.asked, QStringList{QStringLiteral("save:")});
-    EXPECT_TRUE(special_files::isFifo(fifo));
+    EXPECT_TRUE(awkward_files::isFifo(fifo));
 }
 
 TEST_F(MemoryFileCommandsTest, SaveOfATextBeyondLatin1FailsBeforeAsking) {

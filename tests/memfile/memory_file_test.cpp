@@ -1,8 +1,8 @@
 #include "memfile/memory_file.h"
 
+#include "awkward_files.h"
 #include "memfile/memory_file_format.h"
 #include "memfile_fixture.h"
-#include "special_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +26,7 @@ using testing::AsNobody;
 using testing::fillTenRows;
 using testing::readBytes;
 using testing::writeBytes;
-using namespace special_files;
+using namespace awkward_files;
 
 class MemoryFile : public testing::TenRowsInAFolder {
 protected:

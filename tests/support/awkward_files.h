@@ -15,8 +15,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-// Things a file name can name besides a regular file, made inside a test's own folder.
-namespace special_files {
+// Files a careful program must not treat as regular ones (FIFOs, sockets, device nodes) and a
+// full file system, made inside a test's own folder.
+namespace awkward_files {
 
 inline bool makeFifo(const QString &path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
@@ -108,4 +109,4 @@ private:
     bool m_mounted = false;
 };
 
-} // namespace special_files
+} // namespace awkward_files

@@ -5,7 +5,6 @@
 #include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
-#include "charger/write_check.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
@@ -15,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <memory>
 
 namespace velmora {
 
@@ -34,9 +34,12 @@ int runCommand(ChargerCommand &command, bool quiet) {
     });
     QObject::connect(&command, &ChargerCommand::finished,
                      [] { QCoreApplication::exit(kExitDone); });
-    QObject::connect(&command, &ChargerCommand::failed, [](const QString &message) {
+    // A write refused by its check sent nothing, not even opened the port: the file is at fault.
+    auto refused = std::make_shared<bool>(false);
+    QObject::connect(&command, &ChargerCommand::refused, [refused] { *refused = true; });
+    QObject::connect(&command, &ChargerCommand::failed, [refused](const QString &message) {
         say(message);
-        QCoreApplication::exit(kExitCharger);
+        QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
     });
     command.start();
     return QCoreApplication::exec();
@@ -66,10 +69,6 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     } else if (const auto error = loadMemoryFile(path, table, calibration)) {
         // A bad file sends nothing: it is checked whole before the port is touched.
         say(*error);
-        return kExitFile;
-    } else if (const WriteCheck check = checkWriteAll(table, calibration); !check.passed()) {
-        // So are its values: the write itself checks them again, but the port stays closed.
-        say(QStringLiteral("%1: %2").arg(shownFileName(path), check.message()));
         return kExitFile;
     }
 

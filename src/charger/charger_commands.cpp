@@ -58,23 +58,9 @@ struct MemoryRead {
     bool heardAnything = false;
 };
 
-// What a write sent for one memory, to compare with what the charger reports afterwards.
-struct SentMemory {
-    // Key of the reply line, table column, text sent.
-    struct Value {
-        const char *key;
-        int column;
-        QString text;
-    };
-    QList<Value> values;
-};
-
-// The heading of a table column, as the user sees it: "Current (mA)".
-QString columnHeading(int column) {
-    return QString::fromLatin1(kMemoryTableHeadings)
-        .split(QLatin1Char('|'))
-        .value(column)
-        .trimmed();
+// The calibration field as the window's signals number it: 0 mA/AD, 1 mV/AD.
+int fieldNumber(CalibrationField field) {
+    return field == CalibrationField::MilliAmps ? 0 : 1;
 }
 
 // Only a second command started beside a running one meets a busy link; the window and batch
@@ -132,7 +118,6 @@ public:
         run([this, text] { emit q.statusChanged(text); });
     }
 
-    QString cell(int index, int column) const { return table.TextMatrix(index + 1, column); }
     bool isMemoryRow(int index) const {
         return index >= 0 && index < MemoryTable::kMemoryRows && index + 1 < table.Rows();
     }
@@ -145,8 +130,8 @@ public:
     WriteCheck checked;
     // Before a write: reads every memory and the calibration into the backup and keeps it.
     void addBackup();
-    void confirmMemory(int n, const SentMemory &sent, const MemoryRead &read);
-    void confirmCalibration(const QString &mA, const QString &mV, const MemoryRead &read);
+    void confirmMemory(const CheckedMemory &sent, const MemoryRead &read);
+    void confirmCalibration(const CheckedCalibration &sent, const MemoryRead &read);
     // Ends a write whose values were not all confirmed.
     void failWrite(const QString &what, const QStringList &details);
 
@@ -168,6 +153,7 @@ public:
     bool isRead = false;
     bool cleared = false;
     QStringList problems;
+    const Label readEnd = newLabel();
 
     void advance();
     void finish();
@@ -188,6 +174,7 @@ void ChargerCommand::Private::addReadAll() {
         run([this, n] { emit q.memoryStarted(n); });
         addReadMemory(n, [this](int index, const MemoryRead &read) { onMemoryRead(index, read); });
     }
+    place(readEnd);
     run([this] { endRead(); });
 }
 
@@ -253,7 +240,7 @@ void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
             problems << QStringLiteral("memory %1: no reply").arg(m);
             emit q.memoryProblem(m, QStringLiteral("no reply"));
         }
-        next = steps.size() - 1; // straight to the end of the read
+        next = *readEnd;
         return;
     }
     QByteArray copy = read.block; // the parser consumes its text; the log has the block whole
@@ -319,20 +306,23 @@ void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
         checked = check();
         if (checked.passed())
             return;
-        for (const WriteProblem &problem : checked.problems) {
-            if (problem.kind == WriteProblem::Kind::Cell)
-                emit q.valueProblem(problem.memoryIndex, problem.column, problem.reason);
-            else if (problem.kind == WriteProblem::Kind::Calibration)
-                emit q.valueProblem(-1, problem.field == CalibrationField::MilliAmps ? 0 : 1,
-                                    problem.reason);
-        }
-        const WriteProblem &first = checked.problems.front();
-        if (first.kind == WriteProblem::Kind::Cell)
-            emit q.refused(first.memoryIndex, first.column);
-        else if (first.kind == WriteProblem::Kind::Calibration)
-            emit q.refused(-1, first.field == CalibrationField::MilliAmps ? 0 : 1);
-        else
-            emit q.refused(-2, 0);
+        // Cells and fields as the signals name them; the table as a whole is memory -2.
+        auto where = [](const WriteProblem &problem) -> std::pair<int, int> {
+            switch (problem.kind) {
+            case WriteProblem::Kind::Cell:
+                return {problem.memoryIndex, problem.column};
+            case WriteProblem::Kind::Calibration:
+                return {-1, fieldNumber(problem.field)};
+            case WriteProblem::Kind::Table:
+                break;
+            }
+            return {-2, 0};
+        };
+        for (const WriteProblem &problem : checked.problems)
+            if (const auto [index, column] = where(problem); index != -2)
+                emit q.valueProblem(index, column, problem.reason);
+        const auto [index, column] = where(checked.problems.front());
+        emit q.refused(index, column);
         const qsizetype count = checked.problems.size();
         fail(QStringLiteral("NOTHING SENT: %1 %2 cannot be written.\n%3")
                  .arg(count)
@@ -342,63 +332,54 @@ void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
 }
 
 void ChargerCommand::Private::addWriteMemory(int index) {
-    // Whether there is a row to write is decided when this memory's turn comes; a row that is
-    // not a memory row sends nothing and leaves the status line alone.
-    const Label end = newLabel();
-    skipTo(end, [this, index] { return !isMemoryRow(index); });
     status(QStringLiteral("WRITING MEM %1...").arg(index));
     run([this, index] { emit q.memoryStarted(index); });
-    // The texts are the checked copy of the row; what was sent is kept for the read-back.
-    auto sent = std::make_shared<SentMemory>();
+    // What goes out, and what the read-back compares with, is the checked copy of the row.
+    auto sent = std::make_shared<CheckedMemory>();
     run([this, index, sent] {
-        sent->values.clear();
-        for (const CheckedMemory &memory : checked.memories) {
-            if (memory.index != index)
-                continue;
-            sent->values = {{"TY", 1, memory.typeCode},
-                            {"CU", 2, memory.current},
-                            {"TE", 3, memory.temperature},
-                            {"DR", 4, memory.drop},
-                            {"TL", 5, memory.time}};
-        }
+        for (const CheckedMemory &memory : checked.memories)
+            if (memory.index == index)
+                *sent = memory;
     });
-    send([index] { return protocol::selectCommand(index); }, true);
-    const char letters[] = {'Y', 'C', 'T', 'D', 'I'};
-    for (int v = 0; v < 5; ++v)
-        send(
-            [sent, v, letter = letters[v]] {
-                return protocol::valueCommand(letter, sent->values.value(v).text);
-            },
-            true);
+    // S n, then Y, C, T, D and I.
+    for (int text = 0; text < 6; ++text)
+        send([sent, text] { return sent->commandTexts().at(text); }, true);
     if (options.verify) {
-        addReadMemory(
-            index, [this, sent](int n, const MemoryRead &read) { confirmMemory(n, *sent, read); });
+        addReadMemory(index,
+                      [this, sent](int, const MemoryRead &read) { confirmMemory(*sent, read); });
     }
     status(QStringLiteral("WROTE OK."));
-    place(end);
 }
 
 void ChargerCommand::Private::addWriteCalibration(int confirmWith) {
     status(QStringLiteral("WRITING CALIBRATION DATA..."));
-    auto sent = std::make_shared<std::pair<QString, QString>>();
-    run([this, sent] {
-        if (checked.calibration)
-            *sent = {checked.calibration->mA, checked.calibration->mV};
-    });
-    send([sent] { return protocol::valueCommand('A', sent->first); }, true);
-    send([sent] { return protocol::valueCommand('V', sent->second); }, true);
+    auto sent = std::make_shared<CheckedCalibration>();
+    run([this, sent] { *sent = checked.calibration.value_or(CheckedCalibration{}); });
+    // A, then V.
+    for (int text = 0; text < 2; ++text)
+        send([sent, text] { return sent->commandTexts().at(text); }, true);
     if (options.verify) {
         // The calibration travels in every memory's block; selecting one changes nothing.
         addReadMemory(confirmWith, [this, sent](int, const MemoryRead &read) {
-            confirmCalibration(sent->first, sent->second, read);
+            confirmCalibration(*sent, read);
         });
     }
     status(QStringLiteral("WROTE OK."));
 }
 
-void ChargerCommand::Private::confirmMemory(int n, const SentMemory &sent, const MemoryRead &read) {
+void ChargerCommand::Private::confirmMemory(const CheckedMemory &sent, const MemoryRead &read) {
+    const struct {
+        const char *key;
+        int column;
+        QString text;
+    } values[] = {{"TY", 1, sent.typeCode},
+                  {"CU", 2, sent.current},
+                  {"TE", 3, sent.temperature},
+                  {"DR", 4, sent.drop},
+                  {"TL", 5, sent.time}};
+    const int n = sent.index;
     if (!read.check.isGood()) {
-        for (const SentMemory::Value &value : sent.values)
+        for (const auto &value : values)
             emit q.valueProblem(n, value.column, QStringLiteral("not confirmed"));
         return failWrite(
             QStringLiteral("memory %1").arg(n),
@@ -406,7 +387,7 @@ void ChargerCommand::Private::confirmMemory(int n, const SentMemory &sent, const
     }
     const QMap<QString, QString> reported = replyValues(read.block);
     QStringList differences;
-    for (const SentMemory::Value &value : sent.values) {
+    for (const auto &value : values) {
         const QString got = reported.value(QLatin1String(value.key));
         // Compared as numbers: the charger reports each value in its own form.
         if (numberForm(value.text) == got)
@@ -415,45 +396,45 @@ void ChargerCommand::Private::confirmMemory(int n, const SentMemory &sent, const
         const QString shownGot = value.column == 1 ? protocol::typeName(got) : got;
         const QString reason =
             QStringLiteral("sent %1, the charger reports %2").arg(shownSent, shownGot);
-        differences << QStringLiteral("%1: %2").arg(columnHeading(value.column), reason);
+        differences << QStringLiteral("%1: %2").arg(memoryColumnName(value.column), reason);
         emit q.valueProblem(n, value.column, reason);
     }
     if (!differences.isEmpty())
         failWrite(QStringLiteral("memory %1").arg(n), differences);
 }
 
-void ChargerCommand::Private::confirmCalibration(const QString &mA, const QString &mV,
+void ChargerCommand::Private::confirmCalibration(const CheckedCalibration &sent,
                                                  const MemoryRead &read) {
-    if (!read.check.isGood()) {
-        emit q.valueProblem(-1, 0, QStringLiteral("not confirmed"));
-        emit q.valueProblem(-1, 1, QStringLiteral("not confirmed"));
+    const QMap<QString, QString> reported =
+        read.check.isGood() ? replyValues(read.block) : QMap<QString, QString>{};
+    const bool carried =
+        reported.contains(QStringLiteral("MA")) && reported.contains(QStringLiteral("MV"));
+    if (!carried) {
+        for (const CalibrationField field :
+             {CalibrationField::MilliAmps, CalibrationField::MilliVolts})
+            emit q.valueProblem(-1, fieldNumber(field), QStringLiteral("not confirmed"));
         return failWrite(
             QStringLiteral("the calibration"),
-            {QStringLiteral("the charger's reply when asked: %1").arg(read.check.reason())});
-    }
-    const QMap<QString, QString> reported = replyValues(read.block);
-    if (!reported.contains(QStringLiteral("MA")) || !reported.contains(QStringLiteral("MV"))) {
-        emit q.valueProblem(-1, 0, QStringLiteral("not confirmed"));
-        emit q.valueProblem(-1, 1, QStringLiteral("not confirmed"));
-        return failWrite(QStringLiteral("the calibration"),
-                         {QStringLiteral("the charger's replies carry no MA or MV line, so the "
-                                         "calibration could not be confirmed")});
+            {read.check.isGood()
+                 ? QStringLiteral("the charger's replies carry no MA or MV line, so "
+                                  "the calibration could not be confirmed")
+                 : QStringLiteral("the charger's reply when asked: %1").arg(read.check.reason())});
     }
     QStringList differences;
     const struct {
-        int field;
-        const char *name;
+        CalibrationField field;
         const char *key;
         QString text;
-    } values[] = {{0, "mA/AD", "MA", mA}, {1, "mV/AD", "MV", mV}};
+    } values[] = {{CalibrationField::MilliAmps, "MA", sent.mA},
+                  {CalibrationField::MilliVolts, "MV", sent.mV}};
     for (const auto &value : values) {
         const QString got = reported.value(QLatin1String(value.key));
         if (numberForm(value.text) == got)
             continue;
         const QString reason =
             QStringLiteral("sent %1, the charger reports %2").arg(value.text, got);
-        differences << QStringLiteral("%1 calibration: %2").arg(QLatin1String(value.name), reason);
-        emit q.valueProblem(-1, value.field, reason);
+        differences << QStringLiteral("%1: %2").arg(calibrationFieldName(value.field), reason);
+        emit q.valueProblem(-1, fieldNumber(value.field), reason);
     }
     if (!differences.isEmpty())
         failWrite(QStringLiteral("the calibration"), differences);

@@ -45,15 +45,6 @@ std::optional<QString> checkedTypeCode(const QString &typeCell) {
     return std::nullopt;
 }
 
-QString typeCode(const QString &typeCell) {
-    // Every unknown or empty cell: the charger's default type.
-    return checkedTypeCode(typeCell).value_or(QStringLiteral("0"));
-}
-
-QByteArray typeCommand(const QString &typeCell) {
-    return valueCommand('Y', typeCode(typeCell));
-}
-
 QString typeName(const QString &code) {
     for (std::size_t i = 0; i < kTypeNames.size(); ++i)
         if (code == QString::number(i))

@@ -24,13 +24,6 @@ QByteArray valueCommand(char letter, const QString &text);
 // cell, so a write can refuse it instead of sending a type the user did not choose.
 std::optional<QString> checkedTypeCode(const QString &typeCell);
 
-// The type code of the original write commands: checkedTypeCode(), and "0" (NiCd) for every other
-// cell, the empty one included. Only for writes that do not check their cells first.
-QString typeCode(const QString &typeCell);
-
-// "Y", the type code of `typeCell`, CR.
-QByteArray typeCommand(const QString &typeCell);
-
 // The name shown for a type code from the charger: "0" -> "NiCd", "1" -> "NiMh", "2" -> "LiIon";
 // any other text is returned unchanged, so an unknown type stays visible.
 QString typeName(const QString &code);

@@ -46,11 +46,6 @@ QString calibrationFieldName(CalibrationField field) {
                                                 : QStringLiteral("mV/AD calibration");
 }
 
-QString memoryColumnName(int column) {
-    const QStringList headings = QString::fromLatin1(kMemoryTableHeadings).split(QLatin1Char('|'));
-    return headings.value(column).trimmed();
-}
-
 std::optional<QString> typeTextProblem(const QString &text) {
     if (protocol::checkedTypeCode(text))
         return std::nullopt;

@@ -25,8 +25,6 @@ enum class CalibrationField { MilliAmps, MilliVolts };
 
 // The name of a calibration value in messages: "mA/AD calibration", "mV/AD calibration".
 QString calibrationFieldName(CalibrationField field);
-// The heading of a table column without its padding: "Type", "Current (mA)", ...
-QString memoryColumnName(int column);
 
 // One reason why a write may not go out.
 struct WriteProblem {

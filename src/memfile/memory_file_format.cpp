@@ -147,13 +147,6 @@ std::optional<QString> firstBeyondLatin1(const QString &text) {
     return std::nullopt;
 }
 
-// The heading of a stored column as the grid shows it, without the blanks that widen it.
-QString columnHeading(int column) {
-    return QString::fromLatin1(kMemoryTableHeadings)
-        .section(QLatin1Char('|'), column, column)
-        .trimmed();
-}
-
 void appendQuoted(QString &line, const QString &text) {
     line += QLatin1Char('"');
     line += text;
@@ -187,7 +180,7 @@ std::optional<QString> findUnstorableText(const MemoryTable &table,
             if (const auto character = firstBeyondLatin1(table.TextMatrix(row, column))) {
                 return QStringLiteral("the text of memory %1 in column \"%2\" holds %3")
                            .arg(row - 1)
-                           .arg(columnHeading(column), *character) +
+                           .arg(memoryColumnName(column), *character) +
                        cannotStore;
             }
         }

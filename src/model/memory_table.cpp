@@ -11,4 +11,10 @@ std::optional<QString> missingMemoryRows(const MemoryTable &table) {
         .arg(MemoryTable::kMemoryRows);
 }
 
+QString memoryColumnName(int column) {
+    return QString::fromLatin1(kMemoryTableHeadings)
+        .section(QLatin1Char('|'), column, column)
+        .trimmed();
+}
+
 } // namespace velmora

@@ -35,6 +35,10 @@ public:
 // ("the table holds only 3 of the 10 memory rows"), or nothing when it holds them all.
 std::optional<QString> missingMemoryRows(const MemoryTable &table);
 
+// The heading of a column as messages name it, without the blanks that widen it: "Type",
+// "Current (mA)".
+QString memoryColumnName(int column);
+
 // Headings of columns 0 to 6, separated by '|'; the blanks after "Type" widen that column.
 inline constexpr const char *kMemoryTableHeadings =
     "#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon";

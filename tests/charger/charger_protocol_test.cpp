@@ -32,33 +32,31 @@ namespace {
 
 struct TypeCase {
     const char *cell;
-    const char *code; // what the unchecked write sends
-    bool known;       // whether the checked write accepts the cell
+    const char *code; // the type code, or null for a cell that names no type
 };
 
 void PrintTo(const TypeCase &c, std::ostream *os) {
-    *os << '"' << c.cell << "\" -> \"" << c.code << '"';
+    *os << '"' << c.cell << "\" -> " << (c.code ? c.code : "none");
 }
 
 class TypeCodeTable : public ::testing::TestWithParam<TypeCase> {};
 
-TEST_P(TypeCodeTable, TranslatesTheTypeCell) {
+TEST_P(TypeCodeTable, TranslatesOnlyACellThatNamesAType) {
     const QString cell = QString::fromUtf8(GetParam().cell);
-    EXPECT_EQ(protocol::typeCode(cell), GetParam().code);
-    EXPECT_EQ(protocol::typeCommand(cell), QByteArray("Y") + GetParam().code + QByteArray("\r"));
     EXPECT_EQ(protocol::checkedTypeCode(cell),
-              GetParam().known ? std::optional<QString>(GetParam().code) : std::nullopt);
+              GetParam().code ? std::optional<QString>(GetParam().code) : std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, TypeCodeTable,
-    ::testing::Values(
-        TypeCase{"NiCd", "0", true}, TypeCase{"nicd", "0", true}, TypeCase{"NiMh", "1", true},
-        TypeCase{"NIMH", "1", true}, TypeCase{"nImH", "1", true}, TypeCase{"LiIon", "2", true},
-        TypeCase{"liion", "2", true}, TypeCase{"LIION", "2", true}, TypeCase{"LiIon ", "0", false},
-        TypeCase{" NiMh", "0", false}, TypeCase{"Li Ion", "0", false}, TypeCase{"Pb", "0", false},
-        TypeCase{"", "0", false}, TypeCase{"1", "0", false}, TypeCase{"2", "0", false},
-        TypeCase{"NiMh\t", "0", false}, TypeCase{"n\u0131mh", "0", false}));
+INSTANTIATE_TEST_SUITE_P(Cells, TypeCodeTable,
+                         ::testing::Values(TypeCase{"NiCd", "0"}, TypeCase{"nicd", "0"},
+                                           TypeCase{"NiMh", "1"}, TypeCase{"NIMH", "1"},
+                                           TypeCase{"nImH", "1"}, TypeCase{"LiIon", "2"},
+                                           TypeCase{"liion", "2"}, TypeCase{"LIION", "2"},
+                                           TypeCase{"LiIon ", nullptr}, TypeCase{" NiMh", nullptr},
+                                           TypeCase{"Li Ion", nullptr}, TypeCase{"Pb", nullptr},
+                                           TypeCase{"", nullptr}, TypeCase{"1", nullptr},
+                                           TypeCase{"2", nullptr}, TypeCase{"NiMh\t", nullptr},
+                                           TypeCase{"n\u0131mh", nullptr}));
 
 } // namespace
 
@@ -72,5 +70,5 @@ TEST(ChargerProtocol, TypeNameShowsKnownCodesAndKeepsOthers) {
 
 TEST(ChargerProtocol, TypeNameAndTypeCodeAreInverse) {
     for (const char *code : {"0", "1", "2"})
-        EXPECT_EQ(protocol::typeCode(protocol::typeName(code)), code);
+        EXPECT_EQ(protocol::checkedTypeCode(protocol::typeName(code)), code);
 }

@@ -135,17 +135,15 @@ TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
     ASSERT_TRUE(check.passed()) << check.message().toStdString();
     EXPECT_TRUE(check.message().isEmpty());
 
-    // What the unchecked commands built from the same table, cell by cell.
-    QList<QByteArray> expected;
-    for (int m = 0; m < 10; ++m) {
-        expected << protocol::selectCommand(m)
-                 << protocol::typeCommand(m_table.TextMatrix(m + 1, 1));
-        for (const auto &[column, letter] : {std::pair{2, 'C'}, {3, 'T'}, {4, 'D'}, {5, 'I'}})
-            expected << protocol::valueCommand(letter, m_table.TextMatrix(m + 1, column));
-    }
-    expected << "A2.5\r"
-             << "V4.88\r";
-    EXPECT_EQ(check.commandTexts(), expected);
+    // Memory by memory S, Y, C, T, D and I, the cells as typed; then A and V.
+    const QList<QByteArray> texts = check.commandTexts();
+    ASSERT_EQ(texts.size(), 62);
+    EXPECT_EQ(texts.mid(0, 6),
+              (QList<QByteArray>{"S0\r", "Y0\r", "C100\r", "T40\r", "D2\r", "I3600\r"}));
+    EXPECT_EQ(texts.mid(6, 2), (QList<QByteArray>{"S1\r", "Y1\r"}));
+    EXPECT_EQ(texts.mid(54, 6),
+              (QList<QByteArray>{"S9\r", "Y0\r", "C1000\r", "T49\r", "D11\r", "I3609\r"}));
+    EXPECT_EQ(texts.mid(60), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
     ASSERT_EQ(check.memories.size(), 10);
     EXPECT_EQ(check.memories[2].typeCode, "2");
     EXPECT_EQ(check.memories[4].typeCode, "1");

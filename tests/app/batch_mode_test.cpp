@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
 
@@ -61,6 +63,20 @@ protected:
         ASSERT_TRUE(m_sim.start(&error)) << error;
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    // Writes `bytes` as the file `name` in the test's folder.
+    bool put(const char *name, const QByteArray &bytes) const {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+    // A memory file whose every memory is of `type` with the current `current(m)`, 41 C, 7 mV and
+    // 7200 s, and whose calibration is 3.1 and 5.2.
+    static QByteArray memoryFile(const char *type, const std::function<QByteArray(int)> &current) {
+        QByteArray file;
+        for (int m = 0; m < 10; ++m)
+            file += QByteArray::number(m) + ",\"" + type + "\",\"" + current(m) +
+                    "\",\"41\",\"7\",\"7200\"\r\n";
+        return file + "\"3.1\"\r\n\"5.2\"\r\n";
+    }
     QString device() const { return QString::fromStdString(m_sim.devicePath()); }
     ProgramRun launch(QStringList arguments, int limit = 60000) {
         return runProgram(arguments, m_dir.filePath("config"), limit);
@@ -96,13 +112,8 @@ TEST_F(BatchModeTest, ReadSavesWhatTheWindowSavesAfterAReadOfTheSameCharger) {
 }
 
 TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
-    QFile file(path("in.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int m = 0; m < 10; ++m)
-        file.write(QByteArray::number(m) + ",\"LiIon\",\"" + QByteArray::number(1000 + m) +
-                   "\",\"41\",\"7\",\"7200\"\r\n");
-    file.write("\"3.1\"\r\n\"5.2\"\r\n");
-    file.close();
+    ASSERT_TRUE(
+        put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
 
     // What a saved file of the charger's settings before the write looks like.
     QByteArray before;
@@ -134,14 +145,8 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
 }
 
 TEST_F(BatchModeTest, ExitStatusesAndTheirMessages) {
-    QFile existing(path("existing.txt"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("keep me");
-    existing.close();
-    QFile bad(path("bad.txt"));
-    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
-    bad.write("0,\"NiCd\"\r\n");
-    bad.close();
+    ASSERT_TRUE(put("existing.txt", "keep me"));
+    ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
 
     struct Case {
         const char *what;
@@ -204,10 +209,7 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
 }
 
 TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
-    QFile existing(path("existing.txt"));
-    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
-    existing.write("keep me");
-    existing.close();
+    ASSERT_TRUE(put("existing.txt", "keep me"));
 
     struct Case {
         const char *what;
@@ -327,17 +329,11 @@ TEST_F(BatchModeTest, ReadOntoAFullDiskFailsAndKeepsTheOldFile) {
 }
 
 TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
-    auto writeFile = [&](const char *name, const QByteArray &current7) {
-        QFile file(path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int m = 0; m < 10; ++m)
-            file.write(QByteArray::number(m) + ",\"NiMh\",\"" +
-                       (m == 7 ? current7 : QByteArray::number(500 + m)) +
-                       "\",\"41\",\"7\",\"7200\"\r\n");
-        file.write("\"3.1\"\r\n\"5.2\"\r\n");
+    const auto current = [](const QByteArray &current7) {
+        return [current7](int m) { return m == 7 ? current7 : QByteArray::number(500 + m); };
     };
-    writeFile("good.txt", "507");
-    writeFile("bad.txt", "1100abc");
+    ASSERT_TRUE(put("good.txt", memoryFile("NiMh", current("507"))));
+    ASSERT_TRUE(put("bad.txt", memoryFile("NiMh", current("1100abc"))));
 
     struct Case {
         const char *what;

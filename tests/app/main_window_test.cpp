@@ -1,12 +1,11 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "charger/serial_link.h"
-#include "fake_file_prompts.h"
 #include "memfile/backup_store.h"
 #include "modal_dialog.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
-#include "window_test_support.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,20 +41,12 @@ namespace {
 // A port name that cannot exist, so a command that slips through fails at once and harmlessly.
 const PortSettings kNoPort{QStringLiteral("/nonexistent/velmora-test-port"), 19200};
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public window_test::WindowFixture {
 protected:
+    MainWindowTest() : WindowFixture(kNoPort) {}
     void SetUp() override {
-        ASSERT_TRUE(m_settingsDir.isValid());
-        window_test::keepSettingsIn(m_settingsDir);
         QCoreApplication::setOrganizationName(QStringLiteral("velmora-window-test"));
-        auto prompts = std::make_unique<FakeFilePrompts>();
-        m_prompts = prompts.get();
-        m_window = std::make_unique<MainWindow>(kNoPort, std::move(prompts));
-        ASSERT_TRUE(window_test::showActive(*m_window));
-    }
-    void TearDown() override {
-        window_test::closeOtherWindows(m_window.get());
-        m_window.reset();
+        WindowFixture::SetUp();
     }
 
     template <typename T> T *find(const char *name) {
@@ -64,10 +55,6 @@ protected:
         return found;
     }
     QAction *action(const char *name) { return find<QAction>(name); }
-
-    QTemporaryDir m_settingsDir;
-    FakeFilePrompts *m_prompts = nullptr;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
 #include "table/memory_grid.h"
-#include "window_test_support.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,18 +198,7 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     EXPECT_EQ(m_window->grid().TextMatrix(4, 2), cellBefore);
 }
 
-namespace {
-// Edits a cell as the user does: double click, type over the text, Enter.
-void editCell(MemoryGrid &grid, int row, int column, const QString &text) {
-    const QRect cell = grid.visualItemRect(grid.item(row - 1, column - 1));
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
-    auto *editor = grid.parentWidget()->findChild<QLineEdit *>("txtVal");
-    ASSERT_TRUE(editor && editor->isVisible());
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-} // namespace
+using window_test::editCell;
 
 TEST_F(WindowChargerTest, AReadAndEachFinishedWriteSetTheReference) {
     MemoryGrid &grid = m_window->grid();

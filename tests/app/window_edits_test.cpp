@@ -1,9 +1,8 @@
 #include "app/calibration_text_field.h"
 #include "app/main_window.h"
-#include "fake_file_prompts.h"
 #include "qt_printers.h"
 #include "table/memory_grid.h"
-#include "window_test_support.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,15 +28,13 @@ const QString kModifiedTitle =
     QStringLiteral("PIC Velmora Controller* - /nonexistent/velmora-edits-port at 19200 baud");
 
 // The window with a full table loaded from a file, edited with real mouse and key events.
-class WindowEditsTest : public ::testing::Test {
+class WindowEditsTest : public window_test::WindowFixture {
 protected:
+    WindowEditsTest() : WindowFixture(kNoPort) {}
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        window_test::keepSettingsIn(m_dir);
-        auto prompts = std::make_unique<FakeFilePrompts>();
-        m_prompts = prompts.get();
-        m_window = std::make_unique<MainWindow>(kNoPort, std::move(prompts));
-        ASSERT_TRUE(window_test::showActive(*m_window));
+        WindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         QFile file(path("memories.txt"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(window_test::twelveLineMemoryFile());
@@ -47,12 +44,6 @@ protected:
         ASSERT_EQ(grid().Rows(), 11);
         m_prompts->asked.clear();
     }
-    void TearDown() override {
-        window_test::closeOtherWindows(m_window.get());
-        m_window.reset();
-    }
-
-    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
     MemoryGrid &grid() { return m_window->grid(); }
     CalibrationTextField *field(const char *name) {
         return m_window->findChild<CalibrationTextField *>(QLatin1String(name));
@@ -61,13 +52,7 @@ protected:
     QMessageBox *question() { return m_window->findChild<QMessageBox *>("discardQuestion"); }
 
     void editCell(int row, int column, const QString &text) {
-        const QRect cell = grid().visualItemRect(grid().item(row - 1, column - 1));
-        QTest::mouseDClick(grid().viewport(), Qt::LeftButton, {}, cell.center());
-        auto *editor = m_window->findChild<QLineEdit *>("txtVal");
-        ASSERT_TRUE(editor->isVisible());
-        editor->selectAll();
-        QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        window_test::editCell(grid(), row, column, text);
     }
     // Replaces a field's text with keys: End, Shift+Home, then the new text.
     void typeInto(QLineEdit *line, const QString &text) {
@@ -76,10 +61,6 @@ protected:
         QTest::keyClick(line, Qt::Key_Home, Qt::ShiftModifier);
         QTest::keyClicks(line, text);
     }
-
-    QTemporaryDir m_dir;
-    FakeFilePrompts *m_prompts = nullptr;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace

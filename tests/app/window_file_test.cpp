@@ -1,7 +1,6 @@
 #include "app/main_window.h"
-#include "fake_file_prompts.h"
 #include "table/memory_grid.h"
-#include "window_test_support.h"
+#include "window_fixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,22 +17,9 @@ using namespace velmora;
 
 namespace {
 
-class WindowFileTest : public ::testing::Test {
+class WindowFileTest : public window_test::WindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        window_test::keepSettingsIn(m_dir);
-        auto prompts = std::make_unique<FakeFilePrompts>();
-        m_prompts = prompts.get();
-        m_window = std::make_unique<MainWindow>(
-            PortSettings{QStringLiteral("/nonexistent/port"), 19200}, std::move(prompts));
-        ASSERT_TRUE(window_test::showActive(*m_window));
-    }
-    void TearDown() override {
-        window_test::closeOtherWindows(m_window.get());
-        m_window.reset();
-    }
-    QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
+    WindowFileTest() : WindowFixture({QStringLiteral("/nonexistent/port"), 19200}) {}
     void write(const QString &file, const QByteArray &bytes) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -44,10 +30,6 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     QWidget *field() { return m_window->findChild<QWidget *>("txtmAcalib"); }
-
-    QTemporaryDir m_dir;
-    FakeFilePrompts *m_prompts = nullptr;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace

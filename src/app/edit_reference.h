@@ -11,9 +11,9 @@ namespace velmora {
 class CalibrationTextField;
 class MemoryGrid;
 
-// The texts a write is to send, taken as it starts. An edit made while it runs may or may not go
-// out, depending on when its cell's turn comes; measured against these texts it stays marked
-// either way, so it is never taken for written when it was not.
+// The cell and field texts a write is to send, taken as it starts, which is when the write checks
+// and copies them. An edit made while it runs does not go out, and measured against these texts
+// it stays marked.
 struct WrittenTexts {
     struct Cell {
         int row;

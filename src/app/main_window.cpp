@@ -354,8 +354,6 @@ WriteOptions MainWindow::writeOptions() const {
     return writeOptionsFor(m_writeSafety, m_backups);
 }
 
-// A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
-// starts, become the reference.
 void MainWindow::mnu_read_Click() {
     if (m_running)
         return refuseWhileBusy();
@@ -364,6 +362,8 @@ void MainWindow::mnu_read_Click() {
     });
 }
 
+// A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
+// starts, become the reference.
 void MainWindow::mnu_write_Click() {
     const int index = fgMem->Row() - 1;
     runChargerCommand(

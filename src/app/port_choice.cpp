@@ -46,12 +46,12 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
 }
 
 PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud,
-                        bool simulated) {
+                        bool simulated, const std::function<QList<DetectedPort>()> &detect) {
     const std::optional<PortSettings> remembered = loadRememberedPort();
     // Asking the system for its ports takes a noticeable part of the start-up.
-    const bool detect = !port && !simulated && !(remembered && !remembered->portName.isEmpty());
+    const bool needed = !port && !simulated && !(remembered && !remembered->portName.isEmpty());
     PortSettings settings =
-        chooseStartupPort(remembered, detect ? detectSerialPorts() : QList<DetectedPort>{});
+        chooseStartupPort(remembered, needed ? detect() : QList<DetectedPort>{});
     if (port)
         settings.portName = *port;
     if (baud)

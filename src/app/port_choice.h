@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velmora {
@@ -30,8 +31,10 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
 // The port a run uses: the command line's device and speed where given, the startup choice for
 // the rest. Ports are detected only when the choice needs them: not for an explicit or
 // remembered device, nor on the simulator (`simulated`), whose own device takes the port's place.
+// `detect` asks the system for its ports.
 PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud,
-                        bool simulated = false);
+                        bool simulated = false,
+                        const std::function<QList<DetectedPort>()> &detect = detectSerialPorts);
 
 // The platform's first serial port, used when nothing else is known.
 QString platformFirstPort();

@@ -35,8 +35,8 @@ struct WriteOptions {
 
 // One command that talks to the charger, run as a sequence of steps driven by the link's
 // signals. start() returns at once; the command ends with exactly one of finished() or failed().
-// The table and the calibration fields are read step by step, each value just before its own
-// command text is built, so edits made during a write reach the charger if made in time.
+// A write checks and copies every value it sends before the port is touched, so an edit made
+// while it runs waits for the next write.
 class ChargerCommand : public QObject {
     Q_OBJECT
 public:

@@ -77,3 +77,38 @@ TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
     QSettings().setValue(QStringLiteral("write/backup"), QStringLiteral("false"));
     EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, false}));
 }
+
+TEST(PortChoice, PortsAreDetectedOnlyWhenTheChoiceNeedsThem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-detection-test"));
+    int detections = 0;
+    const auto detect = [&detections] {
+        ++detections;
+        return QList<DetectedPort>{{"/dev/ttyUSB5", "FT232R", true, "FTDI"}};
+    };
+    struct Case {
+        const char *what;
+        std::optional<QString> port;
+        bool simulated;
+        bool remembered;
+        int detections;
+        QString chosen;
+    };
+    const Case cases[] = {
+        {"nothing known", std::nullopt, false, false, 1, "/dev/ttyUSB5"},
+        {"a port given", QString("/dev/ttyACM1"), false, false, 0, "/dev/ttyACM1"},
+        {"on the simulator", std::nullopt, true, false, 0, platformFirstPort()},
+        {"a port remembered", std::nullopt, false, true, 0, "/dev/ttyUSB3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSettings().clear();
+        if (c.remembered)
+            rememberPort({"/dev/ttyUSB3", 19200});
+        detections = 0;
+        EXPECT_EQ(portForRun(c.port, std::nullopt, c.simulated, detect).portName, c.chosen);
+        EXPECT_EQ(detections, c.detections);
+    }
+}

@@ -18,24 +18,29 @@ QString cannotRead(const QString &path, const QString &reason) {
     return QStringLiteral("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
 }
 
-} // namespace
-
-std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
-                                             const CalibrationFields &calibration) {
+// Why the table would not make a good memory file; `bytes` is the file it would make.
+std::optional<QString> whyNotSaved(const MemoryTable &table, const CalibrationFields &calibration,
+                                   const QByteArray &bytes) {
     // Only a read still filling the table leaves it short; a file of empty records would look
     // complete and load without complaint.
     if (auto missing = missingMemoryRows(table))
         return missing;
     if (auto unstorable = findUnstorableText(table, calibration))
         return unstorable;
-    const qsizetype size = formatMemoryFile(table, calibration).size();
-    if (size > kMaxMemoryFileBytes) {
+    if (bytes.size() > kMaxMemoryFileBytes) {
         return QStringLiteral("the texts make a file of %1 bytes, more than a memory file can "
                               "hold (at most %2)")
-            .arg(size)
+            .arg(bytes.size())
             .arg(kMaxMemoryFileBytes);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
+                                             const CalibrationFields &calibration) {
+    return whyNotSaved(table, calibration, formatMemoryFile(table, calibration));
 }
 
 std::optional<QString> checkSaveTarget(const QString &path) {
@@ -46,12 +51,12 @@ std::optional<QString> checkSaveTarget(const QString &path) {
 
 std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
                                       const CalibrationFields &calibration) {
-    if (auto reason = whyTableCannotBeSaved(table, calibration))
+    const QByteArray bytes = formatMemoryFile(table, calibration);
+    if (auto reason = whyNotSaved(table, calibration, bytes))
         return cannotWrite(path, *reason);
     if (auto error = checkSaveTarget(path))
         return error;
 
-    const QByteArray bytes = formatMemoryFile(table, calibration);
     QSaveFile file(path);
     // Unbuffered, so that every write reaches the system and its failure is seen here: with Qt
     // 6.4 a buffered write that fails on close still lets commit() succeed.

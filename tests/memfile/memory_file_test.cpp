@@ -96,16 +96,23 @@ TEST_F(MemoryFile, MissingFileChangesNothingAndSaysWhy) {
     expectUntouched();
 }
 
-TEST_F(MemoryFile, ShortFileChangesNothingAndSaysWhy) {
+TEST_F(MemoryFile, CutFileChangesNothingAndSaysWhere) {
     const QString file = path(QStringLiteral("short.txt"));
-    QByteArray bytes = formatMemoryFile(m_table, m_calibration);
-    bytes.truncate(bytes.indexOf("5,"));
-    ASSERT_TRUE(writeBytes(file, bytes));
-
-    EXPECT_EQ(
-        loadMemoryFile(file, m_table, m_calibration),
-        QStringLiteral("Cannot read \"%1\": the file holds only 30 of the 62 fields").arg(file));
-    expectUntouched();
+    const QByteArray whole = formatMemoryFile(m_table, m_calibration);
+    const std::pair<QByteArray, QString> cases[] = {
+        {whole.left(whole.indexOf("5,")), "it holds only 30 of the 62 fields and ends on line 5"},
+        // mV/AD 4.88 would load as 4.8.
+        {whole.left(whole.size() - 3), "the quoted field 62 of the 62 on line 12 never closes"},
+        {whole.left(whole.size() - 1),
+         "line 12, which holds the last field, does not end with a line break"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        SCOPED_TRACE(reason.toStdString());
+        ASSERT_TRUE(writeBytes(file, bytes));
+        EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration),
+                  QStringLiteral("Cannot read \"%1\": the file is cut short: ").arg(file) + reason);
+        expectUntouched();
+    }
 }
 
 TEST_F(MemoryFile, UnreadableFileChangesNothingAndSaysWhy) {

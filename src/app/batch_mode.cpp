@@ -96,8 +96,11 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)
         return status;
 
-    if (const auto error = saveMemoryFile(path, table, calibration)) {
-        say(*error);
+    // Checked again as the file is put in place: one may have appeared while the charger was read.
+    const ExistingFile existing = line.force ? ExistingFile::Replace : ExistingFile::Keep;
+    if (const auto error = saveMemoryFile(path, table, calibration, existing)) {
+        const bool appeared = !line.force && QFileInfo::exists(path);
+        say(appeared ? *error + QStringLiteral("; give --force to replace it.") : *error);
         return kExitFile;
     }
     return kExitDone;

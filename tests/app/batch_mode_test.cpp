@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velmora;
@@ -30,16 +31,21 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// Runs the real program, as a script would; one that has not ended within `limit` is killed.
-ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
-                      int limit = 60000) {
-    QProcess process;
+// Starts the real program, as a script would, with settings and backups of its own.
+void startProgram(QProcess &process, const QStringList &arguments, const QString &settingsHome) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settingsHome); // no remembered port from elsewhere
     env.insert("XDG_DATA_HOME", settingsHome);   // backups never in the user's own folder
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+}
+
+// Runs the real program to its end; one that has not ended within `limit` is killed.
+ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
+                      int limit = 60000) {
+    QProcess process;
+    startProgram(process, arguments, settingsHome);
     const bool ended = process.waitForFinished(limit);
     EXPECT_TRUE(ended) << "still running after " << limit << " ms";
     if (!ended) {
@@ -189,6 +195,29 @@ TEST_F(BatchModeTest, ExitStatusesAndTheirMessages) {
         launch({"read", path("existing.txt"), "--port", device(), "--force", "--quiet"});
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_EQ(contents(path("existing.txt")).count("\r\n"), 12);
+}
+
+// The check at the start is not the last word: a file that appears while the charger is read is
+// kept, and the read says so.
+TEST_F(BatchModeTest, AReadKeepsAFileThatAppearedWhileItRan) {
+    QProcess process;
+    startProgram(process, {"read", path("late.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto commands = m_sim.receivedCommands();
+            return std::find(commands.begin(), commands.end(), "S5") != commands.end();
+        },
+        20000));
+    ASSERT_TRUE(put("late.txt", "theirs"));
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 3);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("a file of that name exists, so it was left as it is"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("give --force to replace it")) << err.toStdString();
+    EXPECT_EQ(contents(path("late.txt")), "theirs");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"late.txt"});
 }
 
 TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {

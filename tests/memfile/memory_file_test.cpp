@@ -242,6 +242,48 @@ TEST_F(MemoryFile, SaveFollowsALinkToARegularFile) {
     EXPECT_EQ(readBytes(target), formatMemoryFile(m_table, m_calibration));
 }
 
+// A save that must not replace: the name is refused as the file is put in place, whatever
+// stands there by then, and only the finished file ever gets the name.
+TEST_F(MemoryFile, ASaveThatKeepsExistingFilesRefusesATakenNameAtTheLastStep) {
+    const QString fresh = path(QStringLiteral("fresh.txt"));
+    ASSERT_EQ(saveMemoryFile(fresh, m_table, m_calibration, ExistingFile::Keep), std::nullopt);
+    EXPECT_EQ(readBytes(fresh), formatMemoryFile(m_table, m_calibration));
+    // The same rights as a file that a replacing save creates, not a temporary file's.
+    const QString replaced = path(QStringLiteral("replaced.txt"));
+    ASSERT_EQ(saveMemoryFile(replaced, m_table, m_calibration), std::nullopt);
+    EXPECT_EQ(QFileInfo(fresh).permissions(), QFileInfo(replaced).permissions());
+
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a file", [](const QString &p) { return writeBytes(p, "theirs"); }},
+        {"a link to a file",
+         [this](const QString &p) {
+             return writeBytes(path(QStringLiteral("target")), "theirs") &&
+                    QFile::link(path(QStringLiteral("target")), p);
+         }},
+        {"a link to nothing",
+         [this](const QString &p) { return QFile::link(path(QStringLiteral("nowhere")), p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(QStringLiteral("taken.txt"));
+        QFile::remove(target);
+        QFile::remove(path(QStringLiteral("target")));
+        ASSERT_TRUE(c.make(target));
+        const QStringList before = entries();
+        EXPECT_EQ(saveMemoryFile(target, m_table, m_calibration, ExistingFile::Keep),
+                  QStringLiteral("Cannot write \"%1\": a file of that name exists, so it was "
+                                 "left as it is and nothing was saved")
+                      .arg(target));
+        EXPECT_EQ(entries(), before) << "the temporary file was left behind";
+        if (QFileInfo(target).exists()) {
+            EXPECT_EQ(readBytes(target), "theirs");
+        }
+    }
+}
+
 // What the file cannot carry is refused whole, naming where it is, instead of written as '?'.
 TEST_F(MemoryFile, SaveRefusesTextsTheFileCannotCarry) {
     struct Case {

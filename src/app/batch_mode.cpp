@@ -82,17 +82,28 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     SerialLink link;
     link.setSettings(run->settings);
     const BackupStore backups(run->backupFolder);
+    WriteOptions options = writeOptionsFor(line.writeSafety, backups);
+    // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
+    // problem, not the charger's: a script must be able to tell the two apart.
+    auto backupNotKept = std::make_shared<bool>(false);
+    options.keepBackup = [keep = options.keepBackup, backupNotKept](
+                             const MemoryTable &memories, const CalibrationFields &values) {
+        KeptBackup kept = keep(memories, values);
+        *backupNotKept = !kept.error.isEmpty();
+        return kept;
+    };
     const std::unique_ptr<ChargerCommand> command =
         line.mode == CommandLine::Mode::BatchRead
             ? ChargerCommand::readAll(link, table, calibration)
-            : ChargerCommand::writeAll(link, table, calibration,
-                                       writeOptionsFor(line.writeSafety, backups));
+            : ChargerCommand::writeAll(link, table, calibration, std::move(options));
     QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
         say(QStringLiteral("the charger's settings from before the write are kept in %1")
                 .arg(shownFileName(backup)));
     });
-    const int status = runCommand(*command, line.quiet);
+    int status = runCommand(*command, line.quiet);
     link.close();
+    if (status == kExitCharger && *backupNotKept)
+        status = kExitFile;
     if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)
         return status;
 

@@ -34,8 +34,8 @@ NoReplaceRename renameWithoutReplacing(const QString &from, const QString &to) {
 NoReplaceRename renameWithoutReplacing(const QString &from, const QString &to) {
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
-    int result = ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(),
-                             RENAME_NOREPLACE);
+    int result =
+        ::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
         // A file system without the flag: a hard link refuses a taken name just as atomically.
         result = ::link(source.constData(), target.constData());

@@ -220,6 +220,25 @@ TEST_F(BatchModeTest, AReadKeepsAFileThatAppearedWhileItRan) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"late.txt"});
 }
 
+// A backup that cannot be kept stops the write before anything is sent, and its status is the
+// file problem's, not the charger's: a script tells a full disk from a pulled cable.
+TEST_F(BatchModeTest, ABackupThatCannotBeKeptIsAFileProblem) {
+    ASSERT_TRUE(put("in.txt", memoryFile("NiMh", [](int) { return QByteArray("900"); })));
+    // The backup folder's place is taken by a file.
+    ASSERT_TRUE(QDir().mkpath(path("config/velmora/velmora")));
+    ASSERT_TRUE(put("config/velmora/velmora/backups", "in the way"));
+    const sim::MemorySettings before = m_sim.memory(4);
+
+    const ProgramRun result = launch({"write", path("in.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(result.status, 3) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("the backup of the charger's settings could not be kept"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Cannot create the backup folder")) << result.err.toStdString();
+    EXPECT_EQ(m_sim.memory(4), before);
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+}
+
 TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     const ProgramRun readRun = launch({"read", path("sim.txt"), "--simulate", "--quiet"});
     ASSERT_EQ(readRun.status, 0) << readRun.err.toStdString();

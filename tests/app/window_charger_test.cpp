@@ -104,7 +104,9 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     EXPECT_EQ(m_sim.receivedCommands(),
               (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9",
                                         "A3.25", "V5.1", "S0"}));
-    EXPECT_EQ(QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(
+        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files).size(),
+        1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }
@@ -423,7 +425,8 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     EXPECT_TRUE(busyRows.contains(3)) << busyRows.size();
     EXPECT_TRUE(busyRows.contains(10));
     EXPECT_EQ(grid.busyRow(), 0);
-    const QStringList backups = QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files);
+    const QStringList backups =
+        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(find<StatusLine>("lblStatus")->tipText().contains(backups.first()))
         << find<StatusLine>("lblStatus")->tipText().toStdString();

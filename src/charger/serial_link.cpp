@@ -1,5 +1,6 @@
 #include "charger/serial_link.h"
 
+#include "charger/port_device.h"
 #include "charger/port_error.h"
 
 #include <QSerialPort>
@@ -103,7 +104,8 @@ bool SerialLink::ensureOpen(QString *error) {
         return false;
     }
 
-    m_port->setPortName(name);
+    // The lock on the port is taken by this name: the device's own, whatever path was given.
+    m_port->setPortName(canonicalPortDevice(name));
     m_port->setBaudRate(m_settings.baudRate);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);

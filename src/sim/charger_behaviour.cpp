@@ -54,6 +54,8 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     const std::string command(text.substr(start));
     const char letter = command[0];
     const std::string argument = command.substr(1);
+    if (m_commands.size() == kKeptCommands)
+        m_commands.erase(m_commands.begin());
     m_commands.push_back(command);
     if (options.ignoredLetters.find(letter) != std::string::npos && letter != 'S')
         return ChargerReply{std::string(kOk), false};

@@ -64,8 +64,8 @@ bool SerialPortLine::writeByte(char byte, QString *error) {
         return true;
     }
     if (error) {
-        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(),
-                                   true);
+        *error =
+            describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true);
     }
     return false;
 }

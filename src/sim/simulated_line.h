@@ -57,10 +57,10 @@ private:
     bool m_open = false;
     qint32 m_baudRate = 0;
     qint64 m_readBufferSize = 0;
-    std::string m_command;          // received up to its CR
-    std::deque<InFlight> m_onLine;  // sent by the charger, not yet arrived
-    QByteArray m_received;          // arrived, not yet read
-    qint64 m_lineFreeAt = 0;        // when the charger's transmitter is free again
+    std::string m_command;         // received up to its CR
+    std::deque<InFlight> m_onLine; // sent by the charger, not yet arrived
+    QByteArray m_received;         // arrived, not yet read
+    qint64 m_lineFreeAt = 0;       // when the charger's transmitter is free again
 };
 
 } // namespace velmora::sim

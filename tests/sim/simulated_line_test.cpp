@@ -93,8 +93,8 @@ TEST_F(SimulatedLineTest, AReplyTakesItsLineTimeAtTheSpeedTheLinkOpenedWith) {
 }
 
 TEST_F(SimulatedLineTest, WrittenValuesChangeTheSimulatedCharger) {
-    for (const QByteArray &text : {"S2\r", "Y2\r", "C1500\r", "T40\r", "D0\r", "I5400\r",
-                                   "A2.25\r", "V4.9\r"})
+    for (const QByteArray &text :
+         {"S2\r", "Y2\r", "C1500\r", "T40\r", "D0\r", "I5400\r", "A2.25\r", "V4.9\r"})
         ASSERT_TRUE(send(text, true)) << text.constData();
     const sim::MemorySettings memory = m_line.charger().memory(2);
     EXPECT_EQ(memory.type, "2");
@@ -113,6 +113,8 @@ TEST_F(SimulatedLineTest, WhatArrivesUnreadWaitsForTheNextReader) {
 }
 
 TEST_F(SimulatedLineTest, ClosingLosesWhatIsOnTheLineButNotTheChargersState) {
+    // Slow enough that memory 5's block is still on its way when the port closes.
+    m_link.setSettings({kSimulator, 9600});
     ASSERT_TRUE(send("S5\r", false));
     ASSERT_TRUE(send("S", false)); // half a command: the charger waits for the rest
     m_link.close();

@@ -29,7 +29,7 @@ protected:
         QSignalSpy sent(&m_link, &SerialLink::commandSent);
         QSignalSpy failed(&m_link, &SerialLink::failed);
         EXPECT_TRUE(m_link.SendCommand(text, drain));
-        QTest::qWaitFor([&] { return !sent.isEmpty() || !failed.isEmpty(); }, kSignalWaitMs);
+        (void)QTest::qWaitFor([&] { return !sent.isEmpty() || !failed.isEmpty(); }, kSignalWaitMs);
         if (!failed.isEmpty())
             m_failure = failed.first().first().toString();
         return sent.count() == 1;
@@ -82,7 +82,8 @@ TEST_F(SimulatedLineTest, AReplyTakesItsLineTimeAtTheSpeedTheLinkOpenedWith) {
             spread = sinceFirst.elapsed();
         });
         ASSERT_TRUE(send("S4\r", false));
-        QTest::qWaitFor([&] { return arrived.size() >= expected.size(); }, kSignalWaitMs);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return arrived.size() >= expected.size(); }, kSignalWaitMs));
         QObject::disconnect(connection);
         EXPECT_EQ(arrived, expected);
         EXPECT_GT(pieces, 1) << "the whole block arrived at once";
@@ -93,9 +94,9 @@ TEST_F(SimulatedLineTest, AReplyTakesItsLineTimeAtTheSpeedTheLinkOpenedWith) {
 }
 
 TEST_F(SimulatedLineTest, WrittenValuesChangeTheSimulatedCharger) {
-    for (const QByteArray &text :
+    for (const char *text :
          {"S2\r", "Y2\r", "C1500\r", "T40\r", "D0\r", "I5400\r", "A2.25\r", "V4.9\r"})
-        ASSERT_TRUE(send(text, true)) << text.constData();
+        ASSERT_TRUE(send(text, true)) << text;
     const sim::MemorySettings memory = m_line.charger().memory(2);
     EXPECT_EQ(memory.type, "2");
     EXPECT_EQ(memory.current, "1500");

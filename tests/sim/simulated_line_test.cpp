@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace velmora {
@@ -65,31 +66,29 @@ TEST_F(SimulatedLineTest, ASelectIsAnsweredWithThatMemorysBlock) {
     }
 }
 
-TEST_F(SimulatedLineTest, AReplyTakesItsLineTimeAtTheSpeedTheLinkOpenedWith) {
+TEST_F(SimulatedLineTest, NoByteOfAReplyArrivesBeforeItsLineTimeAtTheSpeedItWasOpenedWith) {
     for (const qint32 baud : {19200, 9600}) {
-        m_link.setSettings({kSimulator, baud});
+        sim::SimulatedLine line;
+        ASSERT_TRUE(line.open({kSimulator, baud}, 8192, nullptr));
         const QByteArray expected = blockOf(4);
         QByteArray arrived;
-        int pieces = 0;
-        QElapsedTimer sinceFirst;
-        qint64 spread = 0;
-        const auto connection = QObject::connect(&m_line, &ChargerPort::readyRead, [&] {
-            // Read here, as a port's reader would, and note when each piece came.
-            if (!sinceFirst.isValid())
-                sinceFirst.start();
-            arrived += m_line.read(4096);
-            ++pieces;
-            spread = sinceFirst.elapsed();
+        qint64 earliest = -1; // the smallest margin by which a byte came after its line time
+        QElapsedTimer sinceCr;
+        QObject::connect(&line, &ChargerPort::readyRead, [&] {
+            arrived += line.read(4096);
+            // Byte k cannot be here before the CR and k + 1 characters have crossed the line.
+            const qint64 due = qint64(arrived.size() + 1) * 10 * 1'000'000'000LL / baud;
+            const qint64 margin = sinceCr.nsecsElapsed() - due;
+            earliest = earliest < 0 ? margin : std::min(earliest, margin);
         });
-        ASSERT_TRUE(send("S4\r", false));
+        for (const char byte : QByteArray("S4"))
+            ASSERT_TRUE(line.writeByte(byte, nullptr));
+        sinceCr.start();
+        ASSERT_TRUE(line.writeByte('\r', nullptr));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return arrived.size() >= expected.size(); }, kSignalWaitMs));
-        QObject::disconnect(connection);
         EXPECT_EQ(arrived, expected);
-        EXPECT_GT(pieces, 1) << "the whole block arrived at once";
-        // From its first to its last piece the block spends most of its line time on the wire.
-        const qint64 lineTimeMs = (expected.size() - 1) * 10 * 1000 / baud;
-        EXPECT_GE(spread, lineTimeMs - 5) << baud << " baud";
+        EXPECT_GE(earliest, 0) << "a byte came early at " << baud << " baud";
     }
 }
 

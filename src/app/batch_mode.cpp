@@ -72,16 +72,12 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         return kExitFile;
     }
 
-    QString error;
-    const std::optional<RunPort> run = prepareRunPort(line, &error);
-    if (!run) {
-        say(error);
-        return kExitCharger;
-    }
-
+    const RunPort run = prepareRunPort(line);
     SerialLink link;
-    link.setSettings(run->settings);
-    const BackupStore backups(run->backupFolder);
+    if (run.simulator)
+        run.simulator->attachTo(link);
+    link.setSettings(run.settings);
+    const BackupStore backups(run.backupFolder);
     WriteOptions options = writeOptionsFor(line.writeSafety, backups);
     // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
     // problem, not the charger's: a script must be able to tell the two apart.

@@ -2,6 +2,7 @@
 
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/termination_requests.h"
 #include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
@@ -26,8 +27,10 @@ void say(const QString &text) {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(escapeControlCharacters(text)));
 }
 
-// Runs one charger command to its end on the application's own event loop.
-int runCommand(ChargerCommand &command, bool quiet) {
+// Runs one charger command to its end on the application's own event loop. A request to end
+// (Ctrl+C, kill, a closed terminal) lets the text on its way finish, then stops the command; a
+// second one ends at once.
+int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, [quiet](int index) {
         if (!quiet)
             std::fprintf(stderr, "memory %d of %d\n", index + 1, MemoryTable::kMemoryRows);
@@ -41,6 +44,24 @@ int runCommand(ChargerCommand &command, bool quiet) {
         say(message);
         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
     });
+    QObject::connect(&command, &ChargerCommand::stopped, [](const QString &summary) {
+        say(summary);
+        QCoreApplication::exit(kExitInterrupted);
+    });
+    QObject::connect(&requests, &TerminationRequests::requested, &command,
+                     [&command, &requests](const QString &name) {
+                         if (requests.count() == 1) {
+                             say(QStringLiteral("%1: stopping once the command text on its way "
+                                                "has gone out (once more to end at once).")
+                                     .arg(name));
+                             command.stop();
+                             return;
+                         }
+                         say(QStringLiteral("%1 again: ended at once; the last command text may "
+                                            "not have gone out whole.")
+                                 .arg(name));
+                         QCoreApplication::exit(kExitInterrupted);
+                     });
     command.start();
     return QCoreApplication::exec();
 }
@@ -50,6 +71,11 @@ int runCommand(ChargerCommand &command, bool quiet) {
 int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
+    // From the start: a request that comes before the command runs stops it before it sends.
+    TerminationRequests requests;
+    if (!requests.isActive())
+        say(QStringLiteral("Ctrl+C and kill will end the program at once: %1")
+                .arg(requests.error()));
     const QString path = QFileInfo(line.file).absoluteFilePath();
 
     PlainMemoryTable table;
@@ -96,7 +122,7 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         say(QStringLiteral("the charger's settings from before the write are kept in %1")
                 .arg(shownFileName(backup)));
     });
-    int status = runCommand(*command, line.quiet);
+    int status = runCommand(*command, requests, line.quiet);
     link.close();
     if (status == kExitCharger && *backupNotKept)
         status = kExitFile;

@@ -39,7 +39,8 @@ QString usageText() {
                "  --no-backup    write without first saving what the charger holds\n"
                "\n"
                "Exit status of read and write: 0 done, 1 the port or the charger failed,\n"
-               "2 wrong usage, 3 the file could not be read, written or parsed.\n")
+               "2 wrong usage, 3 the file could not be read, written or parsed,\n"
+               "4 interrupted (the command text on its way was finished first).\n")
         .arg(examplePortName());
 }
 

@@ -4,6 +4,8 @@
 #include "app/exit_status.h"
 #include "app/main_window.h"
 #include "app/run_port.h"
+#include "app/termination_requests.h"
+#include "app/window_termination.h"
 #include "velmora_version.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ int main(int argc, char **argv) {
         run.simulator->attachTo(window.link());
         window.setSimulatorPort(SimulatedCharger::portName());
     }
+    TerminationRequests requests;
+    closeOnTerminationRequests(requests, window, [] { QApplication::exit(kExitInterrupted); });
     window.show();
     return app.exec();
 }

@@ -50,8 +50,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     if (!target)
         return FALSE;
     QMetaObject::invokeMethod(
-        target, [target, name = eventName(event)] { target->deliver(name); },
-        Qt::QueuedConnection);
+        target, [target, name = eventName(event)] { target->deliver(name); }, Qt::QueuedConnection);
     // Returning ends the program at once for these: give the command its time to finish.
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
         WaitForSingleObject(s_ended, kCloseWaitMs);

@@ -49,9 +49,8 @@ public:
     Soak(MainWindow &window, SimulatedCharger &simulator, int cycles)
         : m_window(window), m_simulator(simulator), m_cycles(cycles) {
         m_log = window.findChild<QPlainTextEdit *>(QStringLiteral("txtLog"));
-        connect(&window, &MainWindow::chargerCommandEnded, this, [this] {
-            QTimer::singleShot(0, this, [this] { next(); });
-        });
+        connect(&window, &MainWindow::chargerCommandEnded, this,
+                [this] { QTimer::singleShot(0, this, [this] { next(); }); });
     }
 
     void start() {

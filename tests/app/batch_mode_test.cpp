@@ -580,3 +580,18 @@ TEST_F(BatchModeTest, AClosedStandardErrorDoesNotEndAWrite) {
     EXPECT_EQ(m_sim.memory(9).current, "1009");
     EXPECT_EQ(m_sim.mVCalibration(), "5.2");
 }
+
+// An interrupted read saves nothing: a file of some of the memories would look like a whole one.
+TEST_F(BatchModeTest, AnInterruptedReadSavesNoFile) {
+    QProcess process;
+    startProgram(process, {"read", path("part.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return countOf(m_sim.receivedCommands(), "S4") == 1; }, 20000));
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 4);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("the read was stopped")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("part.txt")));
+}

@@ -70,7 +70,8 @@ TEST_F(FileKindsTest, AMissingFileAndATooLargeOneAreRefusedWithTheirReason) {
     const SmallFileRead missing = readSmallRegularFile(m_dir.filePath(QStringLiteral("gone")), 64);
     EXPECT_FALSE(missing.bytes.has_value());
     EXPECT_FALSE(missing.error.isEmpty());
-    const SmallFileRead large = readSmallRegularFile(m_dir.filePath(QStringLiteral("plain.txt")), 5);
+    const SmallFileRead large =
+        readSmallRegularFile(m_dir.filePath(QStringLiteral("plain.txt")), 5);
     EXPECT_FALSE(large.bytes.has_value());
     EXPECT_TRUE(large.error.contains(QLatin1String("holds 12 bytes"))) << qPrintable(large.error);
     EXPECT_TRUE(whyNotReplaceable(m_dir.filePath(QStringLiteral("no-folder/x.txt")))

@@ -1,7 +1,7 @@
 // window_soak: a day of use in the window. Runs Read ALL and Write ALL (with its backup and
 // read-back) against the built-in simulator, cycle after cycle, and prints the process's
-// resident memory every 50 cycles, with the serial log's lines and the simulator's record, so
-// that growth shows and can be told apart from the first cycles' warm-up.
+// resident memory every 50 cycles, with the serial log's lines and the backups kept, so that
+// growth shows and can be told apart from the first cycles' warm-up.
 //
 //   window_soak [--cycles N] [--char-pause-ms MS]
 //
@@ -12,7 +12,6 @@
 #include "app/simulated_charger.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
-#include "sim/simulated_line.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -46,8 +45,7 @@ double residentMegabytes() {
 // loop once the one before has ended, so what the window frees later (deleteLater) is freed.
 class Soak : public QObject {
 public:
-    Soak(MainWindow &window, SimulatedCharger &simulator, int cycles)
-        : m_window(window), m_simulator(simulator), m_cycles(cycles) {
+    Soak(MainWindow &window, int cycles) : m_window(window), m_cycles(cycles) {
         m_log = window.findChild<QPlainTextEdit *>(QStringLiteral("txtLog"));
         connect(&window, &MainWindow::chargerCommandEnded, this,
                 [this] { QTimer::singleShot(0, this, [this] { next(); }); });
@@ -55,8 +53,7 @@ public:
 
     void start() {
         m_clock.start();
-        std::printf("%6s %9s %9s %10s %10s %8s\n", "cycle", "RSS MB", "vs 0 MB", "log lines",
-                    "sim record", "backups");
+        std::printf("%6s %9s %9s %10s %8s\n", "cycle", "RSS MB", "vs 0 MB", "log lines", "backups");
         report();
         QTimer::singleShot(0, this, [this] { next(); });
     }
@@ -89,15 +86,13 @@ private:
         const double rss = residentMegabytes();
         if (m_cycle == 0)
             m_start = rss;
-        std::printf("%6d %9.1f %+9.1f %10d %10zu %8lld\n", m_cycle, rss, rss - m_start,
+        std::printf("%6d %9.1f %+9.1f %10d %8lld\n", m_cycle, rss, rss - m_start,
                     m_log->document()->blockCount(),
-                    m_simulator.line().charger().receivedCommands().size(),
                     qlonglong(m_window.backups().backups().size()));
         std::fflush(stdout);
     }
 
     MainWindow &m_window;
-    SimulatedCharger &m_simulator;
     const int m_cycles;
     QPlainTextEdit *m_log = nullptr;
     QElapsedTimer m_clock;
@@ -145,7 +140,7 @@ int main(int argc, char **argv) {
     window.show();
 
     std::printf("window_soak: %d read-and-write cycles, %d ms per character\n", cycles, pauseMs);
-    Soak soak(window, *simulator, cycles);
+    Soak soak(window, cycles);
     soak.start();
     app.exec();
     return soak.status();

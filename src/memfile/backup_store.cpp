@@ -34,6 +34,8 @@ constexpr int kMaxInOneSecond = 99;
 // Two programs writing at once take turns on the index; a holder that died leaves a lock that
 // QLockFile recognises as stale.
 constexpr std::chrono::seconds kLockWait{2};
+// Fifty entries take some 8 KB; a file far larger is not the store's index.
+constexpr qint64 kMaxIndexBytes = 256 * 1024;
 
 // The names the store gives and no others: no path, no line break, nothing around them.
 bool isOwnName(const QString &name) {
@@ -60,7 +62,7 @@ QString indexPath(const QString &folder) {
 // What the index records; an index that is missing or unreadable records nothing, so nothing is
 // pruned until the store has recorded backups of its own again.
 QList<Entry> readIndex(const QString &folder) {
-    const SmallFileRead read = readSmallRegularFile(indexPath(folder), 1024 * 1024);
+    const SmallFileRead read = readSmallRegularFile(indexPath(folder), kMaxIndexBytes);
     if (!read.bytes)
         return {};
     QList<Entry> entries;

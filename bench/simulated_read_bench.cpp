@@ -45,7 +45,8 @@ int main(int argc, char **argv) {
     qint64 floorNs = 0;
     for (int memory = 0; memory < 10; ++memory) {
         const qint64 replyBytes = qint64(line.charger().replyBlock(memory, {}).size());
-        floorNs += 3 * pauseNs + std::max<qint64>(0, replyBytes * 10'000'000'000LL / baud - pauseNs);
+        floorNs +=
+            3 * pauseNs + std::max<qint64>(0, replyBytes * 10'000'000'000LL / baud - pauseNs);
     }
 
     std::vector<double> walls;
@@ -74,7 +75,7 @@ int main(int argc, char **argv) {
     const double median = walls[walls.size() / 2];
     const double floor = double(floorNs) / 1e9;
     std::printf("Read ALL over the simulated line at %d baud, %d rounds\n", baud, rounds);
-    std::printf("  median %.3f s  fastest %.3f s  floor %.3f s  ratio %.2f\n", median, walls.front(),
-                floor, median / floor);
+    std::printf("  median %.3f s  fastest %.3f s  floor %.3f s  ratio %.2f\n", median,
+                walls.front(), floor, median / floor);
     return 0;
 }

@@ -40,7 +40,8 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         if (error == QSerialPort::NoError)
             return;
-        onPortError(describePortError(error, m_settings.portName, m_port->errorString(), true));
+        onPortError(
+            describePortError(error, m_settings.portName, m_port->errorString(), true, m_frontend));
     });
 }
 
@@ -99,7 +100,8 @@ bool SerialLink::ensureOpen(QString *error) {
     const QString &name = m_settings.portName;
     if (name.isEmpty()) {
         if (error)
-            *error = describePortError(QSerialPort::DeviceNotFoundError, name, {}, false);
+            *error =
+                describePortError(QSerialPort::DeviceNotFoundError, name, {}, false, m_frontend);
         return false;
     }
 
@@ -125,7 +127,8 @@ bool SerialLink::ensureOpen(QString *error) {
     if (code == QSerialPort::PermissionError && !portDeviceExists(name))
         code = QSerialPort::DeviceNotFoundError;
     if (error)
-        *error = describePortError(code, name, m_port->errorString(), portDeviceAccessible(name));
+        *error = describePortError(code, name, m_port->errorString(), portDeviceAccessible(name),
+                                   m_frontend);
     return false;
 }
 
@@ -209,7 +212,7 @@ void SerialLink::sendNextByte() {
         return; // the port reported a fault, which ends the operation
     if (written != 1) {
         onPortError(describePortError(QSerialPort::WriteError, m_settings.portName,
-                                      m_port->errorString(), true));
+                                      m_port->errorString(), true, m_frontend));
         return;
     }
     ++m_nextByte;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/frontend.h"
 #include "charger/port_settings.h"
 
 #include <QByteArray>
@@ -68,6 +69,10 @@ public:
     // New settings apply from the next command on: an open port is closed so it reopens with them.
     void setSettings(const PortSettings &settings);
     PortSettings settings() const;
+    // Whose user reads the link's messages and those of the commands on it; the window's by
+    // default.
+    void setFrontend(Frontend frontend) { m_frontend = frontend; }
+    Frontend frontend() const { return m_frontend; }
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
@@ -128,6 +133,7 @@ private:
     void closePort();
 
     PortSettings m_settings;
+    Frontend m_frontend = Frontend::Window;
     LinkTiming m_timing;
     QSerialPort *m_port = nullptr;
     QTimer *m_timer = nullptr;

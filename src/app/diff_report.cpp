@@ -33,7 +33,7 @@ QByteArray diffReportJson(const DiffReport &report) {
     QJsonObject document{
         {QStringLiteral("file"), report.file},
         {QStringLiteral("port"), report.port},
-        {QStringLiteral("result"), report.readFailed             ? QStringLiteral("unread")
+        {QStringLiteral("result"), report.readFailed              ? QStringLiteral("unread")
                                    : report.differences.isEmpty() ? QStringLiteral("same")
                                                                   : QStringLiteral("different")},
         {QStringLiteral("differences"), differences},

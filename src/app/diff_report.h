@@ -12,7 +12,7 @@ struct DiffReport {
     QString file; // as given on the command line; "-" for standard input
     QString port;
     bool readFailed = false;
-    QString readError; // why, when the charger could not be read
+    QString readError;          // why, when the charger could not be read
     PlannedChanges differences; // before: the charger's value, after: the file's
 };
 

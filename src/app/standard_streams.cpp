@@ -35,8 +35,8 @@ StandardInputRead readStandardInput(qint64 maxBytes) {
     QByteArray bytes;
     char buffer[4096];
     while (bytes.size() <= maxBytes) {
-        const std::size_t wanted = static_cast<std::size_t>(
-            qMin<qint64>(sizeof buffer, maxBytes + 1 - bytes.size()));
+        const std::size_t wanted =
+            static_cast<std::size_t>(qMin<qint64>(sizeof buffer, maxBytes + 1 - bytes.size()));
         const std::size_t got = std::fread(buffer, 1, wanted, stdin);
         bytes.append(buffer, static_cast<qsizetype>(got));
         if (got < wanted) {

@@ -90,21 +90,17 @@ std::optional<QString> saveOutput(const CommandLine &line, const MemoryTable &ta
 
 // The charger a run talks to: the port (or the simulator behind it), the link and the backups.
 struct Charger {
-    std::optional<RunPort> run;
+    explicit Charger(const CommandLine &line)
+        : run(prepareRunPort(line)), backups(run.backupFolder) {
+        if (run.simulator)
+            run.simulator->attachTo(link);
+        link.setSettings(run.settings);
+        link.setFrontend(Frontend::CommandLine);
+    }
+    RunPort run;
     SerialLink link;
-    std::unique_ptr<BackupStore> backups;
+    BackupStore backups;
 };
-
-std::unique_ptr<Charger> connectCharger(const CommandLine &line, QString *error) {
-    auto charger = std::make_unique<Charger>();
-    charger->run = prepareRunPort(line, error);
-    if (!charger->run)
-        return nullptr;
-    charger->link.setSettings(charger->run->settings);
-    charger->link.setFrontend(Frontend::CommandLine);
-    charger->backups = std::make_unique<BackupStore>(charger->run->backupFolder);
-    return charger;
-}
 
 // Runs one charger command to its end on the application's own event loop.
 int runCommand(ChargerCommand &command, bool quiet) {
@@ -130,12 +126,7 @@ int runRead(const CommandLine &line) {
         say(*error);
         return kExitFile;
     }
-    QString error;
-    const std::unique_ptr<Charger> charger = connectCharger(line, &error);
-    if (!charger) {
-        say(error);
-        return kExitCharger;
-    }
+    const auto charger = std::make_unique<Charger>(line);
     PlainMemoryTable table;
     PlainCalibrationFields calibration;
     const auto command = ChargerCommand::readAll(charger->link, table, calibration);
@@ -158,14 +149,9 @@ int runWrite(const CommandLine &line) {
         say(*error);
         return kExitFile;
     }
-    QString error;
-    const std::unique_ptr<Charger> charger = connectCharger(line, &error);
-    if (!charger) {
-        say(error);
-        return kExitCharger;
-    }
+    const auto charger = std::make_unique<Charger>(line);
     const auto command = ChargerCommand::writeAll(
-        charger->link, table, calibration, writeOptionsFor(line.writeSafety, *charger->backups));
+        charger->link, table, calibration, writeOptionsFor(line.writeSafety, charger->backups));
     QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
         say(QStringLiteral("the charger's settings from before the write are kept in %1")
                 .arg(shownFileName(backup)));
@@ -190,15 +176,10 @@ int runDiff(const CommandLine &line) {
                 .arg(shownSource(line, "standard input"), wanted.message()));
         return kExitFile;
     }
-    QString error;
-    const std::unique_ptr<Charger> charger = connectCharger(line, &error);
-    if (!charger) {
-        say(error);
-        return kExitCharger;
-    }
+    const auto charger = std::make_unique<Charger>(line);
     DiffReport report;
     report.file = line.file;
-    report.port = charger->run->settings.portName;
+    report.port = charger->run.settings.portName;
 
     PlainMemoryTable held;
     PlainCalibrationFields heldCalibration;

@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 
-#include "app/port_example.h"
+#include "charger/port_platform.h"
 #include "charger/port_settings.h"
 
 #include <QCommandLineOption>

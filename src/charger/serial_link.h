@@ -11,10 +11,12 @@
 #include <chrono>
 #include <functional>
 
-class QSerialPort;
 class QTimer;
 
 namespace velmora {
+
+class ChargerPort;
+class SerialPortLine;
 
 // How the link paces the line and bounds a reply. Kept in one place so the pacing is easy to
 // find and to tune.
@@ -71,8 +73,12 @@ public:
     PortSettings settings() const;
     // Whose user reads the link's messages and those of the commands on it; the window's by
     // default.
-    void setFrontend(Frontend frontend) { m_frontend = frontend; }
+    void setFrontend(Frontend frontend);
     Frontend frontend() const { return m_frontend; }
+    // Lets `port` take the serial port's place whenever the settings name `portName`: the
+    // built-in simulator. The port must outlive the link, or be taken back with a null `port`
+    // while no transfer runs.
+    void setStandIn(const QString &portName, ChargerPort *port);
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
@@ -120,6 +126,8 @@ signals:
 private:
     enum class Outcome { Sent, Collected, Failed };
 
+    void listenTo(ChargerPort *port);
+    ChargerPort *portFor(const PortSettings &settings) const;
     bool begin(State operation);
     bool isRunning() const { return m_state == State::Sending || m_state == State::Collecting; }
     void sendNextByte();
@@ -135,7 +143,10 @@ private:
     PortSettings m_settings;
     Frontend m_frontend = Frontend::Window;
     LinkTiming m_timing;
-    QSerialPort *m_port = nullptr;
+    SerialPortLine *m_serialPort = nullptr;
+    ChargerPort *m_standIn = nullptr;
+    QString m_standInName;
+    ChargerPort *m_port = nullptr; // the one of the two that the settings name
     QTimer *m_timer = nullptr;
     QTimer *m_limit = nullptr; // the time limit of a collection
     State m_state = State::Closed;

@@ -11,20 +11,17 @@ namespace velmora {
 namespace {
 
 const PlannedChanges kChanges{
-    {0, 1, "NiCd", "LiIon"},
-    {9, 5, "7200", "3600"},
-    {4, 2, "", "1500"},
-    {-1, 0, "3.1", "3.25"},
-    {-1, 1, "5.2", "a\x1b[2Jb"},
+    {0, 1, "NiCd", "LiIon"}, {9, 5, "7200", "3600"},      {4, 2, "", "1500"},
+    {-1, 0, "3.1", "3.25"},  {-1, 1, "5.2", "a\x1b[2Jb"},
 };
 
 TEST(PlannedChangeText, NamesEachValueAsTheWindowDoes) {
-    EXPECT_EQ(plannedChangeLines(kChanges),
-              (QStringList{"memory 0, Type: NiCd becomes LiIon",
-                           "memory 9, Time (s): 7200 becomes 3600",
-                           "memory 4, Current (mA): (nothing) becomes 1500",
-                           "mA/AD calibration: 3.1 becomes 3.25",
-                           "mV/AD calibration: 5.2 becomes a\\x1B[2Jb"}));
+    EXPECT_EQ(
+        plannedChangeLines(kChanges),
+        (QStringList{"memory 0, Type: NiCd becomes LiIon", "memory 9, Time (s): 7200 becomes 3600",
+                     "memory 4, Current (mA): (nothing) becomes 1500",
+                     "mA/AD calibration: 3.1 becomes 3.25",
+                     "mV/AD calibration: 5.2 becomes a\\x1B[2Jb"}));
     EXPECT_EQ(differenceLines(kChanges.mid(1, 1)),
               QStringList{"memory 9, Time (s): the charger holds 7200, the file 3600"});
     EXPECT_TRUE(plannedChangeLines({}).isEmpty());
@@ -40,10 +37,9 @@ TEST(DiffReportJson, GivesEveryDifferenceWithKeysThatStay) {
     EXPECT_FALSE(json.contains("error"));
     const QJsonArray differences = json["differences"].toArray();
     ASSERT_EQ(differences.size(), 4);
-    EXPECT_EQ(differences[0].toObject(), (QJsonObject{{"memory", 0},
-                                                      {"value", "type"},
-                                                      {"charger", "NiCd"},
-                                                      {"file", "LiIon"}}));
+    EXPECT_EQ(
+        differences[0].toObject(),
+        (QJsonObject{{"memory", 0}, {"value", "type"}, {"charger", "NiCd"}, {"file", "LiIon"}}));
     EXPECT_EQ(differences[1].toObject()["value"].toString(), "time");
     EXPECT_EQ(differences[3].toObject(), (QJsonObject{{"memory", QJsonValue::Null},
                                                       {"value", "mA/AD"},

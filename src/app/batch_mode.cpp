@@ -141,6 +141,18 @@ int runRead(const CommandLine &line) {
     return kExitDone;
 }
 
+// Options for a dry run: the backup read tells what the write would change, then the write waits
+// for approval, which never comes. No backup file is kept: nothing is written, and a kept one
+// would push an older backup of a real write out of the store.
+WriteOptions dryRunOptions(WriteOptions options) {
+    options.backup = true;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{};
+    };
+    options.confirmChanges = true;
+    return options;
+}
+
 int runWrite(const CommandLine &line) {
     PlainMemoryTable table;
     PlainCalibrationFields calibration;
@@ -150,12 +162,33 @@ int runWrite(const CommandLine &line) {
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
-    const auto command = ChargerCommand::writeAll(
-        charger->link, table, calibration, writeOptionsFor(line.writeSafety, charger->backups));
-    QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
-        say(QStringLiteral("the charger's settings from before the write are kept in %1")
-                .arg(shownFileName(backup)));
-    });
+    WriteOptions options = writeOptionsFor(line.writeSafety, charger->backups);
+    if (line.dryRun)
+        options = dryRunOptions(std::move(options));
+    const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
+    if (line.dryRun) {
+        ChargerCommand *dryRun = command.get();
+        auto status = std::make_shared<int>(kExitDone);
+        QObject::connect(dryRun, &ChargerCommand::changesPlanned,
+                         [dryRun, status, &line](const PlannedChanges &changes) {
+                             const QStringList lines =
+                                 changes.isEmpty() ? QStringList{QStringLiteral(
+                                                         "Nothing on the charger would change.")}
+                                                   : plannedChangeLines(changes);
+                             if (!print(lines))
+                                 *status = kExitFile;
+                             dryRun->cancel();
+                             if (!line.quiet)
+                                 say(QStringLiteral("nothing was written: this was a dry run"));
+                         });
+        QObject::connect(dryRun, &ChargerCommand::cancelled,
+                         [status] { QCoreApplication::exit(*status); });
+    } else {
+        QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
+            say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                    .arg(shownFileName(backup)));
+        });
+    }
     const int status = runCommand(*command, line.quiet);
     charger->link.close();
     return status;

@@ -606,3 +606,39 @@ TEST_F(BatchModeTest, TheWindowHandsQtItsOptionsAndKeepsItsWarningsOff) {
     EXPECT_EQ(firstWords(false), "");
     EXPECT_TRUE(firstWords(true).contains("velmora: Qt: QStandardPaths:"));
 }
+
+TEST_F(BatchModeTest, DryRunListsWhatAWriteWouldChangeAndSendsNothing) {
+    QByteArray wanted = simulatorFile();
+    ASSERT_TRUE(wanted.contains("1,\"NiCd\",\"500\","));
+    wanted.replace("1,\"NiCd\",\"500\",", "1,\"nimh\",\"0500\",");
+    ASSERT_TRUE(wanted.endsWith("\"\r\n"));
+    wanted.replace(wanted.lastIndexOf("\"", wanted.size() - 4) + 1, 0, "1");
+    const QString backups = m_dir.filePath("config/velmora/velmora/backups");
+
+    const ProgramRun changes =
+        launchWithInput({"write", "-", "--port", device(), "--dry-run"}, wanted);
+    EXPECT_EQ(changes.status, 0) << changes.err.toStdString();
+    EXPECT_EQ(changes.out, "memory 1, Type: NiCd becomes NiMh\n"
+                           "mV/AD calibration: " +
+                               QByteArray(m_sim.mVCalibration().c_str()) + " becomes 1" +
+                               m_sim.mVCalibration().c_str() + "\n");
+    EXPECT_TRUE(changes.err.contains("dry run")) << changes.err.toStdString();
+
+    ASSERT_TRUE(put("same.txt", simulatorFile()));
+    const ProgramRun nothing =
+        launch({"write", path("same.txt"), "--port", device(), "--dry-run", "--quiet"});
+    EXPECT_EQ(nothing.status, 0) << nothing.err.toStdString();
+    EXPECT_EQ(nothing.out, "Nothing on the charger would change.\n");
+    EXPECT_TRUE(nothing.err.isEmpty()) << nothing.err.toStdString();
+
+    // Only selects went out, the charger holds what it held, and no backup pushes out older ones.
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+    EXPECT_EQ(m_sim.memory(1).type, "0");
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty()) << backups.toStdString();
+
+    ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
+    const ProgramRun bad = launch({"write", path("bad.txt"), "--port", device(), "--dry-run"});
+    EXPECT_EQ(bad.status, 3) << bad.err.toStdString();
+    EXPECT_TRUE(bad.out.isEmpty());
+}

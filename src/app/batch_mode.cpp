@@ -36,15 +36,15 @@ bool print(const QStringList &lines) {
     for (const QString &line : lines)
         bytes += line.toLocal8Bit() + '\n';
     if (const auto error = writeStandardOutput(bytes)) {
-        say(QStringLiteral("Cannot write to standard output: %1").arg(*error));
+        say(QStringLiteral("Cannot write standard output: %1").arg(*error));
         return false;
     }
     return true;
 }
 
-// The memory file a command works with, as messages name it.
-QString shownSource(const CommandLine &line, const char *stream) {
-    return line.fileIsStandardStream() ? QLatin1String(stream)
+// The memory file that write and diff read, as messages name it.
+QString shownInput(const CommandLine &line) {
+    return line.fileIsStandardStream() ? QStringLiteral("standard input")
                                        : QStringLiteral("\"%1\"").arg(shownFileName(
                                              QFileInfo(line.file).absoluteFilePath()));
 }
@@ -205,8 +205,12 @@ int runDiff(const CommandLine &line) {
     // answer to "does the charger hold it".
     const WriteCheck wanted = checkWriteAll(fileTable, fileCalibration);
     if (!wanted.passed()) {
-        say(QStringLiteral("%1 cannot be compared: %2")
-                .arg(shownSource(line, "standard input"), wanted.message()));
+        QStringList problems;
+        for (const WriteProblem &problem : wanted.problems)
+            problems << problem.describe();
+        say(QStringLiteral("%1 cannot be compared with the charger: it holds what a write would "
+                           "refuse to send.\n%2")
+                .arg(shownInput(line), problems.join(QLatin1Char('\n'))));
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
@@ -232,7 +236,7 @@ int runDiff(const CommandLine &line) {
     } else if (!report.readFailed && !print(differenceLines(report.differences))) {
         return kExitFile;
     }
-    const QString source = shownSource(line, "standard input");
+    const QString source = shownInput(line);
     if (report.readFailed) {
         say(QStringLiteral("the charger could not be read, so it was not compared with %1")
                 .arg(source));

@@ -6,7 +6,8 @@
 #   3. a COM port that Wine maps to charger-sim on a Linux pseudo-terminal: a write puts exactly
 #      the write's command texts on the line; a read over it is reported, not judged (Wine does
 #      not deliver received bytes to QSerialPort, see the README);
-#   4. the window on Xvfb with --simulate: Read ALL, then a screenshot.
+#   4. the window on Xvfb with --simulate: Read ALL, then a screenshot;
+#   5. the time of a Read ALL on the simulator's line, under Wine and on Linux (figures only).
 #
 # Usage: test-windows.sh [QT_PREFIX] [--no-deps] [--build-dir DIR]
 #   QT_PREFIX  a Qt 6.4 built for x86_64 MinGW (Core, Gui, Widgets, SerialPort, Test). Without
@@ -57,12 +58,12 @@ echo "== cross build with the tests"
 cmake -S . -B "$build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DVELMORA_BENCH=OFF >"$work/configure-windows.log"
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$work/configure-windows.log"
 cmake --build "$build/windows" -j "$jobs"
 echo "== the Linux build to compare with, and charger-sim"
 cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF \
-    -DVELMORA_BENCH=OFF >"$work/configure-linux.log"
-cmake --build "$build/linux" -j "$jobs" --target velmora charger-sim
+    >"$work/configure-linux.log"
+cmake --build "$build/linux" -j "$jobs" --target velmora charger-sim simulated_read_bench
 
 # A Wine of the test's own, quiet, finding Qt's and MinGW's libraries on its path.
 export WINEPREFIX="$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -219,6 +220,10 @@ if env -u QT_QPA_PLATFORM xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/win
 else
     fail "the window did not open under Wine"
 fi
+
+echo "== 5. Read ALL on the simulator's line: Linux, then Windows under Wine"
+"$build/linux/bench/simulated_read_bench" --rounds 5 || fail "the benchmark on Linux"
+wine "$build/windows/bench/simulated_read_bench.exe" --rounds 5 || fail "the benchmark under Wine"
 
 if [ "$failures" -gt 0 ]; then
     echo "== Windows tests: $failures failed"

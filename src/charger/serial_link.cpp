@@ -102,6 +102,11 @@ void SerialLink::setSettings(const PortSettings &settings) {
     }
 }
 
+void SerialLink::setFrontend(Frontend frontend) {
+    m_frontend = frontend;
+    m_serialPort->setFrontend(frontend);
+}
+
 PortSettings SerialLink::settings() const {
     return m_settings;
 }
@@ -240,6 +245,11 @@ bool SerialLink::collectReply(CollectRule rule) {
     if (m_state == State::Collecting && m_block.isEmpty())
         m_timer->start(m_rule.firstByteTimeout);
     return true;
+}
+
+void SerialLink::endCollection() {
+    if (m_state == State::Collecting)
+        finish(Outcome::Collected, m_block);
 }
 
 std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {

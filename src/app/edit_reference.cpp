@@ -59,6 +59,24 @@ void EditReference::confirm(const WrittenTexts &written) {
         m_mV.setReference(*written.mV);
 }
 
+PlainMemoryTable EditReference::referenceTable() const {
+    PlainMemoryTable table;
+    for (int row = 1; row < m_grid.Rows(); ++row) {
+        QStringList cells{m_grid.TextMatrix(row, 0)};
+        for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
+            cells << m_grid.referenceText(row, column);
+        table.AddItem(cells.join(QLatin1Char('\t')));
+    }
+    return table;
+}
+
+PlainCalibrationFields EditReference::referenceCalibration() const {
+    PlainCalibrationFields calibration;
+    calibration.setMACalibration(m_mA.reference());
+    calibration.setMVCalibration(m_mV.reference());
+    return calibration;
+}
+
 void EditReference::update() {
     const bool now = m_grid.hasChanges() || m_mA.isChanged() || m_mV.isChanged();
     if (now == m_hasChanges)

@@ -15,15 +15,18 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QMessageBox;
 class QPlainTextEdit;
 
 namespace velmora {
 
+struct BackupOffer;
 class BusyCursor;
 class CalibrationTextField;
 class CellEditor;
 class ChargerCommand;
+class EditHistory;
 class EditReference;
 class MemoryFileCommands;
 class MemoryGrid;
@@ -55,6 +58,8 @@ public:
     void setSimulatorPort(const QString &devicePath);
     // The write switches as remembered or last chosen in Setup.
     const WriteSafety &writeSafety() const { return m_writeSafety; }
+    // Whether a write shows what it will change and asks before it sends anything.
+    bool asksBeforeWriting() const { return m_askBeforeWriting; }
     // Where the charger's settings are kept before each write.
     const BackupStore &backups() const { return m_backups; }
     void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }
@@ -73,6 +78,9 @@ public slots:
     void mnu_exit_Click();
     void mnu_settings_Click();
     void mnu_about_Click();
+    // Offers the kept backups and loads the chosen one into the table, marked against what the
+    // table held as read, loaded or written.
+    void mnu_restore_Click();
 
 signals:
     // A charger command ended, well or not; tests and batch-free callers wait on it.
@@ -82,10 +90,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class EditLosingCommand { Read, Load, Exit };
+    enum class EditLosingCommand { Read, Load, Restore, Exit };
 
     void buildControls();
     void buildMenu();
+    void buildEditActions();
+    void updatePutBack();
+    // The design size with the menu bar, or the screen's room when that is smaller.
+    void sizeToDesign();
     void updateTitle();
     // Runs `goOn` at once when no edit would be lost; otherwise asks first, without a nested
     // event loop, and runs it from the event loop if the user lets the edits go.
@@ -99,6 +111,7 @@ private:
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void prependToLog(const QByteArray &block);
+    void restoreBackup(const BackupOffer &offer);
     // The guarantees the next write gives.
     WriteOptions writeOptions() const;
 
@@ -107,10 +120,12 @@ private:
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
     std::unique_ptr<WindowCalibrationFields> m_calibration;
     std::unique_ptr<EditReference> m_reference;
+    std::unique_ptr<EditHistory> m_history;
     // The running charger command and the busy pointer it shows; null while none runs.
     struct RunningCommand;
     std::unique_ptr<RunningCommand> m_running;
     WriteSafety m_writeSafety;
+    bool m_askBeforeWriting = true;
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;
@@ -133,7 +148,15 @@ private:
     QAction *mnu_exit = nullptr;
     QAction *mnu_settings = nullptr;
     QAction *mnu_about = nullptr;
+    // Edit entries of the table's context menu; undo and redo also by their keys everywhere but
+    // in the open cell editor, which undoes its own typing.
+    QAction *mnu_undo = nullptr;
+    QAction *mnu_redo = nullptr;
+    QAction *mnu_put_back = nullptr;
+    QAction *mnu_restore = nullptr;
+    QMenu *m_tableMenu = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
+    ShortcutGuard *m_editKeysGuard = nullptr;
 };
 
 // "PIC Velmora v." and the program's version.

@@ -25,7 +25,7 @@ const PortSettings kNoPort{QStringLiteral("/nonexistent/velmora-edits-port"), 19
 const QString kTitle = QStringLiteral("PIC Velmora Controller - /nonexistent/velmora-edits-port at "
                                       "19200 baud");
 const QString kModifiedTitle =
-    QStringLiteral("PIC Velmora Controller* - /nonexistent/velmora-edits-port at 19200 baud");
+    QStringLiteral("*PIC Velmora Controller - /nonexistent/velmora-edits-port at 19200 baud");
 
 // The window with a full table loaded from a file, edited with real mouse and key events.
 class WindowEditsTest : public window_test::WindowFixture {
@@ -66,7 +66,7 @@ protected:
 } // namespace
 
 TEST_F(WindowEditsTest, TheTitleCarriesTheMarkerWhileEditsAreNeitherWrittenNorSaved) {
-    EXPECT_TRUE(m_window->windowTitle().startsWith("PIC Velmora Controller"));
+    EXPECT_TRUE(shownTitle().startsWith("PIC Velmora Controller"));
     EXPECT_FALSE(m_window->isWindowModified()); // what a load puts in is the reference
     EXPECT_EQ(shownTitle(), kTitle);
 

@@ -22,7 +22,7 @@ namespace {
 // One step of a command. A step either finishes at once (`run`) or starts a link operation whose
 // signal moves the command on (`send`, `collect`).
 struct Step {
-    enum class Kind { Run, Send, Collect };
+    enum class Kind { Run, Send, Collect, AwaitApproval };
     Kind kind = Kind::Run;
     std::function<void()> run;                       // Run
     std::function<QByteArray()> buildText;           // Send: built when the step starts, not before
@@ -82,7 +82,23 @@ public:
     std::vector<Step> steps;
     std::size_t next = 0;
     bool running = false;
+    bool ended = false;
+    // stop() was called: the link's operation under way ends, then the command.
+    bool stopRequested = false;
+    // Waiting for proceed() or cancel() after changesPlanned().
+    bool awaitingApproval = false;
     QList<QMetaObject::Connection> connections;
+
+    // What a write has done so far, for the summary of a stopped one.
+    struct Progress {
+        QList<int> written;   // every text went out
+        QList<int> confirmed; // read back as sent
+        int partlyWritten = -1;
+        bool calibrationWritten = false;
+        bool calibrationPartly = false;
+        bool calibrationConfirmed = false;
+        int memoriesRead = 0;
+    } progress;
 
     void run(std::function<void()> fn) {
         Step step;
@@ -155,9 +171,21 @@ public:
     QStringList problems;
     const Label readEnd = newLabel();
 
+    // Before the first value goes out: the changes are handed over and the command waits.
+    void addApproval();
+    PlannedChanges plannedChanges() const;
+    void awaitApproval() {
+        Step step;
+        step.kind = Step::Kind::AwaitApproval;
+        steps.push_back(std::move(step));
+    }
+
     void advance();
     void finish();
     void fail(const QString &message);
+    void stop();
+    void endStopped();
+    QString stoppedSummary() const;
     void disconnectLink();
 };
 
@@ -245,6 +273,7 @@ void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     }
     QByteArray copy = read.block; // the parser consumes its text; the log has the block whole
     ParseMemoryReply(copy, table, calibration);
+    progress.memoriesRead = n + 1;
     if (!read.check.isGood()) {
         problems << QStringLiteral("memory %1: %2").arg(n).arg(read.check.reason());
         emit q.memoryProblem(n, read.check.reason());
@@ -342,8 +371,18 @@ void ChargerCommand::Private::addWriteMemory(int index) {
                 *sent = memory;
     });
     // S n, then Y, C, T, D and I.
-    for (int text = 0; text < 6; ++text)
-        send([sent, text] { return sent->commandTexts().at(text); }, true);
+    for (int text = 0; text < 6; ++text) {
+        send(
+            [this, sent, text] {
+                progress.partlyWritten = sent->index;
+                return sent->commandTexts().at(text);
+            },
+            true);
+    }
+    run([this, sent] {
+        progress.partlyWritten = -1;
+        progress.written << sent->index;
+    });
     if (options.verify) {
         addReadMemory(index,
                       [this, sent](int, const MemoryRead &read) { confirmMemory(*sent, read); });
@@ -356,8 +395,18 @@ void ChargerCommand::Private::addWriteCalibration(int confirmWith) {
     auto sent = std::make_shared<CheckedCalibration>();
     run([this, sent] { *sent = checked.calibration.value_or(CheckedCalibration{}); });
     // A, then V.
-    for (int text = 0; text < 2; ++text)
-        send([sent, text] { return sent->commandTexts().at(text); }, true);
+    for (int text = 0; text < 2; ++text) {
+        send(
+            [this, sent, text] {
+                progress.calibrationPartly = true;
+                return sent->commandTexts().at(text);
+            },
+            true);
+    }
+    run([this] {
+        progress.calibrationPartly = false;
+        progress.calibrationWritten = true;
+    });
     if (options.verify) {
         // The calibration travels in every memory's block; selecting one changes nothing.
         addReadMemory(confirmWith, [this, sent](int, const MemoryRead &read) {
@@ -400,7 +449,8 @@ void ChargerCommand::Private::confirmMemory(const CheckedMemory &sent, const Mem
         emit q.valueProblem(n, value.column, reason);
     }
     if (!differences.isEmpty())
-        failWrite(QStringLiteral("memory %1").arg(n), differences);
+        return failWrite(QStringLiteral("memory %1").arg(n), differences);
+    progress.confirmed << n;
 }
 
 void ChargerCommand::Private::confirmCalibration(const CheckedCalibration &sent,
@@ -437,7 +487,8 @@ void ChargerCommand::Private::confirmCalibration(const CheckedCalibration &sent,
         emit q.valueProblem(-1, fieldNumber(value.field), reason);
     }
     if (!differences.isEmpty())
-        failWrite(QStringLiteral("the calibration"), differences);
+        return failWrite(QStringLiteral("the calibration"), differences);
+    progress.calibrationConfirmed = true;
 }
 
 void ChargerCommand::Private::failWrite(const QString &what, const QStringList &details) {
@@ -451,8 +502,46 @@ void ChargerCommand::Private::failWrite(const QString &what, const QStringList &
     fail(message);
 }
 
+void ChargerCommand::Private::addApproval() {
+    if (!options.confirmChanges)
+        return;
+    awaitApproval();
+}
+
+PlannedChanges ChargerCommand::Private::plannedChanges() const {
+    // Without a backup read the charger's values are unknown: everything sent is listed.
+    const bool known = options.backup;
+    PlannedChanges changes;
+    for (const CheckedMemory &memory : checked.memories) {
+        const QString after[] = {protocol::typeName(memory.typeCode), memory.current,
+                                 memory.temperature, memory.drop, memory.time};
+        for (int column = 1; column <= 5; ++column) {
+            const QString &value = after[column - 1];
+            const QString before =
+                known ? backupTable.TextMatrix(memory.index + 1, column) : QString();
+            const QString sentForm = column == 1 ? value : numberForm(value);
+            if (known && before == sentForm)
+                continue;
+            changes.append({memory.index, column, before, value});
+        }
+    }
+    if (checked.calibration) {
+        const QString after[] = {checked.calibration->mA, checked.calibration->mV};
+        const QString before[] = {backupCalibration.mACalibration(),
+                                  backupCalibration.mVCalibration()};
+        for (int field = 0; field < 2; ++field) {
+            if (known && before[field] == numberForm(after[field]))
+                continue;
+            changes.append({-1, field, known ? before[field] : QString(), after[field]});
+        }
+    }
+    return changes;
+}
+
 void ChargerCommand::Private::advance() {
     while (running) {
+        if (stopRequested)
+            return endStopped();
         if (next >= steps.size())
             return finish();
         const Step &step = steps[next++];
@@ -460,6 +549,10 @@ void ChargerCommand::Private::advance() {
         case Step::Kind::Run:
             step.run();
             continue;
+        case Step::Kind::AwaitApproval:
+            awaitingApproval = true;
+            emit q.changesPlanned(plannedChanges());
+            return;
         case Step::Kind::Send:
             if (!link.SendCommand(step.buildText(), step.drain))
                 return fail(kLinkBusy);
@@ -480,14 +573,100 @@ void ChargerCommand::Private::disconnectLink() {
 
 void ChargerCommand::Private::finish() {
     running = false;
+    ended = true;
     disconnectLink();
     emit q.finished();
 }
 
 void ChargerCommand::Private::fail(const QString &message) {
     running = false;
+    ended = true;
     disconnectLink();
     emit q.failed(message);
+}
+
+void ChargerCommand::Private::stop() {
+    if (ended || stopRequested)
+        return;
+    stopRequested = true;
+    if (!running || awaitingApproval)
+        return endStopped();
+    // A text on its way goes out whole: the command ends when the link says it was sent. A
+    // collection has nothing on the line to finish, so it ends now.
+    if (link.state() == SerialLink::State::Collecting)
+        link.endCollection();
+}
+
+void ChargerCommand::Private::endStopped() {
+    running = false;
+    ended = true;
+    awaitingApproval = false;
+    disconnectLink();
+    emit q.stopped(stoppedSummary());
+}
+
+QString ChargerCommand::Private::stoppedSummary() const {
+    auto memories = [](const QList<int> &list) {
+        QStringList numbers;
+        for (const int n : list)
+            numbers << QString::number(n);
+        return (list.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
+               numbers.join(QStringLiteral(", "));
+    };
+    if (isRead) {
+        return QStringLiteral("STOPPED: the read was stopped after %1 of the %2 memories; only "
+                              "select commands were sent, so the charger is unchanged.")
+            .arg(progress.memoriesRead)
+            .arg(MemoryTable::kMemoryRows);
+    }
+    const bool anyWritten = !progress.written.isEmpty() || progress.partlyWritten >= 0 ||
+                            progress.calibrationWritten || progress.calibrationPartly;
+    if (!anyWritten) {
+        return QStringLiteral(
+            "STOPPED: nothing was sent to change the charger; its settings are as they were.");
+    }
+    QList<int> confirmed, unconfirmed, notWritten;
+    for (const CheckedMemory &memory : checked.memories) {
+        const int n = memory.index;
+        if (progress.confirmed.contains(n))
+            confirmed << n;
+        else if (progress.written.contains(n))
+            unconfirmed << n;
+        else if (n != progress.partlyWritten)
+            notWritten << n;
+    }
+    QStringList lines{QStringLiteral("STOPPED: the write was stopped.")};
+    if (!confirmed.isEmpty())
+        lines << QStringLiteral("Written and confirmed: %1.").arg(memories(confirmed));
+    QStringList notConfirmed;
+    if (!unconfirmed.isEmpty())
+        notConfirmed << memories(unconfirmed);
+    if (progress.calibrationWritten && !progress.calibrationConfirmed)
+        notConfirmed << QStringLiteral("the calibration");
+    if (!notConfirmed.isEmpty())
+        lines << QStringLiteral("Written but not confirmed: %1.")
+                     .arg(notConfirmed.join(QStringLiteral(", ")));
+    if (progress.calibrationConfirmed)
+        lines << QStringLiteral("Written and confirmed: the calibration.");
+    if (progress.partlyWritten >= 0)
+        lines << QStringLiteral("Partly written: memory %1, which may now hold old and new "
+                                "values mixed.")
+                     .arg(progress.partlyWritten);
+    if (progress.calibrationPartly)
+        lines << QStringLiteral("Partly written: the calibration (mA/AD only).");
+    QStringList untouched;
+    if (!notWritten.isEmpty())
+        untouched << memories(notWritten);
+    if (checked.calibration && !progress.calibrationWritten && !progress.calibrationPartly)
+        untouched << QStringLiteral("the calibration");
+    if (!untouched.isEmpty())
+        lines << QStringLiteral("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
+    lines << (backupPath.isEmpty()
+                  ? QStringLiteral("No backup was kept of the settings from before the write.")
+                  : QStringLiteral("The charger's settings from before the write are kept in "
+                                   "%1: Load it, then Write ALL, to put them back.")
+                        .arg(backupPath));
+    return lines.join(QLatin1Char('\n'));
 }
 
 ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
@@ -497,16 +676,38 @@ ChargerCommand::~ChargerCommand() {
     d->disconnectLink();
 }
 
+void ChargerCommand::stop() {
+    d->stop();
+}
+
+void ChargerCommand::proceed() {
+    if (!d->awaitingApproval || d->ended)
+        return;
+    d->awaitingApproval = false;
+    d->advance();
+}
+
+void ChargerCommand::cancel() {
+    if (!d->awaitingApproval || d->ended)
+        return;
+    d->awaitingApproval = false;
+    d->running = false;
+    d->ended = true;
+    d->disconnectLink();
+    emit cancelled();
+}
+
 void ChargerCommand::start() {
-    if (d->running || d->next != 0)
+    if (d->running || d->ended || d->next != 0)
         return;
     d->running = true;
     d->connections.append(
         connect(&d->link, &SerialLink::commandSent, this, [this] { d->advance(); }));
     d->connections.append(
         connect(&d->link, &SerialLink::replyCollected, this, [this](const QByteArray &block) {
+            // A stopped command takes nothing from a collection it cut short.
             const Step &step = d->steps[d->next - 1];
-            if (step.onReply)
+            if (step.onReply && !d->stopRequested)
                 step.onReply(block);
             d->advance();
         }));
@@ -536,6 +737,7 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
     d.skipTo(end, [&d, index] { return !d.isMemoryRow(index); });
     d.addCheck([&d, index] { return checkMemoryWrite(index, d.table); });
     d.addBackup();
+    d.addApproval();
     d.addWriteMemory(index);
     d.place(end);
     return command;
@@ -550,6 +752,7 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
     d.options = std::move(options);
     d.addCheck([&d] { return checkCalibrationWrite(d.calibration); });
     d.addBackup();
+    d.addApproval();
     d.addWriteCalibration(0);
     return command;
 }
@@ -562,6 +765,7 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, Memor
     d.options = std::move(options);
     d.addCheck([&d] { return checkWriteAll(d.table, d.calibration); });
     d.addBackup();
+    d.addApproval();
     for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
         d.addWriteMemory(n);
     // The last memory written is selected already; asking it again confirms the calibration.

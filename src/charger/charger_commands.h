@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/planned_change.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -31,10 +33,16 @@ struct WriteOptions {
     // `keepBackup`; if that read or the keeping fails, nothing is written.
     bool backup = true;
     BackupKeeper keepBackup;
+    // Once the backup read is done and before the first value goes out, hand the planned
+    // changes over with changesPlanned() and wait for proceed() or cancel(). Without the backup
+    // nothing is known of the charger's values, so every value to be sent is listed with an empty
+    // `before`.
+    bool confirmChanges = false;
 };
 
 // One command that talks to the charger, run as a sequence of steps driven by the link's
-// signals. start() returns at once; the command ends with exactly one of finished() or failed().
+// signals. start() returns at once; the command ends with exactly one of finished(), failed(),
+// stopped() or cancelled().
 // A write checks and copies every value it sends before the port is touched, so an edit made
 // while it runs waits for the next write.
 class ChargerCommand : public QObject {
@@ -43,6 +51,15 @@ public:
     ~ChargerCommand() override;
 
     void start();
+    // Asks the running command to stop: a command text on its way still goes out up to its CR,
+    // then nothing more is sent and the command ends with stopped(). A collection under way is cut
+    // short. Does nothing once the command has ended. This is the one way to stop a command: the
+    // link is never to be closed under one.
+    void stop();
+    // Answers changesPlanned(): proceed() sends the changes, cancel() sends nothing and ends the
+    // command with cancelled(). Either does nothing unless the command waits for the answer.
+    void proceed();
+    void cancel();
 
     // "&Read ALL data from charger": clears the table once the port is open, then reads ten blocks.
     static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
@@ -78,8 +95,16 @@ signals:
     void refused(int index, int column);
     // The charger's settings from before the write were kept at `path`.
     void backupSaved(const QString &path);
+    // With WriteOptions::confirmChanges: what the write would change (empty when nothing); the
+    // command waits for proceed() or cancel().
+    void changesPlanned(const PlannedChanges &changes);
     void finished();
     void failed(const QString &message);
+    // Ended by stop(): `summary` says which memories were written and confirmed, which were not,
+    // and where the backup is kept, or that nothing was sent.
+    void stopped(const QString &summary);
+    // Ended by cancel() before anything was written.
+    void cancelled();
 
 private:
     ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration);

@@ -234,6 +234,11 @@ bool SerialLink::collectReply(CollectRule rule) {
     return true;
 }
 
+void SerialLink::endCollection() {
+    if (m_state == State::Collecting)
+        finish(Outcome::Collected, m_block);
+}
+
 std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
     const CollectRule::Quiet quiet =
         m_rule.quietAfter ? m_rule.quietAfter(block) : CollectRule::Quiet::Gap;

@@ -99,6 +99,9 @@ public:
     // fails it and closes the port. Returns false, and emits nothing, when another operation has
     // not ended yet.
     [[nodiscard]] bool collectReply(CollectRule rule = {});
+    // Ends a running collection now with what it has collected (replyCollected()); does nothing
+    // otherwise.
+    void endCollection();
 
     // The quiet gap and the short quiet in force at the current speed.
     std::chrono::milliseconds effectiveQuietGap() const;

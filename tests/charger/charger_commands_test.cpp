@@ -4,12 +4,16 @@
 #include "model/plain_memory_table.h"
 #include "sim/charger_simulator.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <numeric>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -37,10 +41,15 @@ protected:
         m_link.setSettings({QString::fromStdString(m_sim->devicePath()), options.baudRate});
     }
 
-    // Runs a command to its end; true when it finished, false when it failed.
-    bool run(std::unique_ptr<ChargerCommand> command) {
+    enum class End { Finished, Failed, Stopped, Cancelled };
+
+    // Runs a command to its end and says how it ended; `prepare` connects to it before it starts.
+    End runToEnd(std::unique_ptr<ChargerCommand> command,
+                 const std::function<void(ChargerCommand &)> &prepare = {}) {
         QSignalSpy finished(command.get(), &ChargerCommand::finished);
         QSignalSpy failed(command.get(), &ChargerCommand::failed);
+        QSignalSpy stopped(command.get(), &ChargerCommand::stopped);
+        QSignalSpy cancelled(command.get(), &ChargerCommand::cancelled);
         QObject::connect(command.get(), &ChargerCommand::statusChanged,
                          [this](const QString &text) { m_statuses << text; });
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
@@ -51,12 +60,30 @@ protected:
                              m_problemMemories << index;
                              m_problems << reason;
                          });
+        if (prepare)
+            prepare(*command);
         command->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return finished.count() + failed.count() > 0; }, 30000));
-        if (!failed.isEmpty())
+        const auto ends = [&] {
+            return finished.count() + failed.count() + stopped.count() + cancelled.count();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ends() > 0; }, 30000));
+        // Nothing more may follow the end.
+        QTest::qWait(50);
+        EXPECT_EQ(ends(), 1);
+        if (!failed.isEmpty()) {
             m_failure = failed.first().first().toString();
-        EXPECT_EQ(finished.count() + failed.count(), 1);
-        return failed.isEmpty();
+            return End::Failed;
+        }
+        if (!stopped.isEmpty()) {
+            m_summary = stopped.first().first().toString();
+            return End::Stopped;
+        }
+        return cancelled.isEmpty() ? End::Finished : End::Cancelled;
+    }
+
+    // Runs a command to its end; true when it finished, false when it failed.
+    bool run(std::unique_ptr<ChargerCommand> command) {
+        return runToEnd(std::move(command)) == End::Finished;
     }
 
     void fillTable() {
@@ -79,6 +106,7 @@ protected:
     QStringList m_statuses;
     QList<QByteArray> m_blocks;
     QString m_failure;
+    QString m_summary; // of a stopped command
     int m_readStarted = 0;
     QStringList m_problems;       // reasons, in the order reported
     QList<int> m_problemMemories; // the memories they are for
@@ -487,4 +515,189 @@ TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCode
     EXPECT_EQ(m_sim->memory(2).type, "2");
     EXPECT_EQ(m_sim->receivedCommands(),
               (std::vector<std::string>{"S2", "Y2", "C300", "T45.0", "D4", "I3602", "S2"}));
+}
+
+namespace {
+
+// Bytes the commands the simulator took account for: each text and its CR. More bytes received
+// than that is a text cut off before its CR.
+std::size_t bytesOfCommands(const std::vector<std::string> &commands) {
+    return std::accumulate(
+        commands.begin(), commands.end(), std::size_t{0},
+        [](std::size_t sum, const std::string &c) { return sum + c.size() + 1; });
+}
+
+} // namespace
+
+// Stopped at any moment, a write finishes the text on its way and sends nothing after it.
+TEST_F(ChargerCommandsTest, AStoppedWriteEndsAfterAWholeTextAndSaysWhatItDid) {
+    for (const int delayMs : {0, 15, 35, 55}) {
+        SCOPED_TRACE(delayMs);
+        startSimulator();
+        fillTable();
+        m_calibration.setMACalibration("2.5");
+        m_calibration.setMVCalibration("4.88");
+        m_statuses.clear();
+        const End end =
+            runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+                     [delayMs](ChargerCommand &command) {
+                         QObject::connect(&command, &ChargerCommand::statusChanged, &command,
+                                          [&command, delayMs](const QString &text) {
+                                              if (text == "WRITING MEM 1...")
+                                                  QTimer::singleShot(delayMs, &command, [&command] {
+                                                      command.stop();
+                                                  });
+                                          });
+                     });
+        ASSERT_EQ(end, End::Stopped);
+        QTest::qWait(100); // anything still sent would arrive now
+        const std::vector<std::string> commands = m_sim->receivedCommands();
+        EXPECT_EQ(m_sim->bytesReceived(), bytesOfCommands(commands));
+        // Memory 0 whole, then part of memory 1 at most.
+        ASSERT_GE(commands.size(), 6u);
+        EXPECT_LE(commands.size(), 12u);
+        EXPECT_EQ(commands[6 < commands.size() ? 6 : 0], commands.size() > 6 ? "S1" : "S0");
+        EXPECT_TRUE(m_summary.startsWith("STOPPED")) << m_summary.toStdString();
+        EXPECT_TRUE(m_summary.contains("Written but not confirmed: memory 0."))
+            << m_summary.toStdString();
+        EXPECT_TRUE(m_summary.contains("the calibration")) << m_summary.toStdString();
+        EXPECT_NE(m_statuses.last(), "WROTE OK.");
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheBackup) {
+    startSimulator();
+    fillTable();
+    WriteOptions options;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{QStringLiteral("/backups/b7.txt"), {}};
+    };
+    SimulatorOptions slow;
+    slow.replyDelay = std::chrono::milliseconds(400);
+    QElapsedTimer sinceStop;
+    const End end =
+        runToEnd(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, options),
+                 [&](ChargerCommand &command) {
+                     // The backup read is done when the first value goes out; then the charger
+                     // turns slow, and the stop comes once the read-back's select has arrived.
+                     QObject::connect(&command, &ChargerCommand::statusChanged, &command,
+                                      [&, this](const QString &text) {
+                                          if (text.startsWith("WRITING MEM"))
+                                              m_sim->setOptions(slow);
+                                      });
+                     auto *poll = new QTimer(&command);
+                     QObject::connect(poll, &QTimer::timeout, &command, [&, poll, this] {
+                         // Ten selects for the backup, six texts, the read-back's select.
+                         if (m_sim->receivedCommands().size() < 17 || sinceStop.isValid())
+                             return;
+                         poll->stop();
+                         sinceStop.start();
+                         command.stop();
+                     });
+                     poll->start(5);
+                 });
+    ASSERT_EQ(end, End::Stopped);
+    EXPECT_LT(sinceStop.elapsed(), 350); // not the charger's 400 ms, let alone a time-out
+    EXPECT_TRUE(m_summary.contains("/backups/b7.txt")) << m_summary.toStdString();
+    EXPECT_TRUE(m_summary.contains("Written but not confirmed: memory 2."))
+        << m_summary.toStdString();
+    EXPECT_EQ(m_sim->memory(2).current, "300");
+}
+
+TEST_F(ChargerCommandsTest, StopBeforeAnythingIsWrittenSaysNothingWasSent) {
+    startSimulator();
+    fillTable();
+    const End end = runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+                             [](ChargerCommand &command) { command.stop(); });
+    ASSERT_EQ(end, End::Stopped);
+    EXPECT_TRUE(m_summary.contains("nothing was sent")) << m_summary.toStdString();
+    EXPECT_TRUE(m_sim->receivedCommands().empty());
+}
+
+namespace velmora {
+void PrintTo(const PlannedChange &change, std::ostream *out) {
+    *out << "{" << change.memory << ", " << change.column << ", " << change.before.toStdString()
+         << " -> " << change.after.toStdString() << "}";
+}
+} // namespace velmora
+
+namespace {
+
+WriteOptions approvedWrite() {
+    WriteOptions options;
+    options.confirmChanges = true;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
+    };
+    return options;
+}
+
+} // namespace
+
+// A write that asks first hands over exactly what it would change, and sends nothing on cancel.
+TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer) {
+    enum class Answer { Proceed, Cancel, Stop };
+    for (const Answer answer : {Answer::Cancel, Answer::Stop, Answer::Proceed}) {
+        SCOPED_TRACE(int(answer));
+        startSimulator();
+        // The table the charger holds, with memory 4's current and the mV/AD value changed.
+        for (int m = 0; m < 10; ++m) {
+            const MemorySettings s = m_sim->memory(m);
+            m_table.AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
+                                .arg(m)
+                                .arg(typeNameOf(s.type), QString::fromStdString(s.current),
+                                     QString::fromStdString(s.temperature),
+                                     QString::fromStdString(s.drop),
+                                     QString::fromStdString(s.time)));
+        }
+        const QString oldCurrent = m_table.TextMatrix(5, 2);
+        m_table.SetTextMatrix(5, 2, "1234");
+        m_calibration.setMACalibration(QString::fromStdString(m_sim->mACalibration()));
+        const QString oldMV = QString::fromStdString(m_sim->mVCalibration());
+        m_calibration.setMVCalibration("5.1");
+        PlannedChanges planned;
+        int plans = 0;
+        const End end = runToEnd(
+            ChargerCommand::writeAll(m_link, m_table, m_calibration, approvedWrite()),
+            [&](ChargerCommand &command) {
+                QObject::connect(&command, &ChargerCommand::changesPlanned, &command,
+                                 [&](const PlannedChanges &changes) {
+                                     ++plans;
+                                     planned = changes;
+                                     // Nothing but the backup's selects has gone out yet.
+                                     EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 0u);
+                                     switch (answer) {
+                                     case Answer::Proceed:
+                                         return command.proceed();
+                                     case Answer::Cancel:
+                                         return command.cancel();
+                                     case Answer::Stop:
+                                         return command.stop();
+                                     }
+                                 });
+            });
+        EXPECT_EQ(plans, 1);
+        EXPECT_EQ(planned, (PlannedChanges{{4, 2, oldCurrent, "1234"}, {-1, 1, oldMV, "5.1"}}));
+        switch (answer) {
+        case Answer::Cancel:
+            EXPECT_EQ(end, End::Cancelled);
+            break;
+        case Answer::Stop:
+            EXPECT_EQ(end, End::Stopped);
+            EXPECT_TRUE(m_summary.contains("nothing was sent")) << m_summary.toStdString();
+            break;
+        case Answer::Proceed:
+            EXPECT_EQ(end, End::Finished) << m_failure.toStdString();
+            EXPECT_EQ(m_sim->memory(4).current, "1234");
+            EXPECT_EQ(m_sim->mVCalibration(), "5.1");
+            break;
+        }
+        if (answer != Answer::Proceed) {
+            EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
+            EXPECT_EQ(m_sim->memory(4).current, oldCurrent.toStdString());
+        }
+        m_link.close();
+        m_table.SetRows(1);
+    }
 }

@@ -19,9 +19,7 @@ public:
              QString after)
         : m_history(history), m_grid(grid), m_row(row), m_column(column),
           m_before(std::move(before)), m_after(std::move(after)) {
-        setText(QStringLiteral("edit of memory %1, %2")
-                    .arg(row - 1)
-                    .arg(memoryColumnName(column)));
+        setText(QStringLiteral("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
     }
     void undo() override { apply(m_before); }
     void redo() override { apply(m_after); }
@@ -74,8 +72,9 @@ private:
 
 EditHistory::EditHistory(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
                          QObject *parent)
-    : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV), m_stack(std::make_unique<QUndoStack>()),
-      m_mAText{mA.text(), mA.text()}, m_mVText{mV.text(), mV.text()} {
+    : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV),
+      m_stack(std::make_unique<QUndoStack>()), m_mAText{mA.text(), mA.text()}, m_mVText{mV.text(),
+                                                                                        mV.text()} {
     connect(&m_grid, &MemoryGrid::cellEdited, this, &EditHistory::recordCell);
     for (CalibrationTextField *field : {&m_mA, &m_mV}) {
         connect(field, &QLineEdit::textEdited, this,
@@ -157,8 +156,8 @@ void EditHistory::recordCell(int row, int column, const QString &before, const Q
 void EditHistory::recordField(CalibrationTextField &field, const QString &after) {
     const FieldTexts &texts = textsOf(field);
     const QString before = texts.current == after ? texts.previous : texts.current;
-    const QString name = &field == &m_mA ? QStringLiteral("mA/AD calibration")
-                                         : QStringLiteral("mV/AD calibration");
+    const QString name =
+        &field == &m_mA ? QStringLiteral("mA/AD calibration") : QStringLiteral("mV/AD calibration");
     m_stack->push(new FieldEdit(*this, field, before, after, m_typingRun, name));
 }
 

@@ -47,6 +47,7 @@ namespace velmora {
 
 struct MainWindow::RunningCommand {
     std::unique_ptr<ChargerCommand> command;
+    ChargerWork work;
     BusyCursor cursor;
 };
 
@@ -291,12 +292,81 @@ void MainWindow::updatePutBack() {
 
 void MainWindow::reportError(const QString &message) {
     lblStatus->setStatus(message.section(QLatin1Char('\n'), 0, 0));
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("errorMessage"));
+    showMessage(QMessageBox::Warning, QStringLiteral("errorMessage"), message);
+}
+
+QMessageBox *MainWindow::showMessage(QMessageBox::Icon icon, const QString &name,
+                                     const QString &message) {
+    auto *box = new QMessageBox(icon, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // open(), not exec(): the report never runs a nested event loop inside a command's signal.
     box->open();
+    return box;
+}
+
+void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
+    if (!m_running)
+        return;
+    auto *preview = new WritePreviewDialog(changes, this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<ChargerCommand> waiting = m_running->command.get();
+    connect(preview, &QDialog::finished, this, [waiting](int result) {
+        if (!waiting)
+            return;
+        if (result == QDialog::Accepted)
+            waiting->proceed();
+        else
+            waiting->cancel();
+    });
+    // open(), not exec(): the write waits in a state of its own, not in a nested event loop.
+    preview->open();
+}
+
+void MainWindow::askBeforeClosingDuringWrite() {
+    if (m_question)
+        return; // one question at a time; the open one decides
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("PIC Velmora Controller"),
+                                QStringLiteral("A write to the charger is running."),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("closeDuringWriteQuestion"));
+    box->setInformativeText(
+        QStringLiteral("Closing now would leave the charger half-written. Let the write finish "
+                       "and the window closes when it is done; stopping it ends the write after "
+                       "the value on its way and says what the charger then holds."));
+    QPushButton *wait =
+        box->addButton(QStringLiteral("&Close when it is done"), QMessageBox::AcceptRole);
+    wait->setObjectName(QStringLiteral("closeWhenDoneButton"));
+    QPushButton *stop =
+        box->addButton(QStringLiteral("&Stop the write and close"), QMessageBox::DestructiveRole);
+    stop->setObjectName(QStringLiteral("stopWriteButton"));
+    QPushButton *keep = box->addButton(QStringLiteral("&Keep working"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepWorkingButton"));
+    // Enter and Escape both let the write go on: stopping it takes a deliberate choice.
+    box->setDefaultButton(wait);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this, box, wait, stop] {
+        if (box->clickedButton() == wait) {
+            m_closeAfterWrite = true;
+            lblStatus->setStatus(
+                QStringLiteral("The window closes when the write to the charger is done."));
+            closeIfAsked(); // it may have ended while the question was open
+        } else if (box->clickedButton() == stop) {
+            m_closeAfterWrite = true;
+            if (m_running)
+                m_running->command->stop();
+            else
+                closeIfAsked();
+        }
+    });
+    m_question = box;
+    box->open();
+}
+
+void MainWindow::closeIfAsked() {
+    if (m_closeAfterWrite && !m_running)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void MainWindow::refuseWhileBusy() {
@@ -373,12 +443,12 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
     box->open();
 }
 
-void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
+void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                                    std::function<void()> confirmed) {
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
-    m_running.reset(new RunningCommand{std::move(command), {}});
+    m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
     connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
@@ -413,12 +483,31 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
             QStringLiteral("The charger's settings from before the last write are kept in %1")
                 .arg(path));
     });
+    connect(started, &ChargerCommand::changesPlanned, this, &MainWindow::askBeforeWriting);
     connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
         if (confirmed)
             confirmed();
         endChargerCommand();
+        closeIfAsked();
+    });
+    connect(started, &ChargerCommand::cancelled, this, [this] {
+        endChargerCommand();
+        lblStatus->setStatus(QStringLiteral("Nothing was written: the write was cancelled."));
+        closeIfAsked();
+    });
+    connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
+        endChargerCommand();
+        QMessageBox *box = showMessage(QMessageBox::Warning, QStringLiteral("writeStopped"),
+                                       QStringLiteral("The write was stopped.\n%1").arg(summary));
+        lblStatus->setStatus(QStringLiteral("The write was stopped. %1")
+                                 .arg(summary.section(QLatin1Char('\n'), 0, 0)));
+        // The user who stopped it to close sees what the charger holds first.
+        if (m_closeAfterWrite)
+            connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
     });
     connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
+        // A failed write keeps the window open whatever was asked: the user needs to see it.
+        m_closeAfterWrite = false;
         endChargerCommand();
         reportError(message);
     });
@@ -447,14 +536,17 @@ void MainWindow::prependToLog(const QByteArray &block) {
 }
 
 WriteOptions MainWindow::writeOptions() const {
-    return writeOptionsFor(m_writeSafety, m_backups);
+    WriteOptions options = writeOptionsFor(m_writeSafety, m_backups);
+    options.confirmChanges = m_askBeforeWriting;
+    return options;
 }
 
 void MainWindow::mnu_read_Click() {
     if (m_running)
         return refuseWhileBusy();
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
+        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
+                          ChargerWork::Read);
     });
 }
 
@@ -469,17 +561,20 @@ void MainWindow::mnu_write_Click() {
     const int index = fgMem->Row() - 1;
     runChargerCommand(
         ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
+        ChargerWork::Write,
         [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
     runChargerCommand(
         ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
+        ChargerWork::Write,
         [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_all_Click() {
     runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
+                      ChargerWork::Write,
                       [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
@@ -600,6 +695,13 @@ void MainWindow::mnu_about_Click() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    // Closing under a write would leave the charger half-written: ask, and let it finish unless
+    // the user insists; the question's answer closes the window once the write has ended.
+    if (m_running && m_running->work == ChargerWork::Write) {
+        event->ignore();
+        askBeforeClosingDuringWrite();
+        return;
+    }
     if (!m_leaveConfirmed && m_reference->hasChanges()) {
         event->ignore();
         askBeforeLosingEdits(EditLosingCommand::Exit, [this] {

@@ -8,6 +8,7 @@
 #include "model/calibration_fields.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <QPointer>
 
@@ -16,7 +17,6 @@
 
 class QAction;
 class QMenu;
-class QMessageBox;
 class QPlainTextEdit;
 
 namespace velmora {
@@ -91,6 +91,8 @@ protected:
 
 private:
     enum class EditLosingCommand { Read, Load, Restore, Exit };
+    // Closing asks first only under a write, which would leave the charger half-written.
+    enum class ChargerWork { Read, Write };
 
     void buildControls();
     void buildMenu();
@@ -103,8 +105,15 @@ private:
     // event loop, and runs it from the event loop if the user lets the edits go.
     void askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn);
     // `confirmed` runs when the command has finished well, before chargerCommandEnded.
-    void runChargerCommand(std::unique_ptr<ChargerCommand> command,
+    void runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                            std::function<void()> confirmed = {});
+    // The preview question on a write's planned changes: its answer lets the write go on or
+    // cancels it.
+    void askBeforeWriting(const PlannedChanges &changes);
+    void askBeforeClosingDuringWrite();
+    // Closes the window once no write runs, if the user asked for that.
+    void closeIfAsked();
+    QMessageBox *showMessage(QMessageBox::Icon icon, const QString &name, const QString &message);
     // The one way a charger command's life ends, however it ended: its signals are cut, the
     // pointer returns to the default, the commands are enabled again.
     void endChargerCommand();
@@ -129,6 +138,8 @@ private:
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;
+    // The user chose to close once the running write has ended.
+    bool m_closeAfterWrite = false;
     // The user let the edits go: the next close goes through.
     bool m_leaveConfirmed = false;
 

@@ -16,11 +16,11 @@ WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *p
     setObjectName(QStringLiteral("writePreview"));
     setWindowTitle(QStringLiteral("Write to the charger?"));
 
-    m_question = changes.isEmpty()
-                     ? QStringLiteral("The charger holds these values already, so nothing will "
-                                      "change. Write them again anyway?")
-                     : QStringLiteral("%1 Write them to the charger?")
-                           .arg(plannedChangesSummary(changes));
+    m_question =
+        changes.isEmpty()
+            ? QStringLiteral("The charger holds these values already, so nothing will "
+                             "change. Write them again anyway?")
+            : QStringLiteral("%1 Write them to the charger?").arg(plannedChangesSummary(changes));
     auto *question = new QLabel(m_question, this);
     question->setObjectName(QStringLiteral("previewQuestion"));
     question->setWordWrap(true);

@@ -35,8 +35,7 @@ void OneLineValidator::setRefused(bool refused) {
         return;
     m_refusal = refused ? refusalText() : QString();
     if (refused && m_field.isVisible())
-        QToolTip::showText(m_field.mapToGlobal(QPoint(0, m_field.height())), m_refusal,
-                           &m_field);
+        QToolTip::showText(m_field.mapToGlobal(QPoint(0, m_field.height())), m_refusal, &m_field);
     emit refusedChanged(refused);
 }
 

@@ -497,10 +497,10 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     });
     connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
         endChargerCommand();
-        QMessageBox *box = showMessage(QMessageBox::Warning, QStringLiteral("writeStopped"),
-                                       QStringLiteral("The write was stopped.\n%1").arg(summary));
-        lblStatus->setStatus(QStringLiteral("The write was stopped. %1")
-                                 .arg(summary.section(QLatin1Char('\n'), 0, 0)));
+        // The summary says what the charger now holds and where its backup is.
+        lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
+        QMessageBox *box =
+            showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
         // The user who stopped it to close sees what the charger holds first.
         if (m_closeAfterWrite)
             connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);

@@ -60,6 +60,8 @@ public:
     const WriteSafety &writeSafety() const { return m_writeSafety; }
     // Whether a write shows what it will change and asks before it sends anything.
     bool asksBeforeWriting() const { return m_askBeforeWriting; }
+    // For this run only; Setup chooses it and remembers the choice.
+    void setAskBeforeWriting(bool ask) { m_askBeforeWriting = ask; }
     // Where the charger's settings are kept before each write.
     const BackupStore &backups() const { return m_backups; }
     void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,4 +105,19 @@ TEST_F(WindowFileTest, AFileNameIsShownWithItsControlCharactersEscaped) {
                               .arg(m_dir.filePath(QStringLiteral("a\\x1B[2J\\nb.txt")));
     EXPECT_EQ(box->text(), shown);
     EXPECT_EQ(m_window->findChild<QLabel *>("lblStatus")->text(), shown);
+}
+
+TEST_F(WindowFileTest, LoadAndSaveSayOnTheStatusLineWhatTheyDidAndWithWhichFile) {
+    auto *status = m_window->findChild<QLabel *>("lblStatus");
+    write(path("in.txt"), window_test::twelveLineMemoryFile());
+    m_prompts->openAnswer = path("in.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(status->text(), "Loaded " + QDir::toNativeSeparators(path("in.txt")) + ".");
+    m_prompts->saveAnswer = path("out.txt");
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(status->text(), "Saved to " + QDir::toNativeSeparators(path("out.txt")) + ".");
+    // A cancelled save says nothing new.
+    m_prompts->saveAnswer.clear();
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(status->text().startsWith("Saved to"));
 }

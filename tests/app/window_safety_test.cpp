@@ -111,8 +111,8 @@ TEST_F(WindowSafetyTest, ThePreviewListsExactlyTheDifferencesAndCancelSendsNothi
                                                     "  Time (s): %2 -> 4321\n"
                                                     "mV/AD calibration: %3 -> 5.5")
                                          .arg(oldCurrent, oldTime, oldMV));
-    EXPECT_TRUE(preview->question().startsWith(
-        "3 values change in memories 2 and 7 and the calibration."))
+    EXPECT_TRUE(
+        preview->question().startsWith("3 values change in memories 2 and 7 and the calibration."))
         << preview->question().toStdString();
     EXPECT_FALSE(sentAnyChange()); // the backup read went out, nothing that changes a value
 

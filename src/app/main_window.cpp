@@ -6,7 +6,6 @@
 #include "app/calibration_text_field.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
-#include "app/planned_changes_text.h"
 #include "app/port_choice.h"
 #include "app/restore_dialog.h"
 #include "app/setup_dialog.h"
@@ -184,8 +183,13 @@ void MainWindow::sizeToDesign() {
     // The client area is fixed; a larger window only shows more margin, a smaller one scrolls.
     QSize design(twips(kClientWidth), twips(kClientHeight) + menuBar()->sizeHint().height());
     if (const QScreen *shown = screen()) {
-        const int titleBar = style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-        design = design.boundedTo(shown->availableGeometry().size() - QSize(0, titleBar));
+        const QSize room = shown->availableGeometry().size() -
+                           QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        // Too tall for the screen: the vertical scroll bar takes room that the width makes up,
+        // so that only the height scrolls.
+        if (design.height() > room.height())
+            design.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        design = design.boundedTo(room);
     }
     resize(design);
 }
@@ -659,8 +663,8 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
     if (!fgMem->hasCurrentCell() && fgMem->Rows() > 1)
         fgMem->setCurrentTableCell(1, 1);
     lblStatus->setStatus(
-        QStringLiteral("Restored the backup of %1 into the table: %2 Write ALL sends it.")
-            .arg(shownBackupTime(offer.taken), plannedChangesSummary(offer.changes)));
+        QStringLiteral("Backup of %1 restored; marked values differ from the charger.")
+            .arg(shownBackupTime(offer.taken)));
 }
 
 void MainWindow::mnu_exit_Click() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -57,7 +58,12 @@ WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *p
     layout->addWidget(hint);
     layout->addWidget(buttons);
     m_cancel->setFocus(Qt::OtherFocusReason);
-    resize(420, changes.isEmpty() ? 150 : 340);
+    // As tall as the list, up to a screenful of lines; a longer one scrolls.
+    constexpr int kMostLinesShown = 20;
+    const int lines = qMin(int(m_list->document()->blockCount()), kMostLinesShown);
+    m_list->setMinimumHeight(m_list->fontMetrics().lineSpacing() * (lines + 1) +
+                             2 * m_list->frameWidth() + 8);
+    resize(440, sizeHint().height());
 }
 
 QString WritePreviewDialog::question() const {

@@ -10,10 +10,8 @@ using namespace velmora;
 
 TEST(PlannedChangesText, GroupsByMemoryInOrderThenTheCalibration) {
     // Handed over in any order; shown memory by memory, values in table order.
-    const PlannedChanges changes{{-1, 0, "2.5", "2.6"},
-                                 {7, 5, "900", "60"},
-                                 {2, 2, "1200", "1500"},
-                                 {2, 1, "NiMh", "NiCd"}};
+    const PlannedChanges changes{
+        {-1, 0, "2.5", "2.6"}, {7, 5, "900", "60"}, {2, 2, "1200", "1500"}, {2, 1, "NiMh", "NiCd"}};
     EXPECT_EQ(plannedChangesText(changes), "Memory 2:\n"
                                            "  Type: NiMh -> NiCd\n"
                                            "  Current (mA): 1200 -> 1500\n"

@@ -40,9 +40,9 @@ TEST(TableDifferences, ListsEachDifferingSettingInMemoryOrderAndIgnoresNumberAnd
 }
 
 TEST(TableDifferences, EqualTablesDifferInNothing) {
-    EXPECT_TRUE(tableDifferences(tenMemories(), calibration("1", "2"), tenMemories(),
-                                 calibration("1", "2"))
-                    .isEmpty());
+    EXPECT_TRUE(
+        tableDifferences(tenMemories(), calibration("1", "2"), tenMemories(), calibration("1", "2"))
+            .isEmpty());
 }
 
 TEST(TableDifferences, AnEmptyFromTableCountsEveryValueAsNew) {

@@ -1,6 +1,6 @@
 #include "app/restore_dialog.h"
 
-#include "app/planned_changes_text.h"
+#include "app/planned_change_text.h"
 #include "memfile/shown_text.h"
 
 #include <QDialogButtonBox>
@@ -96,7 +96,7 @@ void RestoreDialog::showChosen() {
             QStringLiteral("Nothing differs from the values last read, loaded or written: "
                            "restoring changes nothing."));
     else
-        m_changes->setPlainText(plannedChangesText(offer->changes));
+        m_changes->setPlainText(plannedChangeLines(offer->changes).join(QLatin1Char('\n')));
 }
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "app/write_preview_dialog.h"
 
-#include "app/planned_changes_text.h"
+#include "app/planned_change_text.h"
 
 #include <QDialogButtonBox>
 #include <QFontDatabase>
@@ -21,13 +21,13 @@ WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *p
         changes.isEmpty()
             ? QStringLiteral("The charger holds these values already, so nothing will "
                              "change. Write them again anyway?")
-            : QStringLiteral("%1 Write them to the charger?").arg(plannedChangesSummary(changes));
+            : QStringLiteral("%1 Write to the charger now?").arg(plannedChangesSummary(changes));
     auto *question = new QLabel(m_question, this);
     question->setObjectName(QStringLiteral("previewQuestion"));
     question->setWordWrap(true);
     question->setTextFormat(Qt::PlainText);
 
-    m_list = new QPlainTextEdit(plannedChangesText(changes), this);
+    m_list = new QPlainTextEdit(plannedChangeLines(changes).join(QLatin1Char('\n')), this);
     m_list->setObjectName(QStringLiteral("previewChanges"));
     m_list->setAccessibleName(QStringLiteral("Planned changes"));
     m_list->setReadOnly(true);
@@ -36,8 +36,8 @@ WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *p
     m_list->setVisible(!changes.isEmpty());
 
     auto *hint = new QLabel(
-        QStringLiteral("The values before the arrow are what the charger holds now. Setup turns "
-                       "this question off."),
+        QStringLiteral("Each line gives what the charger holds now and what it will hold. Setup "
+                       "turns this question off."),
         this);
     hint->setWordWrap(true);
 

@@ -183,6 +183,10 @@ public:
     void advance();
     void finish();
     void fail(const QString &message);
+    // Whether the messages may speak of the window's table and Settings.
+    bool inWindow() const { return link.frontend() == Frontend::Window; }
+    // The sentence that names the backup of this write and how to put it back.
+    QString whereTheBackupIs() const;
     void stop();
     void endStopped();
     QString stoppedSummary() const;
@@ -254,13 +258,16 @@ void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
         if (n == 0) {
             // Nothing has changed yet: the table, the fields and the log are as they were.
             const PortSettings port = link.settings();
-            return fail(QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
-                                       "Check that the charger is switched on, that the cable is "
-                                       "plugged in at both ends and that the speed (%2 baud) is "
-                                       "the charger's. The table, the calibration values and "
-                                       "the serial log are as they were.")
-                            .arg(port.portName)
-                            .arg(port.baudRate));
+            QString message = QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
+                                             "Check that the charger is switched on, that the "
+                                             "cable is plugged in at both ends and that the speed "
+                                             "(%2 baud) is the charger's.")
+                                  .arg(port.portName)
+                                  .arg(port.baudRate);
+            if (inWindow())
+                message += QStringLiteral(" The table, the calibration values and the serial "
+                                          "log are as they were.");
+            return fail(message);
         }
         // The charger has stopped answering; the memories after this one are not asked.
         for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
@@ -285,12 +292,14 @@ void ChargerCommand::Private::endRead() {
         emit q.statusChanged(QStringLiteral("READ OK."));
         return;
     }
-    fail(QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n"
-                        "The table shows what came; those rows are marked. Read again, or check "
-                        "the cable and the speed.")
+    const QString next = inWindow()
+                             ? QStringLiteral("The table shows what came; those rows are marked. "
+                                              "Read again, or check the cable and the speed.")
+                             : QStringLiteral("Read again, or check the cable and the speed.");
+    fail(QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
              .arg(problems.size())
              .arg(MemoryTable::kMemoryRows)
-             .arg(problems.join(QLatin1Char('\n'))));
+             .arg(problems.join(QLatin1Char('\n')), next));
 }
 
 void ChargerCommand::Private::addBackup() {
@@ -308,9 +317,11 @@ void ChargerCommand::Private::addBackup() {
                 return fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
                                            "read for the backup (memory %1: %2).\nNothing was "
                                            "sent to change them. Check the charger and the "
-                                           "cable, or turn the backup off in Settings.")
+                                           "cable, or %3.")
                                 .arg(index)
-                                .arg(read.check.reason()));
+                                .arg(read.check.reason(),
+                                     inWindow() ? QStringLiteral("turn the backup off in Settings")
+                                                : QStringLiteral("give --no-backup")));
             }
             QByteArray copy = read.block;
             ParseMemoryReply(copy, backupTable, backupCalibration);
@@ -492,14 +503,22 @@ void ChargerCommand::Private::confirmCalibration(const CheckedCalibration &sent,
 }
 
 void ChargerCommand::Private::failWrite(const QString &what, const QStringList &details) {
-    QString message = QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nThe table is unchanged; "
-                                     "nothing after %1 was written.")
+    QString message = (inWindow() ? QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nThe table is "
+                                                   "unchanged; nothing after %1 was written.")
+                                  : QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nNothing after "
+                                                   "%1 was written."))
                           .arg(what, details.join(QLatin1Char('\n')));
     if (!backupPath.isEmpty())
-        message += QStringLiteral("\nThe charger's settings from before the write are kept in "
-                                  "%1: Load it, then Write ALL, to put them back.")
-                       .arg(backupPath);
+        message += QLatin1Char('\n') + whereTheBackupIs();
     fail(message);
+}
+
+QString ChargerCommand::Private::whereTheBackupIs() const {
+    return (inWindow() ? QStringLiteral("The charger's settings from before the write are kept in "
+                                        "%1: Load it, then Write ALL, to put them back.")
+                       : QStringLiteral("The charger's settings from before the write are kept in "
+                                        "%1: velmora write with that file puts them back."))
+        .arg(backupPath);
 }
 
 void ChargerCommand::Private::addApproval() {
@@ -663,9 +682,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
         lines << QStringLiteral("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
     lines << (backupPath.isEmpty()
                   ? QStringLiteral("No backup was kept of the settings from before the write.")
-                  : QStringLiteral("The charger's settings from before the write are kept in "
-                                   "%1: Load it, then Write ALL, to put them back.")
-                        .arg(backupPath));
+                  : whereTheBackupIs());
     return lines.join(QLatin1Char('\n'));
 }
 

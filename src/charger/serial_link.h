@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/frontend.h"
 #include "charger/port_settings.h"
 
 #include <QByteArray>
@@ -10,10 +11,12 @@
 #include <chrono>
 #include <functional>
 
-class QSerialPort;
 class QTimer;
 
 namespace velmora {
+
+class ChargerPort;
+class SerialPortLine;
 
 // How the link paces the line and bounds a reply. Kept in one place so the pacing is easy to
 // find and to tune.
@@ -68,6 +71,14 @@ public:
     // New settings apply from the next command on: an open port is closed so it reopens with them.
     void setSettings(const PortSettings &settings);
     PortSettings settings() const;
+    // Whose user reads the link's messages and those of the commands on it; the window's by
+    // default.
+    void setFrontend(Frontend frontend);
+    Frontend frontend() const { return m_frontend; }
+    // Lets `port` take the serial port's place whenever the settings name `portName`: the
+    // built-in simulator. The port must outlive the link, or be taken back with a null `port`
+    // while no transfer runs.
+    void setStandIn(const QString &portName, ChargerPort *port);
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
@@ -118,6 +129,8 @@ signals:
 private:
     enum class Outcome { Sent, Collected, Failed };
 
+    void listenTo(ChargerPort *port);
+    ChargerPort *portFor(const PortSettings &settings) const;
     bool begin(State operation);
     bool isRunning() const { return m_state == State::Sending || m_state == State::Collecting; }
     void sendNextByte();
@@ -131,8 +144,12 @@ private:
     void closePort();
 
     PortSettings m_settings;
+    Frontend m_frontend = Frontend::Window;
     LinkTiming m_timing;
-    QSerialPort *m_port = nullptr;
+    SerialPortLine *m_serialPort = nullptr;
+    ChargerPort *m_standIn = nullptr;
+    QString m_standInName;
+    ChargerPort *m_port = nullptr; // the one of the two that the settings name
     QTimer *m_timer = nullptr;
     QTimer *m_limit = nullptr; // the time limit of a collection
     State m_state = State::Closed;

@@ -65,13 +65,13 @@ protected:
     }
     WritePreviewDialog *waitForPreview() {
         WritePreviewDialog *preview = nullptr;
-        QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 preview = m_window->findChild<WritePreviewDialog *>();
                 return preview && preview->isVisible();
             },
             10000);
-        return preview && preview->isVisible() ? preview : nullptr;
+        return shown ? preview : nullptr;
     }
     bool sentAnyChange() {
         for (const std::string &command : m_sim.receivedCommands())
@@ -105,11 +105,9 @@ TEST_F(WindowSafetyTest, ThePreviewListsExactlyTheDifferencesAndCancelSendsNothi
     WritePreviewDialog *preview = waitForPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(m_window->isChargerCommandRunning()); // the write waits for the answer
-    EXPECT_EQ(preview->changeList(), QStringLiteral("Memory 2:\n"
-                                                    "  Current (mA): %1 -> 1234\n"
-                                                    "Memory 7:\n"
-                                                    "  Time (s): %2 -> 4321\n"
-                                                    "mV/AD calibration: %3 -> 5.5")
+    EXPECT_EQ(preview->changeList(), QStringLiteral("memory 2, Current (mA): %1 becomes 1234\n"
+                                                    "memory 7, Time (s): %2 becomes 4321\n"
+                                                    "mV/AD calibration: %3 becomes 5.5")
                                          .arg(oldCurrent, oldTime, oldMV));
     EXPECT_TRUE(
         preview->question().startsWith("3 values change in memories 2 and 7 and the calibration."))
@@ -233,16 +231,18 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
     EXPECT_TRUE(dialog->list()->item(0)->text().contains("1 value changes in memory 2."))
         << dialog->list()->item(0)->text().toStdString();
     EXPECT_EQ(dialog->changeList(),
-              QStringLiteral("Memory 2:\n  Current (mA): 1234 -> %1").arg(original));
+              QStringLiteral("memory 2, Current (mA): 1234 becomes %1").arg(original));
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
 
     EXPECT_EQ(grid().TextMatrix(3, 2), original);
     EXPECT_EQ(grid().mark(3, 2), EditMark::Changed);
     EXPECT_TRUE(grid().tipText(3, 2).contains("Was: 1234")) << grid().tipText(3, 2).toStdString();
-    for (int row = 1; row <= 10; ++row)
-        for (int column = 1; column <= 5; ++column)
+    for (int row = 1; row <= 10; ++row) {
+        for (int column = 1; column <= 5; ++column) {
             if (row != 3 || column != 2)
                 EXPECT_EQ(grid().mark(row, column), EditMark::None) << row << "," << column;
+        }
+    }
     EXPECT_TRUE(m_window->isWindowModified());
     EXPECT_EQ(m_sim.memory(2).current, "1234"); // a restore sends nothing by itself
 

@@ -38,6 +38,30 @@ TEST(PortErrorMessages, NameThePortSayWhatHappenedAndWhatToDo) {
     }
 }
 
+TEST(PortErrorMessages, OnTheCommandLineTheyNameItsOptionsNotTheWindow) {
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    const struct {
+        QSerialPort::SerialPortError error;
+        bool accessible;
+        QString port;
+        const char *advice; // what the window's message says of Settings instead
+    } cases[] = {
+        {QSerialPort::DeviceNotFoundError, false, port, "--port"},
+        {QSerialPort::PermissionError, true, port, "--port"},
+        {QSerialPort::UnsupportedOperationError, true, port, "--baud"},
+        {QSerialPort::NoError, true, QString(), "--port"},
+        {QSerialPort::ResourceError, true, port, "cable"},
+        {QSerialPort::PermissionError, false, port, "dialout"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.error));
+        const QString message = describePortError(c.error, c.port, QStringLiteral("why"),
+                                                  c.accessible, Frontend::CommandLine);
+        EXPECT_TRUE(message.contains(QLatin1String(c.advice))) << text(message);
+        EXPECT_FALSE(message.contains(QLatin1String("Settings"))) << text(message);
+    }
+}
+
 TEST(PortErrorMessages, PermissionMessageDependsOnWhetherTheDeviceIsAccessible) {
     const QString port = QStringLiteral("COM3");
     const QString inUse = describePortError(QSerialPort::PermissionError, port, {}, true);
@@ -53,6 +77,17 @@ TEST(PortErrorMessages, EmptyPortNameAsksForAChoiceAndEmptySystemTextLeavesNoBra
     EXPECT_FALSE(lost.contains(QLatin1Char('('))) << text(lost);
 }
 
+#ifdef Q_OS_WIN
+TEST(PortErrorMessages, APortWindowsDoesNotReportDoesNotExist) {
+    // Windows has no device node to look at: the ports it reports are the ones there are, and a
+    // refused port is one another program holds.
+    for (const QString &port : {QStringLiteral("COM250"), QStringLiteral("\\\\.\\COM251")}) {
+        SCOPED_TRACE(text(port));
+        EXPECT_FALSE(portDeviceExists(port));
+        EXPECT_TRUE(portDeviceAccessible(port));
+    }
+}
+#else
 TEST(PortErrorMessages, MissingDeviceNeitherExistsNorIsAccessible) {
     for (const QString &port :
          {QStringLiteral("/dev/velmora-no-such-port"), QStringLiteral("velmora-no-such-port")}) {
@@ -63,6 +98,7 @@ TEST(PortErrorMessages, MissingDeviceNeitherExistsNorIsAccessible) {
     EXPECT_TRUE(portDeviceExists(QStringLiteral("/dev/null")));
     EXPECT_TRUE(portDeviceExists(QStringLiteral("null"))) << "bare names are looked up in /dev";
 }
+#endif
 
 } // namespace
 } // namespace velmora

@@ -1,49 +1,12 @@
 #include "app/backup_offers.h"
-#include "app/planned_changes_text.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-
-TEST(PlannedChangesText, GroupsByMemoryInOrderThenTheCalibration) {
-    // Handed over in any order; shown memory by memory, values in table order.
-    const PlannedChanges changes{
-        {-1, 0, "2.5", "2.6"}, {7, 5, "900", "60"}, {2, 2, "1200", "1500"}, {2, 1, "NiMh", "NiCd"}};
-    EXPECT_EQ(plannedChangesText(changes), "Memory 2:\n"
-                                           "  Type: NiMh -> NiCd\n"
-                                           "  Current (mA): 1200 -> 1500\n"
-                                           "Memory 7:\n"
-                                           "  Time (s): 900 -> 60\n"
-                                           "mA/AD calibration: 2.5 -> 2.6");
-}
-
-TEST(PlannedChangesText, ShowsEmptyValuesAndEscapesControlCharacters) {
-    EXPECT_EQ(plannedChangesText({{0, 4, "", "1\n2\t3"}}),
-              "Memory 0:\n  Drop (mV): (empty) -> 1\\n2\\t3");
-    EXPECT_EQ(plannedChangesText({{-1, 1, "4.88", ""}}), "mV/AD calibration: 4.88 -> (empty)");
-    EXPECT_TRUE(plannedChangesText({}).isEmpty());
-}
-
-TEST(PlannedChangesText, SummaryCountsValuesAndNamesWhere) {
-    struct Case {
-        PlannedChanges changes;
-        const char *summary;
-    };
-    const Case cases[] = {
-        {{}, "Nothing changes."},
-        {{{3, 2, "1", "2"}}, "1 value changes in memory 3."},
-        {{{3, 2, "1", "2"}, {3, 3, "1", "2"}}, "2 values change in memory 3."},
-        {{{9, 2, "1", "2"}, {0, 2, "1", "2"}, {4, 1, "a", "b"}},
-         "3 values change in memories 0, 4 and 9."},
-        {{{-1, 0, "1", "2"}}, "1 value changes in the calibration."},
-        {{{1, 2, "1", "2"}, {-1, 1, "1", "2"}}, "2 values change in memory 1 and the calibration."},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(plannedChangesSummary(c.changes), c.summary);
-}
 
 TEST(BackupOffers, TakesTheTimeFromTheNameElseFromTheFile) {
     QTemporaryDir dir;

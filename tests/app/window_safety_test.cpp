@@ -239,8 +239,9 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
     EXPECT_TRUE(grid().tipText(3, 2).contains("Was: 1234")) << grid().tipText(3, 2).toStdString();
     for (int row = 1; row <= 10; ++row) {
         for (int column = 1; column <= 5; ++column) {
-            if (row != 3 || column != 2)
-                EXPECT_EQ(grid().mark(row, column), EditMark::None) << row << "," << column;
+            if (row == 3 && column == 2)
+                continue;
+            EXPECT_EQ(grid().mark(row, column), EditMark::None) << row << "," << column;
         }
     }
     EXPECT_TRUE(m_window->isWindowModified());

@@ -38,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSessionManager>
 #include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -110,6 +111,14 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
     buildEditActions();
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        const bool mayAsk = session.allowsInteraction();
+        if (sessionEnding(mayAsk))
+            session.cancel();
+        if (mayAsk)
+            session.release();
+    });
 
     // Start-up: the version on the status line, the table cut to its headings, the port closed.
     lblStatus->setStatus(versionStatusText());
@@ -366,6 +375,17 @@ void MainWindow::askBeforeClosingDuringWrite() {
     });
     m_question = box;
     box->open();
+}
+
+bool MainWindow::sessionEnding(bool mayAsk) {
+    if (!m_running || m_running->work != ChargerWork::Write)
+        return false;
+    if (!mayAsk) {
+        m_running->command->stop();
+        return false;
+    }
+    askBeforeClosingDuringWrite();
+    return true;
 }
 
 void MainWindow::closeIfAsked() {

@@ -84,6 +84,12 @@ public slots:
     // table held as read, loaded or written.
     void mnu_restore_Click();
 
+    // The desktop session is ending. Under a write it must not end the program: when the user may
+    // be asked (`mayAsk`), the ending is to be cancelled (the result is true) and the question
+    // about closing during a write is asked; otherwise the write is stopped after the text on its
+    // way, so the charger is never left with half a value.
+    bool sessionEnding(bool mayAsk);
+
 signals:
     // A charger command ended, well or not; tests and batch-free callers wait on it.
     void chargerCommandEnded();

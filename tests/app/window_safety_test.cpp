@@ -252,3 +252,29 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
     EXPECT_EQ(QString::fromStdString(m_sim.memory(2).current), original);
     EXPECT_FALSE(m_window->isWindowModified());
 }
+
+TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStopsTheWriteCleanly) {
+    m_window->setAskBeforeWriting(false);
+    EXPECT_FALSE(m_window->sessionEnding(true)); // nothing runs: the session may end
+
+    pressCtrl(Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
+    EXPECT_TRUE(m_window->sessionEnding(true));
+    auto *question = find<QMessageBox>("closeDuringWriteQuestion");
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->isVisible());
+    EXPECT_TRUE(m_window->isChargerCommandRunning());
+    QTest::keyClick(question, Qt::Key_Escape); // keep working
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(status(), "WROTE OK.");
+
+    // A session that ends without asking stops the next write after the text on its way.
+    editCell(grid(), 10, 3, "44");
+    pressCtrl(Qt::Key_A);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
+    EXPECT_FALSE(m_window->sessionEnding(false));
+    ASSERT_TRUE(waitForCommand());
+    auto *summary = find<QMessageBox>("commandStopped");
+    ASSERT_NE(summary, nullptr);
+    EXPECT_TRUE(summary->text().startsWith("STOPPED")) << summary->text().toStdString();
+}

@@ -80,6 +80,11 @@ protected:
                     return true;
         return false;
     }
+    // Gives every memory a new drop value, so that a write has something to send to each.
+    void changeEveryMemory() {
+        for (int row = 1; row <= 10; ++row)
+            grid().SetTextMatrix(row, 4, QString::number(grid().TextMatrix(row, 4).toInt() + 1));
+    }
     void pressCtrl(Qt::Key key) {
         grid().SetFocus();
         QTest::keyClick(&grid(), key, Qt::ControlModifier);
@@ -151,6 +156,7 @@ TEST_F(WindowSafetyTest, APreviewOfAWriteThatChangesNothingSaysSo) {
 
 TEST_F(WindowSafetyTest, ClosingDuringAWriteAsksAndByDefaultTheWriteFinishesFirst) {
     m_window->setAskBeforeWriting(false);
+    changeEveryMemory();
     editCell(grid(), 10, 2, "1999");
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "WRITING MEM 2..."; }, 10000))
@@ -174,6 +180,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAWriteAsksAndByDefaultTheWriteFinishesFirs
 
 TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
     m_window->setAskBeforeWriting(false);
+    changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
     m_window->close();
@@ -188,6 +195,7 @@ TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
 
 TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackupIs) {
     m_window->setAskBeforeWriting(false);
+    changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "WRITING MEM 3..."; }, 10000));
     m_window->close();
@@ -207,6 +215,12 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
     EXPECT_FALSE(m_sim.receivedCommands().empty());
     const std::size_t sent = m_sim.receivedCommands().size();
     summary->done(QMessageBox::Ok);
+    // The memories not written still hold edits: closing asks before it loses them.
+    QMessageBox *discard = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (discard = find<QMessageBox>("discardQuestion")) && discard->isVisible(); },
+        2000));
+    QTest::mouseClick(discard->findChild<QPushButton *>("discardButton"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 2000));
     QTest::qWait(100);
     EXPECT_EQ(m_sim.receivedCommands().size(), sent); // nothing more went out
@@ -257,6 +271,7 @@ TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStops
     m_window->setAskBeforeWriting(false);
     EXPECT_FALSE(m_window->sessionEnding(true)); // nothing runs: the session may end
 
+    changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
     EXPECT_TRUE(m_window->sessionEnding(true));
@@ -269,7 +284,7 @@ TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStops
     EXPECT_EQ(status(), "WROTE OK.");
 
     // A session that ends without asking stops the next write after the text on its way.
-    editCell(grid(), 10, 3, "44");
+    changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
     EXPECT_FALSE(m_window->sessionEnding(false));

@@ -62,10 +62,10 @@ void EditReference::confirm(const WrittenTexts &written) {
 PlainMemoryTable EditReference::referenceTable() const {
     PlainMemoryTable table;
     for (int row = 1; row < m_grid.Rows(); ++row) {
-        QStringList cells{m_grid.TextMatrix(row, 0)};
-        for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
-            cells << m_grid.referenceText(row, column);
-        table.AddItem(cells.join(QLatin1Char('\t')));
+        table.AddItem(m_grid.TextMatrix(row, 0));
+        // The values a write sends are the ones the charger holds.
+        for (const WrittenTexts::Cell &cell : memoryWrite(row - 1).cells)
+            table.SetTextMatrix(row, cell.column, m_grid.referenceText(row, cell.column));
     }
     return table;
 }

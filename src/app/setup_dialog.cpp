@@ -67,6 +67,9 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_backup = new QCheckBox(QStringLiteral("Keep a backup before writing"), this);
     m_backup->setObjectName(QStringLiteral("chkBackup"));
     setWriteSafety(WriteSafety());
+    m_preview = new QCheckBox(QStringLiteral("Show what a write will change and ask first"), this);
+    m_preview->setObjectName(QStringLiteral("chkPreview"));
+    m_preview->setChecked(true);
 
     auto *folderLabel = new QLabel(QStringLiteral("Backups"), this);
     m_backupFolder = new QLineEdit(this);
@@ -93,9 +96,10 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     grid->addWidget(m_speed, 2, 1);
     grid->addWidget(m_verify, 3, 0, 1, 3);
     grid->addWidget(m_backup, 4, 0, 1, 3);
-    grid->addWidget(folderLabel, 5, 0);
-    grid->addWidget(m_backupFolder, 5, 1, 1, 2);
-    grid->addWidget(buttons, 6, 0, 1, 3);
+    grid->addWidget(m_preview, 5, 0, 1, 3);
+    grid->addWidget(folderLabel, 6, 0);
+    grid->addWidget(m_backupFolder, 6, 1, 1, 2);
+    grid->addWidget(buttons, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     m_port->setEditText(current.portName);
@@ -160,6 +164,14 @@ void SetupDialog::setWriteSafety(const WriteSafety &safety) {
 
 WriteSafety SetupDialog::writeSafety() const {
     return {m_verify->isChecked(), m_backup->isChecked()};
+}
+
+void SetupDialog::setAskBeforeWriting(bool ask) {
+    m_preview->setChecked(ask);
+}
+
+bool SetupDialog::askBeforeWriting() const {
+    return m_preview->isChecked();
 }
 
 void SetupDialog::setBackupFolder(const QString &folder) {

@@ -145,6 +145,21 @@ QStringList BackupStore::backups() const {
     return paths;
 }
 
+QStringList BackupStore::recordedBackups() const {
+    if (m_folder.isEmpty())
+        return {};
+    QList<Entry> entries = readIndex(m_folder);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry &a, const Entry &b) { return a.made < b.made; });
+    QStringList paths;
+    for (const Entry &entry : entries) {
+        const QString path = QDir(m_folder).filePath(entry.name);
+        if (QFileInfo::exists(path))
+            paths.append(path);
+    }
+    return paths;
+}
+
 BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields &calibration,
                                const QDateTime &when) const {
     if (m_folder.isEmpty())

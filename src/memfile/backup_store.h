@@ -48,6 +48,9 @@ public:
 
     // The paths of the store's own whole backups, oldest recorded first.
     QStringList backups() const;
+    // Every backup the store recorded whose file is still there, whole or not, oldest recorded
+    // first: what a restore may offer, saying why one no longer loads.
+    QStringList recordedBackups() const;
 
 private:
     QString m_folder;

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "charger/port_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -200,9 +201,10 @@ TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
 
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
-    for (const char *part :
-         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE",
-          "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
-          "--dry-run", "--json", "/dev/ttyUSB0"})
+    for (const char *part : {"--port", "--baud", "--simulate", "velmora read FILE",
+                             "velmora write FILE", "velmora diff FILE", "--force", "--quiet",
+                             "--version", "--no-verify", "--no-backup", "--dry-run", "--json"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
+    // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
+    EXPECT_TRUE(usage.contains(examplePortName())) << qPrintable(examplePortName());
 }

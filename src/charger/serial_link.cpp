@@ -224,6 +224,8 @@ bool SerialLink::collectReply(CollectRule rule) {
     if (rule.firstByteTimeout.count() <= 0)
         rule.firstByteTimeout = m_timing.firstByteTimeout;
     m_rule = std::move(rule);
+    m_collecting.start();
+    m_firstByteDelay.reset();
     m_limit->start(collectionLimit(m_rule.firstByteTimeout));
     // What waits already is the start of this block: late characters of an earlier reply
     // belong to whoever reads next.
@@ -232,6 +234,12 @@ bool SerialLink::collectReply(CollectRule rule) {
     if (m_state == State::Collecting && m_block.isEmpty())
         m_timer->start(m_rule.firstByteTimeout);
     return true;
+}
+
+QByteArray SerialLink::takeWaiting() {
+    if (isBusy() || m_state == State::Opening || !m_port->isOpen())
+        return {};
+    return m_port->readAll();
 }
 
 void SerialLink::endCollection() {
@@ -303,6 +311,8 @@ void SerialLink::onReadyRead() {
     const QByteArray more = m_port->read(m_timing.maxReplyBytes + 1 - m_block.size());
     if (more.isEmpty())
         return;
+    if (m_block.isEmpty())
+        m_firstByteDelay = std::chrono::milliseconds{m_collecting.elapsed()};
     m_block += more;
     if (m_block.size() > m_timing.maxReplyBytes) {
         closePort();

@@ -4,11 +4,13 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class QSerialPort;
 class QTimer;
@@ -99,6 +101,11 @@ public:
     // fails it and closes the port. Returns false, and emits nothing, when another operation has
     // not ended yet.
     [[nodiscard]] bool collectReply(CollectRule rule = {});
+    // Takes what waits in the receive buffer now, without waiting; nothing while an operation
+    // runs or the port is closed.
+    QByteArray takeWaiting();
+    // How long the last collection waited for its first byte; nothing if none came.
+    std::optional<std::chrono::milliseconds> lastFirstByteDelay() const { return m_firstByteDelay; }
     // Ends a running collection now with what it has collected (replyCollected()); does nothing
     // otherwise.
     void endCollection();
@@ -145,6 +152,8 @@ private:
 
     QByteArray m_block;
     CollectRule m_rule;
+    QElapsedTimer m_collecting; // since the collection began
+    std::optional<std::chrono::milliseconds> m_firstByteDelay;
 };
 
 } // namespace velmora

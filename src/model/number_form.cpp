@@ -131,4 +131,9 @@ QString numberForm(const QString &value) {
     return writeNumber(number);
 }
 
+bool beginsWithNumber(const QString &value) {
+    Scanned scanned;
+    return scanNumber(value, scanned);
+}
+
 } // namespace velmora

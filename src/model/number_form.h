@@ -25,4 +25,8 @@ namespace velmora {
 //   ("1.79769313486232E+308"); one too small to tell from zero is "0".
 QString numberForm(const QString &value);
 
+// Whether `value` begins with a number as numberForm() reads it: a text for which numberForm()
+// gives "0" only because it holds no number at all answers false.
+bool beginsWithNumber(const QString &value);
+
 } // namespace velmora

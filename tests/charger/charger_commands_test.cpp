@@ -169,10 +169,10 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     EXPECT_EQ(commands[0], "S0");
     EXPECT_EQ(commands[60], "A2.75");
     EXPECT_EQ(commands[61], "V+4.90");
+    ASSERT_EQ(m_statuses.size(), 12);
     EXPECT_EQ(m_statuses.first(), "WRITING MEM 0...");
-    EXPECT_EQ(m_statuses[1], "WROTE OK.");
-    EXPECT_EQ(m_statuses[18], "WRITING MEM 9...");
-    EXPECT_EQ(m_statuses[20], "WRITING CALIBRATION DATA...");
+    EXPECT_EQ(m_statuses[9], "WRITING MEM 9...");
+    EXPECT_EQ(m_statuses[10], "WRITING CALIBRATION DATA...");
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
 }
 
@@ -299,7 +299,7 @@ TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete
     SimulatorOptions noType, shifted;
     noType.omitKey = "TY";
     shifted.memoryOffset = 1;
-    for (const Case &c : {Case{"no TY line", noType, "incomplete: no TY line"},
+    for (const Case &c : {Case{"no TY line", noType, "CU came before TY"},
                           Case{"shifted by one", shifted, "belongs to memory 4"}}) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
@@ -430,11 +430,14 @@ TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConf
         EXPECT_EQ(m_sim->memory(m).current, std::to_string(100 * (m + 1))) << m;
     EXPECT_EQ(m_sim->mVCalibration(), "4.9");
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
-    // Backup read: S0 to S9; each memory: S, five values, S again; calibration: A, V, S9.
+    // Backup read: S0 to S9; each memory (all differ): S and five values; the calibration: A
+    // and V; then the whole charger read back, S0 to S9.
     const auto commands = m_sim->receivedCommands();
-    ASSERT_EQ(commands.size(), 10u + 10u * 7u + 3u);
+    ASSERT_EQ(commands.size(), 10u + 10u * 6u + 2u + 10u);
     EXPECT_EQ(commands[10], "S0");
-    EXPECT_EQ(commands[16], "S0");
+    EXPECT_EQ(commands[16], "S1");
+    EXPECT_EQ(commands[70], "A2.75");
+    EXPECT_EQ(commands[72], "S0");
     EXPECT_EQ(commands.back(), "S9");
 }
 
@@ -450,19 +453,29 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
     ignoresCurrent.ignoredLetters = "C";
     silent.silent = true;
     noCalibration.noCalibrationLines = true;
+    // Without the backup every memory goes out, then each is read back.
     const Case cases[] = {
         {"ignores C",
          ignoresCurrent,
          false,
-         {"WRITE NOT CONFIRMED: memory 0", "Current (mA): sent 100, the charger reports 1200"},
-         7},
-        {"silent, no backup", silent, false, {"WRITE NOT CONFIRMED: memory 0", "no reply"}, 8},
+         {"WRITE NOT CONFIRMED", "memory 0, Current (mA): should be 100, the charger reports 1200",
+          "memory 9, Current (mA): should be 1000, the charger reports 1800",
+          "The memories not written were not checked"},
+         62 + 10},
+        {"silent, no backup",
+         silent,
+         false,
+         {"WRITE NOT CONFIRMED",
+          "memory 0, Type: should be NiCd, the charger reports nothing "
+          "(no reply)",
+          "memory 9, Time (s): should be 3609"},
+         62 + 2},
         {"silent, with backup", silent, true, {"NOTHING WRITTEN", "memory 0: no reply"}, 2},
         {"no MA or MV lines",
          noCalibration,
          false,
-         {"WRITE NOT CONFIRMED: the calibration", "no MA or MV line"},
-         10 * 7 + 3},
+         {"WRITE NOT CONFIRMED", "mA/AD calibration: should be 2.75, the charger reports no value"},
+         62 + 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,8 +492,7 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
-        EXPECT_NE(m_statuses.last(), "WROTE OK.");
-        // The write stops at the first value it cannot confirm.
+        EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.
         EXPECT_EQ(m_table.TextMatrix(1, 2), "100");

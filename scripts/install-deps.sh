@@ -3,6 +3,8 @@
 #   install-deps.sh run      building and running the program
 #   install-deps.sh test     the above, and what the tests, the sanitizer and fuzz builds need
 #   install-deps.sh package  the above for run, and what making the Debian package needs
+#   install-deps.sh windows  the above for run, and what the Windows cross build, its zip and
+#                            installer and its tests under Wine need
 set -euo pipefail
 
 run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation)
@@ -12,13 +14,18 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
 test=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev xvfb xauth
     desktop-file-utils appstream xdotool x11-utils bash-completion lintian)
 package=(dpkg-dev file fakeroot)
+# MinGW-w64 with POSIX threads; the Linux Qt's tools (moc, rcc) serve the cross build; icoutils
+# makes the icon, NSIS the installer; Wine, Xvfb and xdotool run the tests and the window.
+windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools icoutils nsis zip
+    googletest wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick)
 
 case "${1:-run}" in
 run) packages=("${run[@]}") ;;
 test) packages=("${run[@]}" "${test[@]}" "${package[@]}") ;;
 package) packages=("${run[@]}" "${package[@]}") ;;
+windows) packages=("${run[@]}" "${windows[@]}") ;;
 *)
-    echo "usage: $0 [run|test|package]" >&2
+    echo "usage: $0 [run|test|package|windows]" >&2
     exit 2
     ;;
 esac

@@ -72,16 +72,12 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         return kExitFile;
     }
 
-    QString error;
-    const std::optional<RunPort> run = prepareRunPort(line, &error);
-    if (!run) {
-        say(error);
-        return kExitCharger;
-    }
-
+    const RunPort run = prepareRunPort(line);
     SerialLink link;
-    link.setSettings(run->settings);
-    const BackupStore backups(run->backupFolder);
+    if (run.simulator)
+        run.simulator->attachTo(link);
+    link.setSettings(run.settings);
+    const BackupStore backups(run.backupFolder);
     const std::unique_ptr<ChargerCommand> command =
         line.mode == CommandLine::Mode::BatchRead
             ? ChargerCommand::readAll(link, table, calibration)

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "charger/port_platform.h"
 #include "charger/port_settings.h"
 
 namespace velmora {
@@ -14,30 +15,32 @@ CommandLineResult failure(const QString &error) {
 
 QString usageText() {
     return QStringLiteral(
-        "Usage:\n"
-        "  velmora [--port DEVICE] [--baud N] [--simulate]\n"
-        "      Start the window.\n"
-        "  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]\n"
-        "      Read all ten memories and the calibration values from the charger and save\n"
-        "      them as the memory file FILE (an existing FILE only with --force).\n"
-        "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
-        "                     [--no-verify] [--no-backup]\n"
-        "      Load the memory file FILE and write all of it to the charger.\n"
-        "  velmora --version\n"
-        "  velmora --help\n"
-        "\n"
-        "Options:\n"
-        "  --port DEVICE  the charger's serial port, e.g. /dev/ttyUSB0 or COM3\n"
-        "                 (default: the port chosen in Settings, else the first USB serial port)\n"
-        "  --baud N       line speed: 19200 (default) or 9600\n"
-        "  --simulate     talk to a built-in charger simulator instead of a charger\n"
-        "  --force        let read replace an existing FILE\n"
-        "  --quiet        no progress lines on standard error\n"
-        "  --no-verify    write without reading each memory back to confirm it\n"
-        "  --no-backup    write without first saving what the charger holds\n"
-        "\n"
-        "Exit status of read and write: 0 done, 1 the port or the charger failed,\n"
-        "2 wrong usage, 3 the file could not be read, written or parsed.\n");
+               "Usage:\n"
+               "  velmora [--port DEVICE] [--baud N] [--simulate]\n"
+               "      Start the window.\n"
+               "  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]\n"
+               "      Read all ten memories and the calibration values from the charger and save\n"
+               "      them as the memory file FILE (an existing FILE only with --force).\n"
+               "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
+               "                     [--no-verify] [--no-backup]\n"
+               "      Load the memory file FILE and write all of it to the charger.\n"
+               "  velmora --version\n"
+               "  velmora --help\n"
+               "\n"
+               "Options:\n"
+               "  --port DEVICE  the charger's serial port, e.g. %1\n"
+               "                 (default: the port chosen in Settings, else the first USB serial "
+               "port)\n"
+               "  --baud N       line speed: 19200 (default) or 9600\n"
+               "  --simulate     talk to a built-in charger simulator instead of a charger\n"
+               "  --force        let read replace an existing FILE\n"
+               "  --quiet        no progress lines on standard error\n"
+               "  --no-verify    write without reading each memory back to confirm it\n"
+               "  --no-backup    write without first saving what the charger holds\n"
+               "\n"
+               "Exit status of read and write: 0 done, 1 the port or the charger failed,\n"
+               "2 wrong usage, 3 the file could not be read, written or parsed.\n")
+        .arg(examplePortName());
 }
 
 CommandLineResult parseCommandLine(const QStringList &arguments) {
@@ -60,7 +63,8 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         } else if (arg == QLatin1String("--port")) {
             const auto port = value();
             if (!port || port->isEmpty())
-                return failure(QStringLiteral("--port needs a device, e.g. --port /dev/ttyUSB0"));
+                return failure(
+                    QStringLiteral("--port needs a device, e.g. --port %1").arg(examplePortName()));
             line.port = *port;
         } else if (arg == QLatin1String("--baud")) {
             const auto text = value();

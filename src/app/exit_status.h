@@ -4,7 +4,7 @@ namespace velmora {
 
 // The program's exit statuses, as the README, --help and the manual page give them.
 inline constexpr int kExitDone = 0;
-// The port or the charger failed (or the simulator could not start).
+// The port or the charger failed.
 inline constexpr int kExitCharger = 1;
 // Wrong usage: an unknown option, a missing file name.
 inline constexpr int kExitUsage = 2;

@@ -41,16 +41,13 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     setApplicationNames();
     setDesktopIdentity();
-    QString error;
-    const std::optional<RunPort> run = prepareRunPort(line, &error);
-    if (!run) {
-        std::fprintf(stderr, "velmora: %s\n", qPrintable(error));
-        return kExitCharger;
+    const RunPort run = prepareRunPort(line);
+    MainWindow window(run.settings);
+    window.setBackupFolder(run.backupFolder);
+    if (run.simulator) {
+        run.simulator->attachTo(window.link());
+        window.setSimulatorPort(SimulatedCharger::portName());
     }
-    MainWindow window(run->settings);
-    window.setBackupFolder(run->backupFolder);
-    if (run->simulator)
-        window.setSimulatorPort(run->simulator->devicePath());
     window.show();
     return app.exec();
 }

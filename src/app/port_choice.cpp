@@ -1,5 +1,7 @@
 #include "app/port_choice.h"
 
+#include "charger/port_platform.h"
+
 #include <QSerialPortInfo>
 #include <QSettings>
 
@@ -19,13 +21,9 @@ QList<DetectedPort> detectSerialPorts() {
         // USB adapters announce a vendor id; the name catches those that do not.
         const bool usb = info.hasVendorIdentifier() || name.contains(QLatin1String("USB")) ||
                          name.contains(QLatin1String("ACM"));
-        ports.append({info.systemLocation(), info.description(), usb, info.manufacturer()});
+        ports.append({openablePortName(info), info.description(), usb, info.manufacturer()});
     }
     return ports;
-}
-
-QString platformFirstPort() {
-    return QStringLiteral("/dev/ttyS0");
 }
 
 PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,

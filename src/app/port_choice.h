@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/port_platform.h"
 #include "charger/port_settings.h"
 #include "charger/write_safety.h"
 
@@ -14,7 +15,7 @@ namespace velmora {
 // A serial port this computer has, as far as the choice of a default and the Setup list need to
 // know. Description and maker are what Qt reports; either may be empty.
 struct DetectedPort {
-    QString systemLocation; // what to open, e.g. /dev/ttyUSB0
+    QString systemLocation; // what to open, e.g. /dev/ttyUSB0 or COM3
     QString description;
     bool isUsb = false;
     QString manufacturer;
@@ -35,9 +36,6 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
 PortSettings portForRun(const std::optional<QString> &port, const std::optional<qint32> &baud,
                         bool simulated = false,
                         const std::function<QList<DetectedPort>()> &detect = detectSerialPorts);
-
-// The platform's first serial port, used when nothing else is known.
-QString platformFirstPort();
 
 // The choice made in the Setup window, kept between runs.
 std::optional<PortSettings> loadRememberedPort();

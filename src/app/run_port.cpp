@@ -5,7 +5,7 @@
 
 namespace velmora {
 
-std::optional<RunPort> prepareRunPort(const CommandLine &line, QString *error) {
+RunPort prepareRunPort(const CommandLine &line) {
     RunPort run;
     run.settings = portForRun(line.port, line.baudRate, line.simulate);
     run.backupFolder = defaultBackupFolder();
@@ -13,10 +13,8 @@ std::optional<RunPort> prepareRunPort(const CommandLine &line, QString *error) {
         return run;
     if (!run.backupFolder.isEmpty())
         run.backupFolder += QStringLiteral("/simulator");
-    run.simulator = SimulatedCharger::start(run.settings.baudRate, error);
-    if (!run.simulator)
-        return std::nullopt;
-    run.settings.portName = run.simulator->devicePath();
+    run.simulator = SimulatedCharger::start();
+    run.settings.portName = SimulatedCharger::portName();
     return run;
 }
 

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
 
 namespace velmora {
 
@@ -22,8 +21,7 @@ struct RunPort {
 };
 
 // The window and batch mode start the same way: the command line's port and speed, else the
-// remembered or detected one; with --simulate a simulator at that speed takes the port's place.
-// Null, and *error set, when the simulator cannot start.
-std::optional<RunPort> prepareRunPort(const CommandLine &line, QString *error);
+// remembered or detected one; with --simulate the built-in simulator takes the port's place.
+RunPort prepareRunPort(const CommandLine &line);
 
 } // namespace velmora

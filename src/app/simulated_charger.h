@@ -6,24 +6,34 @@
 
 namespace velmora {
 
+class ChargerPort;
+class SerialLink;
+
 namespace sim {
-class ChargerSimulator;
+class SimulatedLine;
 }
 
 // A charger simulator running inside this process, for trying every command without a charger.
+// It needs no serial port or pseudo-terminal: the link talks to it through a stand-in line
+// wherever the port is named portName().
 class SimulatedCharger {
 public:
     ~SimulatedCharger();
 
-    // Starts one on a new pseudo-terminal; null and *error set when the system refuses one.
-    static std::unique_ptr<SimulatedCharger> start(qint32 baudRate, QString *error);
+    static std::unique_ptr<SimulatedCharger> start();
 
-    // The device to open.
-    QString devicePath() const;
+    // The name the simulator goes by in the port settings.
+    static QString portName();
+
+    // Makes `link` talk to this simulator whenever its settings name portName(). The
+    // simulator must outlive the link's use of it.
+    void attachTo(SerialLink &link);
+
+    sim::SimulatedLine &line() { return *m_line; }
 
 private:
     SimulatedCharger();
-    std::unique_ptr<sim::ChargerSimulator> m_simulator;
+    std::unique_ptr<sim::SimulatedLine> m_line;
 };
 
 } // namespace velmora

@@ -1,9 +1,6 @@
 #include "charger/port_error.h"
 
-#include <QFile>
 #include <QtGlobal>
-
-#include <unistd.h>
 
 namespace velmora {
 
@@ -64,24 +61,6 @@ QString describePortError(QSerialPort::SerialPortError error, const QString &por
         break;
     }
     return QStringLiteral("The serial port %1 reported an error%2.").arg(port, detail(systemText));
-}
-
-namespace {
-
-// A bare name such as ttyUSB0 lives in /dev, as QSerialPort resolves it.
-QByteArray devicePath(const QString &port) {
-    return QFile::encodeName(port.startsWith(QLatin1Char('/')) ? port
-                                                               : QStringLiteral("/dev/") + port);
-}
-
-} // namespace
-
-bool portDeviceExists(const QString &port) {
-    return ::access(devicePath(port).constData(), F_OK) == 0;
-}
-
-bool portDeviceAccessible(const QString &port) {
-    return ::access(devicePath(port).constData(), R_OK | W_OK) == 0;
 }
 
 } // namespace velmora

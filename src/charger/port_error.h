@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charger/port_platform.h"
+
 #include <QSerialPort>
 #include <QString>
 
@@ -10,13 +12,5 @@ namespace velmora {
 // itself; a permission refusal despite that means another program holds the port.
 QString describePortError(QSerialPort::SerialPortError error, const QString &port,
                           const QString &systemText, bool deviceAccessible);
-
-// Whether the port's device is there at all. QSerialPort locks a port before it opens the
-// device, so a lock held elsewhere is reported as a permission error even for a missing device.
-bool portDeviceExists(const QString &port);
-
-// Whether this user has read and write rights on the port's device. On Windows a refused COM
-// port is one that another program holds, so the answer there is always yes.
-bool portDeviceAccessible(const QString &port);
 
 } // namespace velmora

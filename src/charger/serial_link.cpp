@@ -1,8 +1,7 @@
 #include "charger/serial_link.h"
 
-#include "charger/port_error.h"
+#include "charger/serial_port_line.h"
 
-#include <QSerialPort>
 #include <QTimer>
 #include <QtDebug>
 
@@ -26,7 +25,9 @@ std::chrono::milliseconds lineTime(qint64 characters, qint64 baud) {
 } // namespace
 
 SerialLink::SerialLink(QObject *parent) : QObject(parent) {
-    m_port = new QSerialPort(this);
+    m_serialPort = new SerialPortLine(this);
+    m_port = m_serialPort;
+    listenTo(m_serialPort);
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);
@@ -36,12 +37,6 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
 
     connect(m_timer, &QTimer::timeout, this, &SerialLink::onTimeout);
     connect(m_limit, &QTimer::timeout, this, &SerialLink::onCollectionLimit);
-    connect(m_port, &QSerialPort::readyRead, this, &SerialLink::onReadyRead);
-    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
-        if (error == QSerialPort::NoError)
-            return;
-        onPortError(describePortError(error, m_settings.portName, m_port->errorString(), true));
-    });
 }
 
 SerialLink::~SerialLink() {
@@ -50,14 +45,54 @@ SerialLink::~SerialLink() {
     m_port->close();
 }
 
+void SerialLink::listenTo(ChargerPort *port) {
+    // Only the port in use is heard: a stand-in left behind must not disturb the other.
+    connect(port, &ChargerPort::readyRead, this, [this, port] {
+        if (port == m_port)
+            onReadyRead();
+    });
+    connect(port, &ChargerPort::lost, this, [this, port](const QString &message) {
+        if (port == m_port)
+            onPortError(message);
+    });
+}
+
+void SerialLink::setStandIn(const QString &portName, ChargerPort *port) {
+    if (m_standIn == port && m_standInName == portName)
+        return;
+    if (m_standIn && m_standIn != port)
+        m_standIn->disconnect(this);
+    if (m_port->isOpen() && isBusy()) {
+        qWarning("SerialLink: a stand-in port cannot change during a transfer");
+        return;
+    }
+    closePort();
+    if (m_state != State::Ending && m_state != State::Failing)
+        m_state = State::Closed;
+    m_standIn = port;
+    m_standInName = portName;
+    if (port)
+        listenTo(port);
+    m_port = portFor(m_settings);
+}
+
+ChargerPort *SerialLink::portFor(const PortSettings &settings) const {
+    if (m_standIn && !m_standInName.isEmpty() && settings.portName == m_standInName)
+        return m_standIn;
+    return m_serialPort;
+}
+
 void SerialLink::setSettings(const PortSettings &settings) {
     if (settings == m_settings)
         return;
     m_settings = settings;
-    if (!m_port->isOpen())
+    if (!m_port->isOpen()) {
+        m_port = portFor(m_settings);
         return;
+    }
     const bool running = isRunning();
     closePort();
+    m_port = portFor(m_settings);
     if (running) {
         finish(Outcome::Failed, {},
                QStringLiteral("The serial port settings changed during a transfer, so the "
@@ -96,37 +131,13 @@ bool SerialLink::ensureOpen(QString *error) {
     if (m_port->isOpen())
         return true;
 
-    const QString &name = m_settings.portName;
-    if (name.isEmpty()) {
-        if (error)
-            *error = describePortError(QSerialPort::DeviceNotFoundError, name, {}, false);
-        return false;
-    }
-
-    m_port->setPortName(name);
-    m_port->setBaudRate(m_settings.baudRate);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-    // Bounded, so a line that never stops sending cannot grow the program without limit; what
-    // does not fit waits in the system's own buffer.
-    m_port->setReadBufferSize(4 * m_timing.maxReplyBytes);
-    m_port->clearError();
-
-    // Errors while opening are reported here, not as a lost line.
+    // Errors while opening are reported here, not as a lost line. The read buffer is bounded,
+    // so a line that never stops sending cannot grow the program without limit.
     const State before = m_state;
     m_state = State::Opening;
-    const bool opened = m_port->open(QIODevice::ReadWrite);
+    const bool opened = m_port->open(m_settings, 4 * m_timing.maxReplyBytes, error);
     m_state = before == State::Closed ? (opened ? State::Open : State::Closed) : before;
-    if (opened)
-        return true;
-    QSerialPort::SerialPortError code = m_port->error();
-    if (code == QSerialPort::PermissionError && !portDeviceExists(name))
-        code = QSerialPort::DeviceNotFoundError;
-    if (error)
-        *error = describePortError(code, name, m_port->errorString(), portDeviceAccessible(name));
-    return false;
+    return opened;
 }
 
 void SerialLink::close() {
@@ -201,15 +212,12 @@ void SerialLink::sendNextByte() {
         finish(Outcome::Sent);
         return;
     }
-    const qint64 written = m_port->write(m_text.constData() + m_nextByte, 1);
-    // Hand the byte to the system now, so the pause is measured from when it leaves.
-    if (written == 1)
-        m_port->flush();
+    QString error;
+    const bool written = m_port->writeByte(m_text.at(m_nextByte), &error);
     if (m_state != State::Sending)
         return; // the port reported a fault, which ends the operation
-    if (written != 1) {
-        onPortError(describePortError(QSerialPort::WriteError, m_settings.portName,
-                                      m_port->errorString(), true));
+    if (!written) {
+        onPortError(error);
         return;
     }
     ++m_nextByte;
@@ -293,7 +301,7 @@ void SerialLink::onTimeout() {
     switch (m_state) {
     case State::Sending:
         if (m_drain)
-            m_port->readAll();
+            m_port->discardReceived();
         sendNextByte();
         break;
     case State::Collecting:

@@ -12,10 +12,12 @@
 #include <functional>
 #include <optional>
 
-class QSerialPort;
 class QTimer;
 
 namespace velmora {
+
+class ChargerPort;
+class SerialPortLine;
 
 // How the link paces the line and bounds a reply. Kept in one place so the pacing is easy to
 // find and to tune.
@@ -70,6 +72,10 @@ public:
     // New settings apply from the next command on: an open port is closed so it reopens with them.
     void setSettings(const PortSettings &settings);
     PortSettings settings() const;
+    // Lets `port` take the serial port's place whenever the settings name `portName`: the
+    // built-in simulator. The port must outlive the link, or be taken back with a null `port`
+    // while no transfer runs.
+    void setStandIn(const QString &portName, ChargerPort *port);
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
@@ -125,6 +131,8 @@ signals:
 private:
     enum class Outcome { Sent, Collected, Failed };
 
+    void listenTo(ChargerPort *port);
+    ChargerPort *portFor(const PortSettings &settings) const;
     bool begin(State operation);
     bool isRunning() const { return m_state == State::Sending || m_state == State::Collecting; }
     void sendNextByte();
@@ -139,7 +147,10 @@ private:
 
     PortSettings m_settings;
     LinkTiming m_timing;
-    QSerialPort *m_port = nullptr;
+    SerialPortLine *m_serialPort = nullptr;
+    ChargerPort *m_standIn = nullptr;
+    QString m_standInName;
+    ChargerPort *m_port = nullptr; // the one of the two that the settings name
     QTimer *m_timer = nullptr;
     QTimer *m_limit = nullptr; // the time limit of a collection
     State m_state = State::Closed;

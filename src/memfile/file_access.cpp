@@ -5,12 +5,122 @@
 #include <QFile>
 #include <QFileInfo>
 
+// The checks look at what a name is before anything opens it, which takes the platform's own
+// calls: POSIX file modes here, Windows' device names and handles there.
+#ifdef Q_OS_WIN
+#include <QRegularExpression>
+
+#include <io.h>
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace velmora {
+
+namespace {
+
+QString tooLarge(const QString &size, qint64 maxBytes) {
+    return QStringLiteral("it holds %1 bytes, more than a memory file can (at most %2)")
+        .arg(size)
+        .arg(maxBytes);
+}
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+// CON, NUL, COM1 and the like name devices in every folder, also with an extension ("nul.txt")
+// or trailing blanks.
+bool isDeviceName(const QString &path) {
+    QString base = QFileInfo(path).fileName();
+    if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot >= 0)
+        base.truncate(dot);
+    while (base.endsWith(QLatin1Char(' ')))
+        base.chop(1);
+    static const QRegularExpression devices(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9]|CONIN\\$|CONOUT\\$)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return devices.match(base).hasMatch();
+}
+
+// What is wrong with something that is not a regular file, or nothing when it is one.
+std::optional<QString> whyNotRegular(const QFileInfo &info) {
+    if (isDeviceName(info.filePath()))
+        return QStringLiteral("it is a device, not a regular file");
+    if (info.isDir())
+        return QStringLiteral("it is a folder, not a file");
+    if (!info.isFile())
+        return QStringLiteral("it is not a regular file");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> whyNotReplaceable(const QString &path) {
+    if (path.isEmpty())
+        return QStringLiteral("no file name was given");
+    const QFileInfo info(path);
+    QString folder;
+    if (isDeviceName(path) || info.exists()) {
+        if (auto reason = whyNotRegular(info))
+            return reason;
+        folder = QFileInfo(info.canonicalFilePath()).absolutePath();
+    } else {
+        folder = info.absolutePath();
+    }
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.exists())
+        return QStringLiteral("the folder \"%1\" does not exist").arg(shownFileName(folder));
+    if (!folderInfo.isDir())
+        return QStringLiteral("the folder \"%1\" cannot be reached (it is not a folder)")
+            .arg(shownFileName(folder));
+    if (!folderInfo.isWritable())
+        return QStringLiteral("the folder \"%1\" cannot be written to (it is read-only)")
+            .arg(shownFileName(folder));
+    return std::nullopt;
+}
+
+SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
+    if (path.isEmpty())
+        return {std::nullopt, QStringLiteral("no file name was given")};
+    // Looked at before it is opened: opening a device name reaches the device.
+    const QFileInfo info(path);
+    if (!isDeviceName(path) && !info.exists())
+        return {std::nullopt, QStringLiteral("No such file or directory")};
+    if (auto reason = whyNotRegular(info))
+        return {std::nullopt, *reason};
+    if (info.size() > maxBytes)
+        return {std::nullopt, tooLarge(QString::number(info.size()), maxBytes)};
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    // Checked again once it is open, in case the name was swapped since.
+    if (::GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != FILE_TYPE_DISK)
+        return {std::nullopt, QStringLiteral("it is not a regular file")};
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    if (bytes.size() > maxBytes)
+        return {std::nullopt, tooLarge(QStringLiteral("over %1").arg(maxBytes), maxBytes)};
+    return {std::move(bytes), QString()};
+}
+
+std::optional<QString> syncToDisk(QFileDevice &file) {
+    if (!file.flush())
+        return file.errorString();
+    if (!::FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))))
+        return qt_error_string(int(::GetLastError()));
+    return std::nullopt;
+}
+
+#else
 
 namespace {
 
@@ -31,12 +141,6 @@ std::optional<QString> whyNotRegular(mode_t mode) {
     if (S_ISSOCK(mode))
         return QStringLiteral("it is a socket, not a regular file");
     return QStringLiteral("it is not a regular file");
-}
-
-QString tooLarge(const QString &size, qint64 maxBytes) {
-    return QStringLiteral("it holds %1 bytes, more than a memory file can (at most %2)")
-        .arg(size)
-        .arg(maxBytes);
 }
 
 } // namespace
@@ -112,6 +216,16 @@ SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     return {std::move(bytes), QString()};
 }
 
+std::optional<QString> syncToDisk(QFileDevice &file) {
+    if (!file.flush())
+        return file.errorString();
+    if (::fsync(file.handle()) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
+
+#endif
+
 std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes) {
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -122,14 +236,6 @@ std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes) {
         }
         done += written;
     }
-    return std::nullopt;
-}
-
-std::optional<QString> syncToDisk(QFileDevice &file) {
-    if (!file.flush())
-        return file.errorString();
-    if (::fsync(file.handle()) != 0)
-        return systemReason(errno);
     return std::nullopt;
 }
 

@@ -36,7 +36,7 @@ TEST(PortChoice, StartupPortFollowsTheOrderOfPreference) {
 TEST(PortChoice, TheChoiceIsRememberedForTheNextStart) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-choice-test"));
 
     EXPECT_FALSE(loadRememberedPort().has_value());
@@ -49,7 +49,7 @@ TEST(PortChoice, TheChoiceIsRememberedForTheNextStart) {
 TEST(PortChoice, TheCommandLineOverridesOnlyWhatItGives) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-for-run-test"));
     rememberPort({"/dev/ttyUSB3", 9600});
 
@@ -63,7 +63,7 @@ TEST(PortChoice, TheCommandLineOverridesOnlyWhatItGives) {
 TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-write-safety-test"));
 
     EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, true}));
@@ -81,7 +81,7 @@ TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
 TEST(PortChoice, PortsAreDetectedOnlyWhenTheChoiceNeedsThem) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-port-detection-test"));
     int detections = 0;
     const auto detect = [&detections] {

@@ -3,6 +3,7 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,7 +57,8 @@ TEST_F(WindowFileTest, AFailedLoadIsReportedAndLeavesTheTable) {
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
     auto *box = m_window->findChild<QMessageBox *>("errorMessage");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(path("short.txt"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(path("short.txt"))))
+        << box->text().toStdString();
     EXPECT_EQ(m_window->grid().Rows(), 2);
     EXPECT_EQ(m_window->grid().TextMatrix(1, 2), "111");
 }
@@ -100,8 +102,9 @@ TEST_F(WindowFileTest, AFileNameIsShownWithItsControlCharactersEscaped) {
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
     auto *box = m_window->findChild<QMessageBox *>("errorMessage");
     ASSERT_NE(box, nullptr);
-    const QString shown = QStringLiteral("Cannot read \"%1\": No such file or directory")
-                              .arg(m_dir.filePath(QStringLiteral("a\\x1B[2J\\nb.txt")));
+    const QString shown =
+        QStringLiteral("Cannot read \"%1\": No such file or directory")
+            .arg(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("a\\x1B[2J\\nb.txt"))));
     EXPECT_EQ(box->text(), shown);
     EXPECT_EQ(m_window->findChild<QLabel *>("lblStatus")->text(), shown);
 }

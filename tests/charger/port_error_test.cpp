@@ -53,6 +53,17 @@ TEST(PortErrorMessages, EmptyPortNameAsksForAChoiceAndEmptySystemTextLeavesNoBra
     EXPECT_FALSE(lost.contains(QLatin1Char('('))) << text(lost);
 }
 
+#ifdef Q_OS_WIN
+TEST(PortErrorMessages, APortWindowsDoesNotReportDoesNotExist) {
+    // Windows has no device node to look at: the ports it reports are the ones there are, and a
+    // refused port is one another program holds.
+    for (const QString &port : {QStringLiteral("COM250"), QStringLiteral("\\\\.\\COM251")}) {
+        SCOPED_TRACE(text(port));
+        EXPECT_FALSE(portDeviceExists(port));
+        EXPECT_TRUE(portDeviceAccessible(port));
+    }
+}
+#else
 TEST(PortErrorMessages, MissingDeviceNeitherExistsNorIsAccessible) {
     for (const QString &port :
          {QStringLiteral("/dev/velmora-no-such-port"), QStringLiteral("velmora-no-such-port")}) {
@@ -63,6 +74,7 @@ TEST(PortErrorMessages, MissingDeviceNeitherExistsNorIsAccessible) {
     EXPECT_TRUE(portDeviceExists(QStringLiteral("/dev/null")));
     EXPECT_TRUE(portDeviceExists(QStringLiteral("null"))) << "bare names are looked up in /dev";
 }
+#endif
 
 } // namespace
 } // namespace velmora

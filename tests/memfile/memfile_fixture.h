@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef Q_OS_WIN
 #include <sys/fsuid.h>
 #include <sys/stat.h>
+#endif
 
 #include <ostream>
 
@@ -61,6 +63,7 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes) {
            file.write(bytes) == bytes.size();
 }
 
+#ifndef Q_OS_WIN
 // Tests run as root in CI, and root ignores file permissions. While this lives, the calling
 // thread reaches files as the unprivileged user "nobody", for whom permissions hold again.
 class AsNobody {
@@ -74,6 +77,7 @@ private:
     static constexpr uid_t kNobody = 65534;
     int m_previous;
 };
+#endif
 
 // A temporary folder that the unprivileged user can enter too, and ten memory rows with the
 // calibration 2.5 and 4.88, for the tests that save and load them.
@@ -81,8 +85,10 @@ class TenRowsInAFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+#ifndef Q_OS_WIN
         // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
+#endif
         fillTenRows(m_table);
         m_calibration.setMACalibration(QStringLiteral("2.5"));
         m_calibration.setMVCalibration(QStringLiteral("4.88"));

@@ -2,6 +2,8 @@
 
 #include "memfile_fixture.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -34,7 +36,8 @@ TEST(ShownFileName, EscapesWhatCouldRewriteTheTerminalOrTheMessage) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(shownFileName(c.name), c.shown);
+        // Windows users read their paths with backslashes.
+        EXPECT_EQ(shownFileName(c.name), QDir::toNativeSeparators(c.shown));
     }
 }
 

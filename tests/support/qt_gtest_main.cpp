@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSettings>
 #include <QtGlobal>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@ int main(int argc, char **argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Remembered settings go to files, which each test points at a folder of its own; on Windows
+    // the program's own store is the registry, which the tests must leave alone.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

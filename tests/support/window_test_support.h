@@ -23,7 +23,7 @@ inline QByteArray twelveLineMemoryFile() {
 }
 
 inline void keepSettingsIn(const QTemporaryDir &dir) {
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 }
 
 inline ::testing::AssertionResult showActive(QWidget &window) {

@@ -61,6 +61,8 @@ protected:
     }
     // The colour drawn in a cell's corner, clear of its text and the focus frame.
     QColor drawnBackground(int row, int column) {
+        // Column widths follow the font, so the cell may lie beyond the viewport's edge.
+        m_grid->scrollToItem(m_grid->item(row - 1, column - 1));
         const QRect cell = m_grid->visualItemRect(m_grid->item(row - 1, column - 1));
         const QImage image = m_grid->viewport()->grab().toImage();
         return image.pixelColor(cell.right() - 3, cell.bottom() - 3);

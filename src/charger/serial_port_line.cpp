@@ -1,0 +1,81 @@
+#include "charger/serial_port_line.h"
+
+#include "charger/port_error.h"
+
+#include <QSerialPort>
+
+namespace velmora {
+
+SerialPortLine::SerialPortLine(QObject *parent) : ChargerPort(parent) {
+    m_port = new QSerialPort(this);
+    connect(m_port, &QSerialPort::readyRead, this, &ChargerPort::readyRead);
+    connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
+        // Errors while opening are open()'s to report, not a lost line.
+        if (error == QSerialPort::NoError || !m_port->isOpen())
+            return;
+        emit lost(describePortError(error, m_portName, m_port->errorString(), true));
+    });
+}
+
+SerialPortLine::~SerialPortLine() {
+    m_port->disconnect(this);
+    m_port->close();
+}
+
+bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, QString *error) {
+    m_portName = settings.portName;
+    if (m_portName.isEmpty()) {
+        if (error)
+            *error = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false);
+        return false;
+    }
+    m_port->setPortName(m_portName);
+    m_port->setBaudRate(settings.baudRate);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_port->setReadBufferSize(readBufferSize);
+    m_port->clearError();
+    if (m_port->open(QIODevice::ReadWrite))
+        return true;
+    QSerialPort::SerialPortError code = m_port->error();
+    if (code == QSerialPort::PermissionError && !portDeviceExists(m_portName))
+        code = QSerialPort::DeviceNotFoundError;
+    if (error) {
+        *error = describePortError(code, m_portName, m_port->errorString(),
+                                   portDeviceAccessible(m_portName));
+    }
+    return false;
+}
+
+void SerialPortLine::close() {
+    if (m_port->isOpen())
+        m_port->close();
+}
+
+bool SerialPortLine::isOpen() const {
+    return m_port->isOpen();
+}
+
+bool SerialPortLine::writeByte(char byte, QString *error) {
+    if (m_port->write(&byte, 1) == 1) {
+        m_port->flush();
+        return true;
+    }
+    if (error) {
+        *error =
+            describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true);
+    }
+    return false;
+}
+
+QByteArray SerialPortLine::read(qint64 maxSize) {
+    return m_port->read(maxSize);
+}
+
+void SerialPortLine::discardReceived() {
+    m_port->readAll();
+}
+
+} // namespace velmora

@@ -247,7 +247,7 @@ bool SerialLink::collectReply(CollectRule rule) {
 QByteArray SerialLink::takeWaiting() {
     if (isBusy() || m_state == State::Opening || !m_port->isOpen())
         return {};
-    return m_port->readAll();
+    return m_port->read(4 * m_timing.maxReplyBytes);
 }
 
 void SerialLink::endCollection() {

@@ -18,7 +18,7 @@ namespace velmora {
 struct ChargerImage {
     struct Memory {
         bool known = false;
-        QString problem; // why it is not known
+        QString problem;               // why it is not known
         std::array<QString, 5> values; // columns 1 (Type) to 5 (Time)
     };
     std::array<Memory, 10> memories;

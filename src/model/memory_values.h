@@ -14,12 +14,8 @@ struct MemoryValue {
 
 // In the order a reply block carries them after its ME line, which is the order of the columns
 // and, for the written ones, the order the write sends them.
-inline constexpr std::array<MemoryValue, 6> kMemoryValues{{{1, "TY", 'Y'},
-                                                           {2, "CU", 'C'},
-                                                           {3, "TE", 'T'},
-                                                           {4, "DR", 'D'},
-                                                           {5, "TL", 'I'},
-                                                           {6, "LI", 0}}};
+inline constexpr std::array<MemoryValue, 6> kMemoryValues{
+    {{1, "TY", 'Y'}, {2, "CU", 'C'}, {3, "TE", 'T'}, {4, "DR", 'D'}, {5, "TL", 'I'}, {6, "LI", 0}}};
 // The first five are written; the LiIon value is only shown.
 inline constexpr int kWrittenValueCount = 5;
 inline constexpr int kTypeColumn = 1;
@@ -35,7 +31,7 @@ struct CalibrationValue {
     const char *key;
     char letter;
 };
-inline constexpr std::array<CalibrationValue, 2> kCalibrationValues{{{0, "MA", 'A'},
-                                                                     {1, "MV", 'V'}}};
+inline constexpr std::array<CalibrationValue, 2> kCalibrationValues{
+    {{0, "MA", 'A'}, {1, "MV", 'V'}}};
 
 } // namespace velmora

@@ -30,6 +30,17 @@ void printUsage(std::ostream &out) {
            "  --shift N    answer memory n with the block of memory n+N\n"
            "  --ignore LETTERS  acknowledge these commands (e.g. C) but apply nothing\n"
            "  --no-calibration-lines  blocks without MA and MV\n"
+           "  --lose N     the N-th command loses its letter on the line\n"
+           "  --deaf-after K  after the K-th command, hear nothing for --deaf-for MS\n"
+           "  --deaf-for MS   (default 45)\n"
+           "  --key-order \"ME TY ...\"  send the keys of a block in this order\n"
+           "  --repeat KEY send the line with KEY twice in every block\n"
+           "  --partial-copy  put a line cut short (CU:1) before the first block\n"
+           "  --empty-value KEY  the line with KEY carries no value\n"
+           "  --garbled-value KEY  the line with KEY carries a garbled value\n"
+           "  --echo-calibration  answer A and V with an echo (MA:...) instead of OK\n"
+           "  --slow-all   with --slow, delay every reply, not only blocks\n"
+           "  --round      store currents to tens and calibration values to one decimal\n"
            "  --help       show this text\n";
 }
 
@@ -44,6 +55,7 @@ std::optional<int> parseInt(std::string_view text) {
 // Null when the command line is wrong; `help` is set for --help.
 std::optional<velmora::sim::SimulatorOptions> parseArguments(int argc, char **argv, bool &help) {
     velmora::sim::SimulatorOptions options;
+    options.deafFor = std::chrono::milliseconds{45};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         auto value = [&]() -> std::optional<int> {
@@ -61,6 +73,33 @@ std::optional<velmora::sim::SimulatorOptions> parseArguments(int argc, char **ar
             options.chatter = true;
         } else if (argument == "--no-calibration-lines") {
             options.noCalibrationLines = true;
+        } else if (argument == "--partial-copy") {
+            options.partialCopyOnce = true;
+        } else if (argument == "--echo-calibration") {
+            options.echoCalibration = true;
+        } else if (argument == "--slow-all") {
+            options.delayEveryReply = true;
+        } else if (argument == "--round") {
+            options.roundValues = true;
+        } else if (argument == "--key-order" || argument == "--repeat" ||
+                   argument == "--empty-value" || argument == "--garbled-value") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
+                return std::nullopt;
+            std::string &field = argument == "--key-order"     ? options.keyOrder
+                                 : argument == "--repeat"      ? options.repeatKey
+                                 : argument == "--empty-value" ? options.emptyValueKey
+                                                               : options.garbledValueKey;
+            field = argv[++i];
+        } else if (argument == "--lose" || argument == "--deaf-after" || argument == "--deaf-for") {
+            const auto n = value();
+            if (!n || *n < 0)
+                return std::nullopt;
+            if (argument == "--lose")
+                options.loseCommand = *n;
+            else if (argument == "--deaf-after")
+                options.deafAfter = *n;
+            else
+                options.deafFor = std::chrono::milliseconds{*n};
         } else if (argument == "--omit" || argument == "--ignore") {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
                 return std::nullopt;

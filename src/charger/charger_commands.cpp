@@ -21,13 +21,17 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How a memory's reply block is collected: it may end as soon as it holds everything, it waits
+// How a memory's reply block is collected: it ends at once when it cannot grow, soon when it holds
+// every key, it waits
 // the full gap while it might go on, and it waits patiently while it lacks a memory's lines.
-CollectRule blockRule(milliseconds firstByteTimeout) {
+// With `wholeAt`, the keyed lines of the charger's blocks, a block that has them all ends at once.
+CollectRule blockRule(milliseconds firstByteTimeout, int wholeAt) {
     CollectRule rule;
     rule.firstByteTimeout = firstByteTimeout;
-    rule.quietAfter = [](QByteArrayView block) {
-        switch (assessReplyBlock(block)) {
+    rule.quietAfter = [wholeAt](QByteArrayView block) {
+        switch (assessReplyBlock(block, wholeAt)) {
+        case BlockProgress::Whole:
+            return CollectRule::Quiet::None;
         case BlockProgress::Complete:
             return CollectRule::Quiet::Short;
         case BlockProgress::HasRowKeys:
@@ -128,6 +132,7 @@ public:
     milliseconds firstByteWait() const;
     void logReceived(const QByteArray &bytes);
     std::optional<milliseconds> replyTime; // learned from the first good reply
+    int blockKeyedLines = 0;               // likewise: how many keyed lines a block has
 
     // Read ALL.
     void readAll();
@@ -240,13 +245,15 @@ void ChargerCommand::Private::selectAndCollect(int n, milliseconds firstByteWait
                                                std::shared_ptr<MemoryRead> read,
                                                std::function<void()> then) {
     send(protocol::selectCommand(n), false, [=, this] {
-        collect(blockRule(firstByteWait), [=, this](const QByteArray &block) {
+        collect(blockRule(firstByteWait, blockKeyedLines), [=, this](const QByteArray &block) {
             read->block = block;
             read->check = checkReplyBlock(block, n);
             read->heardAnything = read->heardAnything || !block.isEmpty();
             logReceived(block);
-            if (read->check.isGood() && !replyTime)
+            if (read->check.isGood() && !replyTime) {
                 replyTime = link.lastFirstByteDelay();
+                blockKeyedLines = read->check.keyedLines;
+            }
             then();
         });
     });

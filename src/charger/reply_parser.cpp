@@ -81,7 +81,7 @@ constexpr int kMaxKeyedLines = 10;
 
 } // namespace
 
-BlockProgress assessReplyBlock(QByteArrayView block) {
+BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
     // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
     // number form. One bit per key of kEveryKey.
     unsigned seen = 0;
@@ -107,7 +107,10 @@ BlockProgress assessReplyBlock(QByteArrayView block) {
     });
     const unsigned everyKey = (1u << kEveryKey.size()) - 1;
     const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
-    if (block.endsWith(kLineEnd) && (keyedLineCount >= kMaxKeyedLines || seen == everyKey))
+    if (block.endsWith(kLineEnd) &&
+        (keyedLineCount >= kMaxKeyedLines || (wholeAt > 0 && keyedLineCount >= wholeAt)))
+        return BlockProgress::Whole;
+    if (block.endsWith(kLineEnd) && seen == everyKey)
         return BlockProgress::Complete;
     return (seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
 }
@@ -212,6 +215,7 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
     }
     if (expected < kWrittenValueCount)
         return malformed(incomplete(expected));
+    check.keyedLines = int(lines.size());
     return check;
 }
 

@@ -46,10 +46,13 @@ enum class BlockProgress {
     // The row keys are there, but the charger may still be sending.
     HasRowKeys,
     // The block ends with CR LF and holds every key the charger sends (ME, TY, CU, TE, DR, TL,
-    // LI, MA and MV) or ten keyed lines: nothing more is to be expected.
+    // LI, MA and MV): nothing more is to be expected, though lines without a colon may follow.
     Complete,
+    // The block ends with CR LF and holds ten keyed lines, or as many as `wholeAt`, the count of
+    // the charger's blocks learned from its first one: it cannot grow any more.
+    Whole,
 };
-BlockProgress assessReplyBlock(QByteArrayView block);
+BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt = 0);
 
 // Whether a collected block is the reply of the memory asked for, in the form the charger sends
 // it. Keyed lines before the block's ME line belong to no row: a calibration value or an ignored
@@ -72,6 +75,7 @@ struct BlockCheck {
     std::array<QString, 7> cells;
     std::optional<QString> mACalibration; // Good: the block's MA value from its ME line on
     std::optional<QString> mVCalibration;
+    int keyedLines = 0; // Good: how many keyed lines the whole block holds
     bool isGood() const { return verdict == Verdict::Good; }
     bool carriesCalibration() const { return mACalibration && mVCalibration; }
     // Why the block does not count, for the user: "no reply", "belongs to memory 4",

@@ -259,6 +259,8 @@ std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
     const CollectRule::Quiet quiet =
         m_rule.quietAfter ? m_rule.quietAfter(block) : CollectRule::Quiet::Gap;
     switch (quiet) {
+    case CollectRule::Quiet::None:
+        return std::chrono::milliseconds{0};
     case CollectRule::Quiet::Short:
         return effectiveShortQuiet();
     case CollectRule::Quiet::Gap:
@@ -304,9 +306,16 @@ void SerialLink::onTimeout() {
             m_port->discardReceived();
         sendNextByte();
         break;
-    case State::Collecting:
+    case State::Collecting: {
+        // The quiet is measured from the last byte; the timer is not restarted for every byte.
+        const std::chrono::milliseconds quiet{m_sinceByte.isValid() ? m_sinceByte.elapsed() : 0};
+        if (!m_block.isEmpty() && quiet < m_quietNeeded) {
+            m_timer->start(m_quietNeeded - quiet);
+            break;
+        }
         finish(Outcome::Collected, m_block);
         break;
+    }
     default:
         break;
     }
@@ -334,7 +343,14 @@ void SerialLink::onReadyRead() {
                    .arg(m_settings.baudRate));
         return;
     }
-    m_timer->start(quietFor(m_block));
+    m_sinceByte.start();
+    m_quietNeeded = quietFor(m_block);
+    if (m_quietNeeded.count() == 0)
+        return finish(Outcome::Collected, m_block);
+    // A shorter quiet than the one the timer waits for starts it again; a longer one is checked
+    // when it fires.
+    if (!m_timer->isActive() || m_timer->remainingTimeAsDuration() > m_quietNeeded)
+        m_timer->start(m_quietNeeded);
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {

@@ -47,6 +47,7 @@ struct LinkTiming {
 struct CollectRule {
     // How long the line must be quiet before the block so far counts as the whole block.
     enum class Quiet {
+        None,   // the block cannot grow any more: it ends at once
         Short,  // nothing more is expected: the short quiet
         Gap,    // the block may go on: the quiet gap
         Patient // the block lacks lines it must have: the first-byte time
@@ -164,6 +165,8 @@ private:
     QByteArray m_block;
     CollectRule m_rule;
     QElapsedTimer m_collecting; // since the collection began
+    QElapsedTimer m_sinceByte;  // since the last byte of the block came
+    std::chrono::milliseconds m_quietNeeded{0};
     std::optional<std::chrono::milliseconds> m_firstByteDelay;
 };
 

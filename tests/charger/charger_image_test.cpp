@@ -20,11 +20,12 @@ namespace {
 
 // A block as the charger sends it for memory n, with the calibration.
 BlockCheck block(int n, const QString &current, const QString &mA = "2.5") {
-    const QByteArray bytes = QStringLiteral("ME:%1\r\nTY:1\r\nCU:%2\r\nTE:45\r\nDR:10\r\nTL:3600\r\n"
-                                            "MA:%3\r\nMV:4.88\r\n")
-                                 .arg(n)
-                                 .arg(current, mA)
-                                 .toLatin1();
+    const QByteArray bytes =
+        QStringLiteral("ME:%1\r\nTY:1\r\nCU:%2\r\nTE:45\r\nDR:10\r\nTL:3600\r\n"
+                       "MA:%3\r\nMV:4.88\r\n")
+            .arg(n)
+            .arg(current, mA)
+            .toLatin1();
     return checkReplyBlock(bytes, n);
 }
 
@@ -93,8 +94,8 @@ TEST(ChargerImage, ComparesOnlyWhatIsKnownToBeExpected) {
     EXPECT_TRUE(compareImages(expected, reported).isEmpty());
     written.calibration = CheckedCalibration{"2.5", "4.88"};
     ChargerImage noCalibration;
-    noCalibration.take(5, checkReplyBlock("ME:5\r\nTY:1\r\nCU:600\r\nTE:45\r\nDR:10\r\nTL:3600\r\n",
-                                          5));
+    noCalibration.take(
+        5, checkReplyBlock("ME:5\r\nTY:1\r\nCU:600\r\nTE:45\r\nDR:10\r\nTL:3600\r\n", 5));
     const QList<ImageDifference> missing =
         compareImages(imageAfterWrite(ChargerImage{}, written), noCalibration);
     ASSERT_EQ(missing.size(), 2);

@@ -210,6 +210,7 @@ TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
         const char *what;
         QByteArray block;
         velmora::BlockProgress expected;
+        int wholeAt = 0; // the keyed lines of the charger's blocks, once learned
     };
     using velmora::BlockProgress;
     const Case cases[] = {
@@ -229,11 +230,15 @@ TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
         {"every key, then a partial line", kMemory3 + "MA:2.5\r\nMV:4.88\r\nX",
          BlockProgress::HasRowKeys},
         {"ten keyed lines of other keys", QByteArray("ZZ:1\r\n").repeated(10),
-         BlockProgress::Complete},
+         BlockProgress::Whole},
+        {"as many keyed lines as the charger's blocks have", kMemory3, BlockProgress::Whole, 7},
+        {"fewer than the charger's blocks have", kMemory3, BlockProgress::HasRowKeys, 9},
+        {"as many, but the last line unterminated", kMemory3.chopped(2), BlockProgress::HasRowKeys,
+         7},
         {"MV only on a lone LF", kMemory3 + "MA:2.5\r\nMV:4.88\n", BlockProgress::HasRowKeys},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(velmora::assessReplyBlock(c.block), c.expected) << c.what;
+        EXPECT_EQ(velmora::assessReplyBlock(c.block, c.wholeAt), c.expected) << c.what;
 }
 
 // A block counts only in the form the charger sends: anything else is bad, with its reason, so

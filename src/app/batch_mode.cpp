@@ -83,6 +83,8 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
             ? ChargerCommand::readAll(link, table, calibration)
             : ChargerCommand::writeAll(link, table, calibration,
                                        writeOptionsFor(line.writeSafety, backups));
+    if (line.calibrationOptional)
+        command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
         say(QStringLiteral("the charger's settings from before the write are kept in %1")
                 .arg(shownFileName(backup)));

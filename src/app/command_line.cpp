@@ -19,10 +19,11 @@ QString usageText() {
                "  velmora [--port DEVICE] [--baud N] [--simulate]\n"
                "      Start the window.\n"
                "  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]\n"
+               "                    [--no-calibration]\n"
                "      Read all ten memories and the calibration values from the charger and save\n"
                "      them as the memory file FILE (an existing FILE only with --force).\n"
                "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
-               "                     [--no-verify] [--no-backup]\n"
+               "                     [--no-verify] [--no-backup] [--all]\n"
                "      Load the memory file FILE and write all of it to the charger.\n"
                "  velmora --version\n"
                "  velmora --help\n"
@@ -37,6 +38,9 @@ QString usageText() {
                "  --quiet        no progress lines on standard error\n"
                "  --no-verify    write without reading each memory back to confirm it\n"
                "  --no-backup    write without first saving what the charger holds\n"
+               "  --all          write every memory, also those the charger already holds\n"
+               "  --no-calibration  let read save a file without calibration values when the\n"
+               "                 charger sends none\n"
                "\n"
                "Exit status of read and write: 0 done, 1 the port or the charger failed,\n"
                "2 wrong usage, 3 the file could not be read, written or parsed.\n")
@@ -47,6 +51,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     CommandLine line;
     QStringList positional;
     QStringList writeOnly; // options given that only write takes
+    QStringList readOnly;  // and those only read takes
     for (int i = 0; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         auto value = [&]() -> std::optional<QString> {
@@ -86,6 +91,12 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         } else if (arg == QLatin1String("--no-backup")) {
             line.writeSafety.backup = false;
             writeOnly.append(arg);
+        } else if (arg == QLatin1String("--all")) {
+            line.writeSafety.sendAll = true;
+            writeOnly.append(arg);
+        } else if (arg == QLatin1String("--no-calibration")) {
+            line.calibrationOptional = true;
+            readOnly.append(arg);
         } else if (arg.startsWith(QLatin1Char('-')) && arg != QLatin1String("-")) {
             return failure(QStringLiteral("unknown option \"%1\"").arg(arg));
         } else {
@@ -111,6 +122,8 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         return failure(QStringLiteral("%1 belongs to write").arg(writeOnly.first()));
     if (line.mode == CommandLine::Mode::BatchWrite && line.force)
         return failure(QStringLiteral("--force belongs to read"));
+    if (line.mode != CommandLine::Mode::BatchRead && !readOnly.isEmpty())
+        return failure(QStringLiteral("%1 belongs to read").arg(readOnly.first()));
     if (line.simulate && line.port)
         return failure(QStringLiteral("--simulate and --port exclude each other"));
     return {line, {}};

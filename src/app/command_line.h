@@ -20,7 +20,9 @@ struct CommandLine {
     QString file; // batch modes
     bool force = false;
     bool quiet = false;
-    WriteSafety writeSafety; // write: --no-verify and --no-backup turn its parts off
+    // write: --no-verify and --no-backup turn its parts off, --all sends every memory
+    WriteSafety writeSafety;
+    bool calibrationOptional = false; // read: --no-calibration accepts a charger without it
 };
 
 struct CommandLineResult {

@@ -48,6 +48,7 @@ private:
     QLabel *m_portInfo = nullptr;
     QCheckBox *m_verify = nullptr;
     QCheckBox *m_backup = nullptr;
+    QCheckBox *m_sendAll = nullptr;
     QLineEdit *m_backupFolder = nullptr;
 };
 

@@ -61,15 +61,15 @@ velmora --simulate -               = --baud
 velmora --baud ""                  = 19200|9600
 velmora --baud 9                   = 9600
 velmora --baud 9600 r              = read
-velmora read -                     = --baud|--force|--port|--quiet|--simulate
-velmora read --force --port /dev/x --baud 9600 -   = --quiet
-velmora read --simulate --quiet -  = --baud|--force
-velmora write -                    = --baud|--no-backup|--no-verify|--port|--quiet|--simulate
-velmora write --port /dev/x -      = --baud|--no-backup|--no-verify|--quiet
-velmora write --no-verify x.txt -  = --baud|--no-backup|--port|--quiet|--simulate
+velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
+velmora read --simulate --quiet -  = --baud|--force|--no-calibration
+velmora write -                    = --all|--baud|--no-backup|--no-verify|--port|--quiet|--simulate
+velmora write --port /dev/x -      = --all|--baud|--no-backup|--no-verify|--quiet
+velmora write --no-verify x.txt -  = --all|--baud|--no-backup|--port|--quiet|--simulate
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
-velmora read x.txt ""              = --baud|--force|--port|--quiet|--simulate
+velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 CASES
 

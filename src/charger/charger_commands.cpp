@@ -21,26 +21,13 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// How a memory's reply block is collected: it ends at once when it cannot grow, soon when it holds
-// every key, it waits
-// the full gap while it might go on, and it waits patiently while it lacks a memory's lines.
-// With `wholeAt`, the keyed lines of the charger's blocks, a block that has them all ends at once.
+// A memory's reply block; with `wholeAt`, the keyed lines of the charger's blocks, a block that
+// has them all ends at once.
 CollectRule blockRule(milliseconds firstByteTimeout, int wholeAt) {
     CollectRule rule;
+    rule.kind = CollectRule::Kind::ReplyBlock;
+    rule.wholeAt = wholeAt;
     rule.firstByteTimeout = firstByteTimeout;
-    rule.quietAfter = [wholeAt](QByteArrayView block) {
-        switch (assessReplyBlock(block, wholeAt)) {
-        case BlockProgress::Whole:
-            return CollectRule::Quiet::None;
-        case BlockProgress::Complete:
-            return CollectRule::Quiet::Short;
-        case BlockProgress::HasRowKeys:
-            return CollectRule::Quiet::Gap;
-        case BlockProgress::LacksRowKeys:
-            break;
-        }
-        return CollectRule::Quiet::Patient;
-    };
     return rule;
 }
 

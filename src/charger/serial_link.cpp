@@ -1,5 +1,6 @@
 #include "charger/serial_link.h"
 
+#include "charger/reply_parser.h"
 #include "charger/serial_port_line.h"
 
 #include <QTimer>
@@ -256,16 +257,16 @@ void SerialLink::endCollection() {
 }
 
 std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
-    const CollectRule::Quiet quiet =
-        m_rule.quietAfter ? m_rule.quietAfter(block) : CollectRule::Quiet::Gap;
-    switch (quiet) {
-    case CollectRule::Quiet::None:
+    if (m_rule.kind == CollectRule::Kind::Quiet)
+        return effectiveQuietGap();
+    switch (assessReplyBlock(block, m_rule.wholeAt)) {
+    case BlockProgress::Whole:
         return std::chrono::milliseconds{0};
-    case CollectRule::Quiet::Short:
+    case BlockProgress::Complete:
         return effectiveShortQuiet();
-    case CollectRule::Quiet::Gap:
+    case BlockProgress::HasRowKeys:
         break;
-    case CollectRule::Quiet::Patient:
+    case BlockProgress::LacksRowKeys:
         return std::max(effectiveQuietGap(), m_rule.firstByteTimeout);
     }
     return effectiveQuietGap();

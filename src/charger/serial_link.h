@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class QTimer;
@@ -43,17 +42,19 @@ struct LinkTiming {
     static constexpr int kMinShortQuietCharacters = 4;
 };
 
-// How one collection decides that a reply block is over.
+// How one collection decides that what it collects is over.
 struct CollectRule {
-    // How long the line must be quiet before the block so far counts as the whole block.
-    enum class Quiet {
-        None,   // the block cannot grow any more: it ends at once
-        Short,  // nothing more is expected: the short quiet
-        Gap,    // the block may go on: the quiet gap
-        Patient // the block lacks lines it must have: the first-byte time
+    enum class Kind {
+        // Over once the line has been quiet for the quiet gap.
+        Quiet,
+        // A memory's reply block, judged by its lines so far: over at once when it cannot grow
+        // any more, after the short quiet when it holds every key, after the quiet gap while it
+        // may go on, and after the first-byte time while it lacks a memory's lines.
+        ReplyBlock,
     };
-    // Judges the block so far; without one every block waits the quiet gap.
-    std::function<Quiet(QByteArrayView block)> quietAfter;
+    Kind kind = Kind::Quiet;
+    // ReplyBlock: how many keyed lines the charger's blocks hold, once learned; 0 unknown.
+    int wholeAt = 0;
     // How long to wait for the first byte; zero means the timing's firstByteTimeout.
     std::chrono::milliseconds firstByteTimeout{0};
 };

@@ -120,15 +120,6 @@ QString WriteCheck::message() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-QList<QByteArray> WriteCheck::commandTexts() const {
-    QList<QByteArray> texts;
-    for (const CheckedMemory &memory : memories)
-        texts += memory.commandTexts();
-    if (calibration)
-        texts += calibration->commandTexts();
-    return texts;
-}
-
 namespace {
 
 // Checks one memory row, appending its problems; gives the checked values when it has none.

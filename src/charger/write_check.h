@@ -83,8 +83,6 @@ struct WriteCheck {
     bool passed() const { return problems.isEmpty(); }
     // The message for the user that lists every problem, one to a line; empty when passed.
     QString message() const;
-    // Every text of the write in wire order: the memories, then the calibration.
-    QList<QByteArray> commandTexts() const;
 };
 
 // "Write selected mem to charger" for memory `index`; a memory without a row in the table is a

@@ -17,7 +17,7 @@ package=(dpkg-dev file fakeroot)
 # MinGW-w64 with POSIX threads; the Linux Qt's tools (moc, rcc) serve the cross build; icoutils
 # makes the icon, NSIS the installer; Wine, Xvfb and xdotool run the tests and the window.
 windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools icoutils nsis zip
-    googletest wine wine64 fonts-wine xvfb xauth xdotool x11-utils imagemagick)
+    googletest wine wine64 fonts-wine socat xvfb xauth xdotool x11-utils imagemagick)
 
 case "${1:-run}" in
 run) packages=("${run[@]}") ;;

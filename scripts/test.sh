@@ -56,4 +56,6 @@ for fuzzer in build-fuzz/fuzz/fuzz_*; do
     fi
     tail -n 12 "$log"
 done
+echo "== the Windows build under Wine, where a Qt for MinGW is given in VELMORA_MINGW_QT"
+bash scripts/test-windows.sh "${VELMORA_MINGW_QT:-}"
 echo "== all tests passed"

@@ -1,6 +1,7 @@
 #include "app/about_dialog.h"
 
 #include "app/twips.h"
+#include "table/memory_grid.h"
 #include "velmora_version.h"
 
 #include <QLabel>
@@ -39,6 +40,8 @@ AboutDialog::AboutDialog(QWidget *parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
+    // The texts are placed for the window's own face, whoever opens the dialog.
+    setFont(MemoryGrid::gridFont());
     setFixedSize(twips(4470), twips(4650));
 
     addLabel(this, QStringLiteral("PIC Velmora controller software"), 240, 120,

@@ -1,10 +1,15 @@
 #include "app/batch_mode.h"
 
+#include "app/diff_report.h"
+#include "app/planned_change_text.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/standard_streams.h"
 #include "app/write_options.h"
 #include "charger/charger_commands.h"
+#include "charger/charger_differences.h"
 #include "charger/serial_link.h"
+#include "charger/write_check.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
@@ -20,11 +25,82 @@ namespace velmora {
 
 namespace {
 
-// Escaped as a whole as well, so that a port name from the command line cannot rewrite the
-// terminal either; file names in the messages are already escaped, which this leaves as they are.
+// One message on standard error, its lines as lines.
 void say(const QString &text) {
-    std::fprintf(stderr, "velmora: %s\n", qPrintable(escapeControlCharacters(text)));
+    std::fputs(qPrintable(terminalMessage(QStringLiteral("velmora: "), text)), stderr);
 }
+
+// Lines for standard output, which scripts read.
+bool print(const QStringList &lines) {
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toLocal8Bit() + '\n';
+    if (const auto error = writeStandardOutput(bytes)) {
+        say(QStringLiteral("Cannot write standard output: %1").arg(*error));
+        return false;
+    }
+    return true;
+}
+
+// The memory file that write and diff read, as messages name it.
+QString shownInput(const CommandLine &line) {
+    return line.fileIsStandardStream() ? QStringLiteral("standard input")
+                                       : QStringLiteral("\"%1\"").arg(shownFileName(
+                                             QFileInfo(line.file).absoluteFilePath()));
+}
+
+// Loads the memory file of write and diff, from standard input for "-".
+std::optional<QString> loadInput(const CommandLine &line, MemoryTable &table,
+                                 CalibrationFields &calibration) {
+    if (!line.fileIsStandardStream())
+        return loadMemoryFile(QFileInfo(line.file).absoluteFilePath(), table, calibration);
+    const StandardInputRead input = readStandardInput(kMaxMemoryFileBytes);
+    if (!input.bytes)
+        return QStringLiteral("Cannot read standard input: %1").arg(input.error);
+    return loadMemoryFileBytes(*input.bytes, QStringLiteral("standard input"), table, calibration);
+}
+
+// Whatever can be known before the charger is asked whether a read can be saved: a read that
+// cannot be saved would only keep the charger busy for nothing. A full disk still shows only at
+// the save.
+std::optional<QString> checkReadTarget(const CommandLine &line) {
+    if (line.fileIsStandardStream())
+        return std::nullopt;
+    const QString path = QFileInfo(line.file).absoluteFilePath();
+    if (auto error = checkSaveTarget(path))
+        return error;
+    if (QFileInfo::exists(path) && !line.force)
+        return QStringLiteral("\"%1\" exists; give --force to replace it.")
+            .arg(shownFileName(path));
+    return std::nullopt;
+}
+
+std::optional<QString> saveOutput(const CommandLine &line, const MemoryTable &table,
+                                  const CalibrationFields &calibration) {
+    if (!line.fileIsStandardStream())
+        return saveMemoryFile(QFileInfo(line.file).absoluteFilePath(), table, calibration);
+    const MemoryFileBytes file =
+        memoryFileBytes(QStringLiteral("standard output"), table, calibration);
+    if (!file.bytes)
+        return file.error;
+    if (const auto error = writeStandardOutput(*file.bytes))
+        return QStringLiteral("Cannot write standard output: %1").arg(*error);
+    return std::nullopt;
+}
+
+// The charger a run talks to: the port (or the simulator behind it), the link and the backups.
+struct Charger {
+    explicit Charger(const CommandLine &line)
+        : run(prepareRunPort(line)), backups(run.backupFolder) {
+        if (run.simulator)
+            run.simulator->attachTo(link);
+        link.setSettings(run.settings);
+        link.setFrontend(Frontend::CommandLine);
+    }
+    RunPort run;
+    SerialLink link;
+    BackupStore backups;
+};
 
 // Runs one charger command to its end on the application's own event loop.
 int runCommand(ChargerCommand &command, bool quiet) {
@@ -45,60 +121,159 @@ int runCommand(ChargerCommand &command, bool quiet) {
     return QCoreApplication::exec();
 }
 
+int runRead(const CommandLine &line) {
+    if (const auto error = checkReadTarget(line)) {
+        say(*error);
+        return kExitFile;
+    }
+    const auto charger = std::make_unique<Charger>(line);
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    const auto command = ChargerCommand::readAll(charger->link, table, calibration);
+    if (line.calibrationOptional)
+        command->acceptMissingCalibration();
+    const int status = runCommand(*command, line.quiet);
+    charger->link.close();
+    if (status != kExitDone)
+        return status;
+    if (const auto error = saveOutput(line, table, calibration)) {
+        say(*error);
+        return kExitFile;
+    }
+    return kExitDone;
+}
+
+// Options for a dry run: the backup read tells what the write would change, then the write waits
+// for approval, which never comes. No backup file is kept: nothing is written, and a kept one
+// would push an older backup of a real write out of the store.
+WriteOptions dryRunOptions(WriteOptions options) {
+    options.backup = true;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{};
+    };
+    options.confirmChanges = true;
+    return options;
+}
+
+int runWrite(const CommandLine &line) {
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    // A bad file sends nothing: it is checked whole before the port is touched.
+    if (const auto error = loadInput(line, table, calibration)) {
+        say(*error);
+        return kExitFile;
+    }
+    const auto charger = std::make_unique<Charger>(line);
+    WriteOptions options = writeOptionsFor(line.writeSafety, charger->backups);
+    if (line.dryRun)
+        options = dryRunOptions(std::move(options));
+    const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
+    if (line.dryRun) {
+        ChargerCommand *dryRun = command.get();
+        auto status = std::make_shared<int>(kExitDone);
+        QObject::connect(dryRun, &ChargerCommand::changesPlanned,
+                         [dryRun, status, &line](const PlannedChanges &changes) {
+                             const QStringList lines =
+                                 changes.isEmpty() ? QStringList{QStringLiteral(
+                                                         "Nothing on the charger would change.")}
+                                                   : plannedChangeLines(changes);
+                             if (!print(lines))
+                                 *status = kExitFile;
+                             dryRun->cancel();
+                             if (!line.quiet)
+                                 say(QStringLiteral("nothing was written: this was a dry run"));
+                         });
+        QObject::connect(dryRun, &ChargerCommand::cancelled,
+                         [status] { QCoreApplication::exit(*status); });
+    } else {
+        QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
+            say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                    .arg(shownFileName(backup)));
+        });
+    }
+    const int status = runCommand(*command, line.quiet);
+    charger->link.close();
+    return status;
+}
+
+int runDiff(const CommandLine &line) {
+    PlainMemoryTable fileTable;
+    PlainCalibrationFields fileCalibration;
+    if (const auto error = loadInput(line, fileTable, fileCalibration)) {
+        say(*error);
+        return kExitFile;
+    }
+    // The file is held to what a write of it would send; a value the charger cannot take has no
+    // answer to "does the charger hold it".
+    const WriteCheck wanted = checkWriteAll(fileTable, fileCalibration);
+    if (!wanted.passed()) {
+        QStringList problems;
+        for (const WriteProblem &problem : wanted.problems)
+            problems << problem.describe();
+        say(QStringLiteral("%1 cannot be compared with the charger: it holds what a write would "
+                           "refuse to send.\n%2")
+                .arg(shownInput(line), problems.join(QLatin1Char('\n'))));
+        return kExitFile;
+    }
+    const auto charger = std::make_unique<Charger>(line);
+    DiffReport report;
+    report.file = line.file;
+    report.port = charger->run.settings.portName;
+
+    PlainMemoryTable held;
+    PlainCalibrationFields heldCalibration;
+    const auto command = ChargerCommand::readAll(charger->link, held, heldCalibration);
+    // A charger without calibration values is still compared; its calibration shows as empty.
+    command->acceptMissingCalibration();
+    QObject::connect(command.get(), &ChargerCommand::failed,
+                     [&report](const QString &message) { report.readError = message; });
+    const int status = runCommand(*command, line.quiet);
+    charger->link.close();
+    if (status == kExitDone)
+        report.differences = differencesFromCharger(held, heldCalibration, wanted);
+    else
+        report.readFailed = true;
+
+    if (line.json) {
+        if (!print({QString::fromUtf8(diffReportJson(report))}))
+            return kExitFile;
+    } else if (!report.readFailed && !print(differenceLines(report.differences))) {
+        return kExitFile;
+    }
+    const QString source = shownInput(line);
+    if (report.readFailed) {
+        say(QStringLiteral("the charger could not be read, so it was not compared with %1")
+                .arg(source));
+        return kExitCharger;
+    }
+    if (report.differences.isEmpty()) {
+        if (!line.quiet)
+            say(QStringLiteral("the charger holds the settings of %1").arg(source));
+        return kExitDone;
+    }
+    say(report.differences.size() == 1
+            ? QStringLiteral("the charger differs from %1 in 1 value").arg(source)
+            : QStringLiteral("the charger differs from %1 in %2 values")
+                  .arg(source)
+                  .arg(report.differences.size()));
+    return kExitDifferent;
+}
+
 } // namespace
 
 int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
-    const QString path = QFileInfo(line.file).absoluteFilePath();
-
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    if (line.mode == CommandLine::Mode::BatchRead) {
-        // Whatever can be known before the charger is asked: a read that cannot be saved would
-        // only keep the charger busy for nothing. A full disk still shows only at the save.
-        if (const auto error = checkSaveTarget(path)) {
-            say(*error);
-            return kExitFile;
-        }
-        if (QFileInfo::exists(path) && !line.force) {
-            say(QStringLiteral("\"%1\" exists; give --force to replace it.")
-                    .arg(shownFileName(path)));
-            return kExitFile;
-        }
-    } else if (const auto error = loadMemoryFile(path, table, calibration)) {
-        // A bad file sends nothing: it is checked whole before the port is touched.
-        say(*error);
-        return kExitFile;
+    switch (line.mode) {
+    case CommandLine::Mode::BatchRead:
+        return runRead(line);
+    case CommandLine::Mode::BatchWrite:
+        return runWrite(line);
+    case CommandLine::Mode::BatchDiff:
+        return runDiff(line);
+    default:
+        return kExitUsage;
     }
-
-    const RunPort run = prepareRunPort(line);
-    SerialLink link;
-    if (run.simulator)
-        run.simulator->attachTo(link);
-    link.setSettings(run.settings);
-    const BackupStore backups(run.backupFolder);
-    const std::unique_ptr<ChargerCommand> command =
-        line.mode == CommandLine::Mode::BatchRead
-            ? ChargerCommand::readAll(link, table, calibration)
-            : ChargerCommand::writeAll(link, table, calibration,
-                                       writeOptionsFor(line.writeSafety, backups));
-    if (line.calibrationOptional)
-        command->acceptMissingCalibration();
-    QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
-        say(QStringLiteral("the charger's settings from before the write are kept in %1")
-                .arg(shownFileName(backup)));
-    });
-    const int status = runCommand(*command, line.quiet);
-    link.close();
-    if (status != kExitDone || line.mode == CommandLine::Mode::BatchWrite)
-        return status;
-
-    if (const auto error = saveMemoryFile(path, table, calibration)) {
-        say(*error);
-        return kExitFile;
-    }
-    return kExitDone;
 }
 
 } // namespace velmora

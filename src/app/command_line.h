@@ -2,6 +2,7 @@
 
 #include "charger/write_safety.h"
 
+#include <QByteArrayList>
 #include <QString>
 #include <QStringList>
 
@@ -9,31 +10,44 @@
 
 namespace velmora {
 
-// What the user asked for on the command line. The window is the default; `read` and `write`
-// run without it.
+// What the user asked for on the command line. The window is the default; `read`, `write` and
+// `diff` run without it.
 struct CommandLine {
-    enum class Mode { Window, BatchRead, BatchWrite, Help, Version };
+    enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Help, Version };
     Mode mode = Mode::Window;
     std::optional<QString> port;
     std::optional<qint32> baudRate;
     bool simulate = false;
-    QString file; // batch modes
+    QString file; // batch modes; "-" is standard output for read, standard input otherwise
     bool force = false;
     bool quiet = false;
+    bool dryRun = false; // write: show what would change, send nothing
+    bool json = false;   // diff: one JSON document on standard output
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
     bool calibrationOptional = false; // read: --no-calibration accepts a charger without it
+    // Qt's own options for the window (-platform, -style, -reverse, ...), each as Qt reads it
+    // ("-style", "fusion"), however the user wrote it.
+    QByteArrayList qtArguments;
+
+    // The file name that stands for standard input or output.
+    static constexpr const char *kStandardStream = "-";
+    bool fileIsStandardStream() const { return file == QLatin1String(kStandardStream); }
 };
 
 struct CommandLineResult {
     std::optional<CommandLine> commandLine;
-    QString error; // set when the arguments are not accepted
+    QString error; // one line, set when the arguments are not accepted
 };
 
-// Parses the arguments after the program name.
+// Parses the arguments after the program name. Options take their value as `--opt value` or
+// `--opt=value`; `--` ends the options.
 CommandLineResult parseCommandLine(const QStringList &arguments);
 
-// What is accepted, for --help and after a wrong argument.
+// What is accepted, for --help.
 QString usageText();
+
+// The line after a usage error that points to --help.
+QString usageHint();
 
 } // namespace velmora

@@ -6,6 +6,8 @@ namespace velmora {
 inline constexpr int kExitDone = 0;
 // The port or the charger failed.
 inline constexpr int kExitCharger = 1;
+// diff: the charger holds other settings than the file (a failed read is kExitCharger too).
+inline constexpr int kExitDifferent = 1;
 // Wrong usage: an unknown option, a missing file name.
 inline constexpr int kExitUsage = 2;
 // The memory file could not be read, written or parsed.

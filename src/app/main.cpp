@@ -3,12 +3,14 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/main_window.h"
+#include "app/qt_message_filter.h"
 #include "app/run_port.h"
 #include "velmora_version.h"
 
 #include <QApplication>
 
 #include <cstdio>
+#include <vector>
 
 using namespace velmora;
 
@@ -18,8 +20,8 @@ int main(int argc, char **argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLineResult parsed = parseCommandLine(arguments);
     if (!parsed.commandLine) {
-        std::fprintf(stderr, "velmora: %s\n\n%s", qPrintable(parsed.error),
-                     qPrintable(usageText()));
+        std::fprintf(stderr, "velmora: %s\n%s\n", qPrintable(parsed.error),
+                     qPrintable(usageHint()));
         return kExitUsage;
     }
     const CommandLine &line = *parsed.commandLine;
@@ -32,13 +34,24 @@ int main(int argc, char **argv) {
         return kExitDone;
     case CommandLine::Mode::BatchRead:
     case CommandLine::Mode::BatchWrite:
+    case CommandLine::Mode::BatchDiff:
         setApplicationNames();
         return runBatch(argc, argv, line);
     case CommandLine::Mode::Window:
         break;
     }
 
-    QApplication app(argc, argv);
+    // Qt gets its own options in the form it reads, and none of ours, which it would not know.
+    QByteArrayList qtArguments{QByteArray(argc > 0 ? argv[0] : "velmora")};
+    qtArguments += line.qtArguments;
+    std::vector<char *> qtArgv;
+    for (QByteArray &argument : qtArguments)
+        qtArgv.push_back(argument.data());
+    qtArgv.push_back(nullptr);
+    int qtArgc = static_cast<int>(qtArguments.size());
+
+    keepQtMessagesOffTheTerminal();
+    QApplication app(qtArgc, qtArgv.data());
     setApplicationNames();
     setDesktopIdentity();
     const RunPort run = prepareRunPort(line);

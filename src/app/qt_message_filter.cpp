@@ -13,7 +13,8 @@ namespace {
 void filterQtMessage(QtMsgType type, const QMessageLogContext &, const QString &text) {
     if (type != QtFatalMsg && !qEnvironmentVariableIsSet("VELMORA_DEBUG"))
         return;
-    std::fprintf(stderr, "velmora: Qt: %s\n", qPrintable(escapeControlCharacters(text)));
+    std::fputs(qPrintable(terminalMessage(QStringLiteral("velmora: Qt: "), text.trimmed())),
+               stderr);
 }
 
 } // namespace

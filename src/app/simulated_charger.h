@@ -6,7 +6,6 @@
 
 namespace velmora {
 
-class ChargerPort;
 class SerialLink;
 
 namespace sim {
@@ -28,8 +27,6 @@ public:
     // Makes `link` talk to this simulator whenever its settings name portName(). The
     // simulator must outlive the link's use of it.
     void attachTo(SerialLink &link);
-
-    sim::SimulatedLine &line() { return *m_line; }
 
 private:
     SimulatedCharger();

@@ -162,6 +162,10 @@ public:
 
     void finish(const QString &status);
     void fail(const QString &message);
+    // Whether the messages may speak of the window's table and Settings.
+    bool inWindow() const { return link.frontend() == Frontend::Window; }
+    // The sentence that names the backup of this write and how to put it back.
+    QString whereTheBackupIs() const;
     void stop();
     void endStopped();
     QString stoppedSummary() const;
@@ -301,13 +305,16 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
         if (n == 0) {
             // Nothing has changed yet: the table, the fields and the log are as they were.
             const PortSettings port = link.settings();
-            fail(QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
-                                "Check that the charger is switched on, that the cable is "
-                                "plugged in at both ends and that the speed (%2 baud) is "
-                                "the charger's. The table, the calibration values and "
-                                "the serial log are as they were.")
-                     .arg(port.portName)
-                     .arg(port.baudRate));
+            QString message = QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
+                                             "Check that the charger is switched on, that the "
+                                             "cable is plugged in at both ends and that the speed "
+                                             "(%2 baud) is the charger's.")
+                                  .arg(port.portName)
+                                  .arg(port.baudRate);
+            if (inWindow())
+                message += QStringLiteral(" The table, the calibration values and the serial "
+                                          "log are as they were.");
+            fail(message);
             return false;
         }
         // The charger has stopped answering; the memories after this one are not asked.
@@ -339,18 +346,24 @@ void ChargerCommand::Private::endRead() {
     if (ended)
         return;
     if (!problems.isEmpty()) {
-        return fail(QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n"
-                                   "The table shows what came; those rows are marked. Read "
-                                   "again, or check the cable and the speed.")
-                        .arg(problems.size())
-                        .arg(MemoryTable::kMemoryRows)
-                        .arg(problems.join(QLatin1Char('\n'))));
+        const QString next =
+            inWindow() ? QStringLiteral("The table shows what came; those rows are marked. Read "
+                                        "again, or check the cable and the speed.")
+                       : QStringLiteral("Read again, or check the cable and the speed.");
+        return fail(
+            QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
+                .arg(problems.size())
+                .arg(MemoryTable::kMemoryRows)
+                .arg(problems.join(QLatin1Char('\n')), next));
     }
     if (!calibrationRead && !calibrationOptional) {
-        return fail(QStringLiteral("NO CALIBRATION: the charger's replies carry no MA and MV "
-                                   "lines.\nThe table holds the ten memories; the calibration "
-                                   "fields are as they were, so a file saved now may not hold "
-                                   "the charger's calibration."));
+        return fail(
+            QStringLiteral("NO CALIBRATION: the charger's replies carry no MA and MV lines.\n") +
+            (inWindow() ? QStringLiteral("The table holds the ten memories; the calibration "
+                                         "fields are as they were, so a file saved now does not "
+                                         "hold the charger's calibration.")
+                        : QStringLiteral("Nothing was saved; give --no-calibration to save the "
+                                         "memories with empty calibration values.")));
     }
     finish(calibrationRead ? QStringLiteral("READ OK.")
                            : QStringLiteral("READ OK. The charger sent no calibration values."));
@@ -407,9 +420,11 @@ void ChargerCommand::Private::backUp(std::function<void()> then) {
                 fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
                                     "read for the backup (memory %1: %2).\nNothing was "
                                     "sent to change them. Check the charger and the "
-                                    "cable, or turn the backup off in Settings.")
+                                    "cable, or %3.")
                          .arg(n)
-                         .arg(read.check.reason()));
+                         .arg(read.check.reason(),
+                              inWindow() ? QStringLiteral("turn the backup off in Settings")
+                                         : QStringLiteral("give --no-backup")));
                 return false;
             }
             backupImage.take(n, read.check);
@@ -569,13 +584,21 @@ void ChargerCommand::Private::compareWithCharger(const ChargerImage &expected,
 
 void ChargerCommand::Private::failWrite(const QStringList &details) {
     QString message = QStringLiteral("WRITE NOT CONFIRMED: the charger does not hold what it "
-                                     "should.\n%1\nThe table is unchanged.")
+                                     "should.\n%1")
                           .arg(details.join(QLatin1Char('\n')));
+    if (inWindow())
+        message += QStringLiteral("\nThe table is unchanged.");
     if (!backupPath.isEmpty())
-        message += QStringLiteral("\nThe charger's settings from before the write are kept in "
-                                  "%1: Load it, then Write ALL, to put them back.")
-                       .arg(backupPath);
+        message += QLatin1Char('\n') + whereTheBackupIs();
     fail(message);
+}
+
+QString ChargerCommand::Private::whereTheBackupIs() const {
+    return (inWindow() ? QStringLiteral("The charger's settings from before the write are kept in "
+                                        "%1: Load it, then Write ALL, to put them back.")
+                       : QStringLiteral("The charger's settings from before the write are kept in "
+                                        "%1: velmora write with that file puts them back."))
+        .arg(backupPath);
 }
 
 // ---------------------------------------------------------------- ends
@@ -669,9 +692,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
         lines << QStringLiteral("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
     lines << (backupPath.isEmpty()
                   ? QStringLiteral("No backup was kept of the settings from before the write.")
-                  : QStringLiteral("The charger's settings from before the write are kept in "
-                                   "%1: Load it, then Write ALL, to put them back.")
-                        .arg(backupPath));
+                  : whereTheBackupIs());
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -783,7 +804,9 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, Memor
             if (!noCalibration)
                 return checkWriteAll(d.table, d.calibration);
             d.calibrationLeftAlone =
-                QStringLiteral("The calibration was left as it is: its fields are empty.");
+                d.inWindow()
+                    ? QStringLiteral("The calibration was left as it is: its fields are empty.")
+                    : QStringLiteral("The calibration was left as it is: the file has none.");
             return checkWriteAllMemories(d.table);
         });
     };

@@ -11,22 +11,37 @@ QString detail(const QString &systemText) {
     return systemText.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(systemText);
 }
 
+bool inWindow(Frontend frontend) {
+    return frontend == Frontend::Window;
+}
+
 } // namespace
 
 QString describePortError(QSerialPort::SerialPortError error, const QString &port,
-                          const QString &systemText, bool deviceAccessible) {
+                          const QString &systemText, bool deviceAccessible, Frontend frontend) {
     if (port.isEmpty())
-        return QStringLiteral("No serial port is chosen. Choose the charger's port in Settings.");
+        return inWindow(frontend)
+                   ? QStringLiteral(
+                         "No serial port is chosen. Choose the charger's port in Settings.")
+                   : QStringLiteral(
+                         "No serial port is chosen. Give the charger's port with --port.");
 
     switch (error) {
     case QSerialPort::DeviceNotFoundError:
-        return QStringLiteral("The serial port %1 does not exist. Check that the charger's cable "
-                              "is plugged in and that %1 is the port chosen in Settings.")
+        return (inWindow(frontend)
+                    ? QStringLiteral("The serial port %1 does not exist. Check that the charger's "
+                                     "cable is plugged in and that %1 is the port chosen in "
+                                     "Settings.")
+                    : QStringLiteral("The serial port %1 does not exist. Check that the charger's "
+                                     "cable is plugged in and that --port names its port."))
             .arg(port);
     case QSerialPort::PermissionError:
         if (deviceAccessible)
-            return QStringLiteral("The serial port %1 is in use by another program. Close that "
-                                  "program, or choose another port in Settings.")
+            return (inWindow(frontend)
+                        ? QStringLiteral("The serial port %1 is in use by another program. Close "
+                                         "that program, or choose another port in Settings.")
+                        : QStringLiteral("The serial port %1 is in use by another program. Close "
+                                         "that program, or give another port with --port."))
                 .arg(port);
         return QStringLiteral("You have no permission to use the serial port %1. On Linux, add "
                               "yourself to the dialout group with \"sudo usermod -aG dialout "
@@ -51,8 +66,11 @@ QString describePortError(QSerialPort::SerialPortError error, const QString &por
                               "cable; the next command opens the port again.")
             .arg(port);
     case QSerialPort::UnsupportedOperationError:
-        return QStringLiteral("The serial port %1 does not accept the line settings%2. Choose "
-                              "another speed or port in Settings.")
+        return (inWindow(frontend)
+                    ? QStringLiteral("The serial port %1 does not accept the line settings%2. "
+                                     "Choose another speed or port in Settings.")
+                    : QStringLiteral("The serial port %1 does not accept the line settings%2. "
+                                     "Give another speed with --baud or another port with --port."))
             .arg(port, detail(systemText));
     case QSerialPort::NoError:
     case QSerialPort::UnknownError:

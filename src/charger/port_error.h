@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/frontend.h"
 #include "charger/port_platform.h"
 
 #include <QSerialPort>
@@ -9,8 +10,10 @@ namespace velmora {
 
 // What went wrong with the serial port, in words for the user: which port, what happened and
 // what to do about it. `deviceAccessible` says whether this user may read and write the device
-// itself; a permission refusal despite that means another program holds the port.
+// itself; a permission refusal despite that means another program holds the port. The advice
+// speaks of Settings in the window and of --port and --baud on the command line.
 QString describePortError(QSerialPort::SerialPortError error, const QString &port,
-                          const QString &systemText, bool deviceAccessible);
+                          const QString &systemText, bool deviceAccessible,
+                          Frontend frontend = Frontend::Window);
 
 } // namespace velmora

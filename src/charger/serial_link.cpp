@@ -103,6 +103,11 @@ void SerialLink::setSettings(const PortSettings &settings) {
     }
 }
 
+void SerialLink::setFrontend(Frontend frontend) {
+    m_frontend = frontend;
+    m_serialPort->setFrontend(frontend);
+}
+
 PortSettings SerialLink::settings() const {
     return m_settings;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/frontend.h"
 #include "charger/port_settings.h"
 
 #include <QByteArray>
@@ -74,6 +75,10 @@ public:
     // New settings apply from the next command on: an open port is closed so it reopens with them.
     void setSettings(const PortSettings &settings);
     PortSettings settings() const;
+    // Whose user reads the link's messages and those of the commands on it; the window's by
+    // default.
+    void setFrontend(Frontend frontend);
+    Frontend frontend() const { return m_frontend; }
     // Lets `port` take the serial port's place whenever the settings name `portName`: the
     // built-in simulator. The port must outlive the link, or be taken back with a null `port`
     // while no transfer runs.
@@ -148,6 +153,7 @@ private:
     void closePort();
 
     PortSettings m_settings;
+    Frontend m_frontend = Frontend::Window;
     LinkTiming m_timing;
     SerialPortLine *m_serialPort = nullptr;
     ChargerPort *m_standIn = nullptr;

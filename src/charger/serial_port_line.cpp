@@ -13,7 +13,7 @@ SerialPortLine::SerialPortLine(QObject *parent) : ChargerPort(parent) {
         // Errors while opening are open()'s to report, not a lost line.
         if (error == QSerialPort::NoError || !m_port->isOpen())
             return;
-        emit lost(describePortError(error, m_portName, m_port->errorString(), true));
+        emit lost(describePortError(error, m_portName, m_port->errorString(), true, m_frontend));
     });
 }
 
@@ -26,7 +26,8 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
     m_portName = settings.portName;
     if (m_portName.isEmpty()) {
         if (error)
-            *error = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false);
+            *error = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false,
+                                       m_frontend);
         return false;
     }
     m_port->setPortName(m_portName);
@@ -44,7 +45,7 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
         code = QSerialPort::DeviceNotFoundError;
     if (error) {
         *error = describePortError(code, m_portName, m_port->errorString(),
-                                   portDeviceAccessible(m_portName));
+                                   portDeviceAccessible(m_portName), m_frontend);
     }
     return false;
 }
@@ -64,8 +65,8 @@ bool SerialPortLine::writeByte(char byte, QString *error) {
         return true;
     }
     if (error) {
-        *error =
-            describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true);
+        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true,
+                                   m_frontend);
     }
     return false;
 }

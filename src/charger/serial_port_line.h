@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charger/charger_port.h"
+#include "charger/frontend.h"
 
 class QSerialPort;
 
@@ -21,9 +22,13 @@ public:
     QByteArray read(qint64 maxSize) override;
     void discardReceived() override;
 
+    // Whose controls the messages' advice names.
+    void setFrontend(Frontend frontend) { m_frontend = frontend; }
+
 private:
     QSerialPort *m_port = nullptr;
     QString m_portName;
+    Frontend m_frontend = Frontend::Window;
 };
 
 } // namespace velmora

@@ -18,6 +18,20 @@ QString cannotRead(const QString &path, const QString &reason) {
     return QStringLiteral("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
 }
 
+// Parses the whole file before the table or the fields change.
+std::optional<QString> applyMemoryFile(const QByteArray &bytes, MemoryTable &table,
+                                       CalibrationFields &calibration) {
+    const MemoryFileParse parse = parseMemoryFile(bytes);
+    if (!parse.contents)
+        return parse.error;
+    table.SetRows(1);
+    for (const QString &rowText : parse.contents->rowTexts)
+        table.AddItem(rowText);
+    calibration.setMACalibration(parse.contents->mACalibration);
+    calibration.setMVCalibration(parse.contents->mVCalibration);
+    return std::nullopt;
+}
+
 // Why the table would not make a good memory file; `bytes` is the file it would make.
 std::optional<QString> whyNotSaved(const MemoryTable &table, const CalibrationFields &calibration,
                                    const QByteArray &bytes) {
@@ -80,16 +94,30 @@ std::optional<QString> loadMemoryFile(const QString &path, MemoryTable &table,
     if (!read.bytes)
         return cannotRead(path, read.error);
 
-    const MemoryFileParse parse = parseMemoryFile(*read.bytes);
-    if (!parse.contents)
-        return cannotRead(path, parse.error);
-
-    table.SetRows(1);
-    for (const QString &rowText : parse.contents->rowTexts)
-        table.AddItem(rowText);
-    calibration.setMACalibration(parse.contents->mACalibration);
-    calibration.setMVCalibration(parse.contents->mVCalibration);
+    if (auto error = applyMemoryFile(*read.bytes, table, calibration))
+        return cannotRead(path, *error);
     return std::nullopt;
+}
+
+std::optional<QString> loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
+                                           MemoryTable &table, CalibrationFields &calibration) {
+    const auto cannot = [&source](const QString &reason) {
+        return QStringLiteral("Cannot read %1: %2").arg(source, reason);
+    };
+    if (bytes.size() > kMaxMemoryFileBytes)
+        return cannot(QStringLiteral("it holds more than a memory file can (at most %1 bytes)")
+                          .arg(kMaxMemoryFileBytes));
+    if (auto error = applyMemoryFile(bytes, table, calibration))
+        return cannot(*error);
+    return std::nullopt;
+}
+
+MemoryFileBytes memoryFileBytes(const QString &target, const MemoryTable &table,
+                                const CalibrationFields &calibration) {
+    const QByteArray bytes = formatMemoryFile(table, calibration);
+    if (auto reason = whyNotSaved(table, calibration, bytes))
+        return {std::nullopt, QStringLiteral("Cannot write %1: %2").arg(target, *reason)};
+    return {bytes, {}};
 }
 
 } // namespace velmora

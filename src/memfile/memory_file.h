@@ -39,4 +39,18 @@ std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &ta
 std::optional<QString> loadMemoryFile(const QString &path, MemoryTable &table,
                                       CalibrationFields &calibration);
 
+// The same load from bytes that came from elsewhere (standard input); `source` names where, as
+// the message shows it ("standard input"). `bytes` longer than kMaxMemoryFileBytes is refused.
+std::optional<QString> loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
+                                           MemoryTable &table, CalibrationFields &calibration);
+
+// The bytes a save would write, or why the table and the calibration cannot be saved (a message
+// naming `target`, as with a file).
+struct MemoryFileBytes {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+MemoryFileBytes memoryFileBytes(const QString &target, const MemoryTable &table,
+                                const CalibrationFields &calibration);
+
 } // namespace velmora

@@ -42,6 +42,15 @@ QString escapeControlCharacters(const QString &text) {
     return shown;
 }
 
+QString terminalMessage(const QString &prefix, const QString &text) {
+    QString shown;
+    const QString indent(prefix.size(), QLatin1Char(' '));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        shown += (i == 0 ? prefix : indent) + escapeControlCharacters(lines[i]) + QLatin1Char('\n');
+    return shown;
+}
+
 QString shownFileName(const QString &path) {
     return escapeControlCharacters(QDir::toNativeSeparators(path));
 }

@@ -10,6 +10,12 @@ namespace velmora {
 // left as it is.
 QString escapeControlCharacters(const QString &text);
 
+// A message of the program's own for the terminal: its lines as lines, each after `prefix`
+// (continuation lines after as many blanks, so they read as part of it), ended by a line feed,
+// and everything else escapeControlCharacters() escapes escaped, so that a port or file name in it
+// can neither rewrite the terminal nor split the message.
+QString terminalMessage(const QString &prefix, const QString &text);
+
 // A file name as messages show it: in the platform's separators, control characters escaped, so a
 // name can neither rewrite the terminal nor split a message.
 QString shownFileName(const QString &path);

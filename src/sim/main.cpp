@@ -1,14 +1,17 @@
 // charger-sim: a charger on a pseudo-terminal, for trying the program without the hardware.
 
 #include "sim/charger_simulator.h"
+#include "velmora_version.h"
 
-#include <charconv>
+#include <QCommandLineParser>
+#include <QStringList>
+
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -17,6 +20,7 @@ constexpr int kUsageError = 2;
 void printUsage(std::ostream &out) {
     out << "Usage: charger-sim [options]\n"
            "Plays the charger on a pseudo-terminal and prints the device to open.\n"
+           "Options take their value as --baud N or --baud=N.\n"
            "\n"
            "  --baud N     line speed, 19200 (default) or 9600\n"
            "  --silent     never answer\n"
@@ -41,106 +45,146 @@ void printUsage(std::ostream &out) {
            "  --echo-calibration  answer A and V with an echo (MA:...) instead of OK\n"
            "  --slow-all   with --slow, delay every reply, not only blocks\n"
            "  --round      store currents to tens and calibration values to one decimal\n"
-           "  --help       show this text\n";
+           "  -h, --help   show this text\n"
+           "  --version    show the version\n";
 }
 
-std::optional<int> parseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
+std::optional<int> parseInt(const QString &text) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Null when the command line is wrong; `help` is set for --help.
-std::optional<velmora::sim::SimulatorOptions> parseArguments(int argc, char **argv, bool &help) {
+// What the command line asks for; `error` is one line when it is wrong.
+struct Arguments {
     velmora::sim::SimulatorOptions options;
-    options.deafFor = std::chrono::milliseconds{45};
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        auto value = [&]() -> std::optional<int> {
-            if (i + 1 >= argc)
-                return std::nullopt;
-            return parseInt(argv[++i]);
-        };
-        if (argument == "--help") {
-            help = true;
-        } else if (argument == "--silent") {
-            options.silent = true;
-        } else if (argument == "--garbage") {
-            options.garbage = true;
-        } else if (argument == "--chatter") {
-            options.chatter = true;
-        } else if (argument == "--no-calibration-lines") {
-            options.noCalibrationLines = true;
-        } else if (argument == "--partial-copy") {
-            options.partialCopyOnce = true;
-        } else if (argument == "--echo-calibration") {
-            options.echoCalibration = true;
-        } else if (argument == "--slow-all") {
-            options.delayEveryReply = true;
-        } else if (argument == "--round") {
-            options.roundValues = true;
-        } else if (argument == "--key-order" || argument == "--repeat" ||
-                   argument == "--empty-value" || argument == "--garbled-value") {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
-                return std::nullopt;
-            std::string &field = argument == "--key-order"     ? options.keyOrder
-                                 : argument == "--repeat"      ? options.repeatKey
-                                 : argument == "--empty-value" ? options.emptyValueKey
-                                                               : options.garbledValueKey;
-            field = argv[++i];
-        } else if (argument == "--lose" || argument == "--deaf-after" || argument == "--deaf-for") {
-            const auto n = value();
-            if (!n || *n < 0)
-                return std::nullopt;
-            if (argument == "--lose")
-                options.loseCommand = *n;
-            else if (argument == "--deaf-after")
-                options.deafAfter = *n;
-            else
-                options.deafFor = std::chrono::milliseconds{*n};
-        } else if (argument == "--omit" || argument == "--ignore") {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]).empty())
-                return std::nullopt;
-            (argument == "--omit" ? options.omitKey : options.ignoredLetters) = argv[++i];
-        } else if (argument == "--shift" || argument == "--split-after") {
-            const auto n = value();
-            if (!n)
-                return std::nullopt;
-            (argument == "--shift" ? options.memoryOffset : options.splitAfterLines) = *n;
-        } else if (argument == "--baud") {
-            const auto baud = value();
-            if (!baud || (*baud != 19200 && *baud != 9600))
-                return std::nullopt;
-            options.baudRate = *baud;
-        } else if (argument == "--slow" || argument == "--split" || argument == "--echo") {
-            const auto ms = value();
-            if (!ms || *ms < 0)
-                return std::nullopt;
-            (argument == "--slow"    ? options.replyDelay
-             : argument == "--split" ? options.splitGap
-                                     : options.echoGap) = std::chrono::milliseconds{*ms};
-        } else {
-            return std::nullopt;
-        }
+    bool help = false;
+    bool version = false;
+    std::string error;
+};
+
+Arguments parseArguments(const QStringList &arguments) {
+    Arguments parsed;
+    const auto fail = [&parsed](const QString &error) {
+        parsed.error = error.toStdString();
+        return parsed;
+    };
+    const auto valueOption = [](const char *name, const char *valueName) {
+        return QCommandLineOption(QLatin1String(name), QString(), QLatin1String(valueName));
+    };
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
+    const QCommandLineOption silent(QStringLiteral("silent")), garbage(QStringLiteral("garbage")),
+        chatter(QStringLiteral("chatter")), noCalibration(QStringLiteral("no-calibration-lines")),
+        partialCopy(QStringLiteral("partial-copy")),
+        echoCalibration(QStringLiteral("echo-calibration")), slowAll(QStringLiteral("slow-all")),
+        round(QStringLiteral("round"));
+    const QCommandLineOption baud = valueOption("baud", "N"), slow = valueOption("slow", "MS"),
+                             split = valueOption("split", "MS"), echo = valueOption("echo", "MS"),
+                             splitAfter = valueOption("split-after", "N"),
+                             shift = valueOption("shift", "N"), omit = valueOption("omit", "KEY"),
+                             ignore = valueOption("ignore", "LETTERS"),
+                             lose = valueOption("lose", "N"),
+                             deafAfter = valueOption("deaf-after", "K"),
+                             deafFor = valueOption("deaf-for", "MS"),
+                             keyOrder = valueOption("key-order", "KEYS"),
+                             repeat = valueOption("repeat", "KEY"),
+                             emptyValue = valueOption("empty-value", "KEY"),
+                             garbledValue = valueOption("garbled-value", "KEY");
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions(
+        {help,        version,         silent,     garbage,     chatter, noCalibration, baud,
+         slow,        split,           echo,       splitAfter,  shift,   omit,          ignore,
+         partialCopy, echoCalibration, slowAll,    round,       lose,    deafAfter,     deafFor,
+         keyOrder,    repeat,          emptyValue, garbledValue});
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        return fail(unknown.isEmpty()
+                        ? parser.errorText()
+                        : QStringLiteral("unknown option \"--%1\"").arg(unknown.first()));
     }
-    return options;
+    if (!parser.positionalArguments().isEmpty())
+        return fail(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+    parsed.help = parser.isSet(help);
+    parsed.version = parser.isSet(version);
+    velmora::sim::SimulatorOptions &options = parsed.options;
+    options.silent = parser.isSet(silent);
+    options.garbage = parser.isSet(garbage);
+    options.chatter = parser.isSet(chatter);
+    options.noCalibrationLines = parser.isSet(noCalibration);
+    options.partialCopyOnce = parser.isSet(partialCopy);
+    options.echoCalibration = parser.isSet(echoCalibration);
+    options.delayEveryReply = parser.isSet(slowAll);
+    options.roundValues = parser.isSet(round);
+    options.deafFor = std::chrono::milliseconds{45};
+    for (const auto &[option, target] :
+         {std::pair{&omit, &options.omitKey}, std::pair{&ignore, &options.ignoredLetters},
+          std::pair{&keyOrder, &options.keyOrder}, std::pair{&repeat, &options.repeatKey},
+          std::pair{&emptyValue, &options.emptyValueKey},
+          std::pair{&garbledValue, &options.garbledValueKey}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString text = parser.value(*option);
+        if (text.isEmpty())
+            return fail(QStringLiteral("--%1 needs a value").arg(option->names().first()));
+        *target = text.toStdString();
+    }
+    for (const auto &[option, target] :
+         {std::pair{&shift, &options.memoryOffset},
+          std::pair{&splitAfter, &options.splitAfterLines}, std::pair{&lose, &options.loseCommand},
+          std::pair{&deafAfter, &options.deafAfter}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto n = parseInt(parser.value(*option));
+        if (!n)
+            return fail(QStringLiteral("--%1 needs a whole number, not \"%2\"")
+                            .arg(option->names().first(), parser.value(*option)));
+        *target = *n;
+    }
+    if (parser.isSet(baud)) {
+        const auto rate = parseInt(parser.value(baud));
+        if (!rate || (*rate != 19200 && *rate != 9600))
+            return fail(
+                QStringLiteral("--baud accepts 19200 or 9600, not \"%1\"").arg(parser.value(baud)));
+        options.baudRate = *rate;
+    }
+    for (const auto &[option, target] :
+         {std::pair{&slow, &options.replyDelay}, std::pair{&split, &options.splitGap},
+          std::pair{&echo, &options.echoGap}, std::pair{&deafFor, &options.deafFor}}) {
+        if (!parser.isSet(*option))
+            continue;
+        const auto ms = parseInt(parser.value(*option));
+        if (!ms || *ms < 0)
+            return fail(QStringLiteral("--%1 needs milliseconds, 0 or more, not \"%2\"")
+                            .arg(option->names().first(), parser.value(*option)));
+        *target = std::chrono::milliseconds{*ms};
+    }
+    return parsed;
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-    bool help = false;
-    const auto options = parseArguments(argc, argv, help);
-    if (!options) {
-        printUsage(std::cerr);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const Arguments parsed = parseArguments(arguments);
+    if (!parsed.error.empty()) {
+        std::cerr << "charger-sim: " << parsed.error << "\nTry 'charger-sim --help' for more "
+                  << "information.\n";
         return kUsageError;
     }
-    if (help) {
+    if (parsed.help) {
         printUsage(std::cout);
         return 0;
     }
+    if (parsed.version) {
+        std::cout << "charger-sim " VELMORA_VERSION_STRING "\n";
+        return 0;
+    }
+    const velmora::sim::SimulatorOptions *options = &parsed.options;
 
     // Blocked before the worker starts, so it inherits the mask and only sigwait() sees them.
     sigset_t stopSignals;

@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -17,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace velmora;
@@ -30,16 +34,24 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// Runs the real program, as a script would; one that has not ended within `limit` is killed.
-ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
-                      int limit = 60000) {
+// Runs the real program, as a script would, with `input` on its standard input; one that has not
+// ended within `limit` is killed.
+ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome, int limit = 60000,
+                      const QByteArray &input = {}, bool debug = false) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settingsHome); // no remembered port from elsewhere
     env.insert("XDG_DATA_HOME", settingsHome);   // backups never in the user's own folder
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.remove("VELMORA_DEBUG");
+    if (debug)
+        env.insert("VELMORA_DEBUG", "1");
     process.setProcessEnvironment(env);
+    // A file named "-" would land here.
+    process.setWorkingDirectory(QFileInfo(settingsHome).path());
     process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+    process.write(input);
+    process.closeWriteChannel();
     const bool ended = process.waitForFinished(limit);
     EXPECT_TRUE(ended) << "still running after " << limit << " ms";
     if (!ended) {
@@ -81,6 +93,23 @@ protected:
     ProgramRun launch(QStringList arguments, int limit = 60000) {
         return runProgram(arguments, m_dir.filePath("config"), limit);
     }
+    // The same with `input` on standard input.
+    ProgramRun launchWithInput(QStringList arguments, const QByteArray &input) {
+        return runProgram(arguments, m_dir.filePath("config"), 60000, input);
+    }
+    // The simulator's own settings as a saved memory file holds them.
+    QByteArray simulatorFile() const {
+        QByteArray file;
+        const char *typeNames[] = {"NiCd", "NiMh", "LiIon"};
+        for (int m = 0; m < 10; ++m) {
+            const velmora::sim::MemorySettings s = m_sim.memory(m);
+            file += QByteArray::number(m) + ",\"" + typeNames[std::stoi(s.type)] + "\",\"" +
+                    s.current.c_str() + "\",\"" + s.temperature.c_str() + "\",\"" + s.drop.c_str() +
+                    "\",\"" + s.time.c_str() + "\"\r\n";
+        }
+        return file + "\"" + QByteArray(m_sim.mACalibration().c_str()) + "\"\r\n\"" +
+               m_sim.mVCalibration().c_str() + "\"\r\n";
+    }
 
     QTemporaryDir m_dir;
     ChargerSimulator m_sim;
@@ -116,16 +145,7 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
 
     // What a saved file of the charger's settings before the write looks like.
-    QByteArray before;
-    const char *typeNames[] = {"NiCd", "NiMh", "LiIon"};
-    for (int m = 0; m < 10; ++m) {
-        const velmora::sim::MemorySettings s = m_sim.memory(m);
-        before += QByteArray::number(m) + ",\"" + typeNames[std::stoi(s.type)] + "\",\"" +
-                  s.current.c_str() + "\",\"" + s.temperature.c_str() + "\",\"" + s.drop.c_str() +
-                  "\",\"" + s.time.c_str() + "\"\r\n";
-    }
-    before += "\"" + QByteArray(m_sim.mACalibration().c_str()) + "\"\r\n\"" +
-              m_sim.mVCalibration().c_str() + "\"\r\n";
+    const QByteArray before = simulatorFile();
 
     const ProgramRun batch = launch({"write", path("in.txt"), "--port", device(), "--quiet"});
     ASSERT_EQ(batch.status, 0) << batch.err.toStdString();
@@ -411,4 +431,242 @@ TEST_F(BatchModeTest, ACalibrationTheChargerDoesNotSendIsNamedAndCanBeLeftOut) {
     EXPECT_EQ(m_sim.mACalibration(), "2.5");
     for (const std::string &command : m_sim.receivedCommands())
         EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
+}
+
+TEST_F(BatchModeTest, DashIsStandardOutputForReadAndStandardInputForWrite) {
+    const ProgramRun toFile = launch({"read", path("file.txt"), "--port", device(), "--quiet"});
+    ASSERT_EQ(toFile.status, 0) << toFile.err.toStdString();
+    const ProgramRun toOutput = launch({"read", "-", "--port", device()});
+    ASSERT_EQ(toOutput.status, 0) << toOutput.err.toStdString();
+    EXPECT_EQ(toOutput.out, contents(path("file.txt")));
+    EXPECT_EQ(toOutput.out.count("\r\n"), 12);
+    EXPECT_TRUE(toOutput.err.contains("memory 10 of 10")) << toOutput.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("-")));
+
+    const QByteArray wanted = memoryFile("NiCd", [](int m) { return QByteArray::number(700 + m); });
+    const ProgramRun fromInput =
+        launchWithInput({"write", "-", "--port", device(), "--quiet", "--no-backup"}, wanted);
+    ASSERT_EQ(fromInput.status, 0) << fromInput.err.toStdString();
+    EXPECT_TRUE(fromInput.out.isEmpty());
+    for (int m = 0; m < 10; ++m) {
+        EXPECT_EQ(m_sim.memory(m).type, "0");
+        EXPECT_EQ(m_sim.memory(m).current, std::to_string(700 + m));
+    }
+
+    // Standard input is checked as a file is, before the charger hears a byte.
+    m_sim.clearReceivedCommands();
+    const struct {
+        const char *what;
+        QByteArray input;
+        const char *mentions;
+    } bad[] = {
+        {"short", "0,\"NiCd\"\r\n", "Cannot read standard input: "},
+        {"empty", "", "Cannot read standard input: "},
+        {"too large", QByteArray(70000, '1'), "at most 65536"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun result = launchWithInput({"write", "-", "--port", device()}, c.input);
+        EXPECT_EQ(result.status, 3) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
+    }
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+}
+
+TEST_F(BatchModeTest, DiffComparesTheChargerWithTheFileAsNumbers) {
+    const QByteArray held = simulatorFile();
+    // Memory 1 holds NiCd, 500 mA; the same values in other forms are no difference.
+    ASSERT_TRUE(held.contains("1,\"NiCd\",\"500\","));
+    QByteArray sameOtherForm = held;
+    sameOtherForm.replace("1,\"NiCd\",\"500\",", "1,\"nicd\",\"0500.0\",");
+    QByteArray oneDifferent = held;
+    oneDifferent.replace("1,\"NiCd\",\"500\",", "1,\"NiCd\",\"650\",");
+    ASSERT_TRUE(put("same.txt", sameOtherForm));
+    ASSERT_TRUE(put("different.txt", oneDifferent));
+
+    const ProgramRun same = launch({"diff", path("same.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    EXPECT_TRUE(same.out.isEmpty()) << same.out.toStdString();
+
+    const ProgramRun different = launch({"diff", path("different.txt"), "--port", device()});
+    EXPECT_EQ(different.status, 1) << different.err.toStdString();
+    EXPECT_EQ(different.out, "memory 1, Current (mA): the charger holds 500, the file 650\n");
+    EXPECT_TRUE(different.err.contains("differs from \"" + path("different.txt").toLocal8Bit() +
+                                       "\" in 1 value"))
+        << different.err.toStdString();
+
+    const ProgramRun json =
+        launchWithInput({"diff", "-", "--port", device(), "--json", "--quiet"}, oneDifferent);
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(json.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << json.out.toStdString();
+    EXPECT_EQ(report["result"].toString(), "different");
+    EXPECT_EQ(report["file"].toString(), "-");
+    EXPECT_EQ(report["port"].toString(), device());
+    const QJsonArray differences = report["differences"].toArray();
+    ASSERT_EQ(differences.size(), 1);
+    EXPECT_EQ(
+        differences[0].toObject(),
+        (QJsonObject{{"memory", 1}, {"value", "current"}, {"charger", "500"}, {"file", "650"}}));
+
+    // Comparing changes nothing: the charger heard only memory selects.
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+    EXPECT_EQ(m_sim.memory(1).current, "500");
+}
+
+TEST_F(BatchModeTest, DiffSaysWhenTheChargerOrTheFileFails) {
+    ASSERT_TRUE(put("held.txt", simulatorFile()));
+    ASSERT_TRUE(put("short.txt", "0,\"NiCd\"\r\n"));
+    QByteArray badValue = simulatorFile();
+    badValue.replace("1,\"NiCd\",\"500\",", "1,\"NiCd\",\"5OO\",");
+    ASSERT_TRUE(put("bad-value.txt", badValue));
+
+    for (const char *name : {"short.txt", "bad-value.txt", "absent.txt"}) {
+        SCOPED_TRACE(name);
+        const ProgramRun result = launch({"diff", path(name), "--port", device(), "--json"});
+        EXPECT_EQ(result.status, 3) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(name)) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+
+    velmora::sim::SimulatorOptions silent;
+    silent.silent = true;
+    m_sim.setOptions(silent);
+    const ProgramRun text = launch({"diff", path("held.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(text.status, 1) << text.err.toStdString();
+    EXPECT_TRUE(text.err.contains("did not answer")) << text.err.toStdString();
+    EXPECT_TRUE(text.err.contains("could not be read, so it was not compared"))
+        << text.err.toStdString();
+    EXPECT_TRUE(text.out.isEmpty());
+
+    const ProgramRun json =
+        launch({"diff", path("held.txt"), "--port", device(), "--quiet", "--json"});
+    EXPECT_EQ(json.status, 1) << json.err.toStdString();
+    const QJsonObject report = QJsonDocument::fromJson(json.out).object();
+    EXPECT_EQ(report["result"].toString(), "unread") << json.out.toStdString();
+    EXPECT_TRUE(report["error"].toString().contains("did not answer"));
+    EXPECT_TRUE(report["differences"].toArray().isEmpty());
+}
+
+// Messages name what the user did on the command line, never a control of the window, and a
+// message of several lines prints them as lines.
+TEST_F(BatchModeTest, MessagesSpeakOfTheCommandLineInLines) {
+    velmora::sim::SimulatorOptions shifted;
+    shifted.memoryOffset = 1;
+    m_sim.setOptions(shifted);
+    ASSERT_TRUE(put("bad.txt", memoryFile("NiMh", [](int m) {
+                                   return m == 2 ? QByteArray("1 A") : QByteArray("500");
+                               }).replace("3,\"NiMh\"", "3,\"NiMH2\"")));
+
+    const struct {
+        const char *what;
+        QStringList arguments;
+        const char *line; // how a line of standard error begins, after its indent
+    } cases[] = {
+        {"missing port",
+         {"read", path("x.txt"), "--port", "/nonexistent/ttyX"},
+         "velmora: The serial port /nonexistent/ttyX does not exist. Check that the charger's "
+         "cable is plugged in and that --port names its port."},
+        {"shifted replies",
+         {"read", path("x.txt"), "--port", device()},
+         "memory 9: belongs to memory 0"},
+        {"two bad values", {"write", path("bad.txt"), "--port", device()}, "memory 3, Type: "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProgramRun result = launch(c.arguments + QStringList{"--quiet"});
+        EXPECT_NE(result.status, 0);
+        const QList<QByteArray> lines = result.err.split('\n');
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QByteArray &line) {
+            return line.trimmed().startsWith(c.line);
+        })) << result.err.toStdString();
+        EXPECT_FALSE(result.err.contains("\\n")) << result.err.toStdString();
+        for (const char *window : {"Settings", "The table", "Write ALL"})
+            EXPECT_FALSE(result.err.contains(window)) << result.err.toStdString();
+    }
+}
+
+TEST_F(BatchModeTest, AUsageErrorIsOneLineAndAPointerToHelp) {
+    for (const QStringList &arguments :
+         {QStringList{"--colour"}, QStringList{"read"}, QStringList{"--port=", "read", "x"},
+          QStringList{"diff", "x.txt", "-style", "fusion"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const ProgramRun result = launch(arguments);
+        EXPECT_EQ(result.status, 2);
+        const QList<QByteArray> lines = result.err.split('\n');
+        ASSERT_EQ(lines.size(), 3) << result.err.toStdString(); // two lines and the end
+        EXPECT_TRUE(lines[0].startsWith("velmora: "));
+        EXPECT_EQ(lines[1], "Try 'velmora --help' for more information.");
+        EXPECT_TRUE(result.out.isEmpty());
+    }
+}
+
+// The window takes Qt's own options in either form; Qt's warnings reach the terminal only with
+// VELMORA_DEBUG set.
+TEST_F(BatchModeTest, TheWindowHandsQtItsOptionsAndKeepsItsWarningsOff) {
+    const QString home = m_dir.filePath("config");
+    const ProgramRun plugin =
+        runProgram({"--simulate", "--platform=nonesuch"}, home, 20000, {}, true);
+    EXPECT_NE(plugin.status, 0);
+    EXPECT_TRUE(plugin.err.contains("\"nonesuch\"")) << plugin.err.toStdString();
+
+    // A window that runs: what it says on standard error in its first seconds.
+    const auto firstWords = [&home](bool debug) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home);
+        env.insert("XDG_DATA_HOME", home);
+        env.remove("XDG_RUNTIME_DIR"); // Qt warns about it
+        env.remove("VELMORA_DEBUG");
+        if (debug)
+            env.insert("VELMORA_DEBUG", "1");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VELMORA_EXECUTABLE), {"--simulate", "-platform", "offscreen"});
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_FALSE(process.waitForFinished(2000)) << "the window ended by itself";
+        process.kill();
+        process.waitForFinished();
+        return process.readAllStandardError();
+    };
+    EXPECT_EQ(firstWords(false), "");
+    EXPECT_TRUE(firstWords(true).contains("velmora: Qt: QStandardPaths:"));
+}
+
+TEST_F(BatchModeTest, DryRunListsWhatAWriteWouldChangeAndSendsNothing) {
+    QByteArray wanted = simulatorFile();
+    ASSERT_TRUE(wanted.contains("1,\"NiCd\",\"500\","));
+    wanted.replace("1,\"NiCd\",\"500\",", "1,\"nimh\",\"0500\",");
+    ASSERT_TRUE(wanted.endsWith("\"\r\n"));
+    wanted.replace(wanted.lastIndexOf("\"", wanted.size() - 4) + 1, 0, "1");
+    const QString backups = m_dir.filePath("config/velmora/velmora/backups");
+
+    const ProgramRun changes =
+        launchWithInput({"write", "-", "--port", device(), "--dry-run"}, wanted);
+    EXPECT_EQ(changes.status, 0) << changes.err.toStdString();
+    EXPECT_EQ(changes.out, "memory 1, Type: NiCd becomes NiMh\n"
+                           "mV/AD calibration: " +
+                               QByteArray(m_sim.mVCalibration().c_str()) + " becomes 1" +
+                               m_sim.mVCalibration().c_str() + "\n");
+    EXPECT_TRUE(changes.err.contains("dry run")) << changes.err.toStdString();
+
+    ASSERT_TRUE(put("same.txt", simulatorFile()));
+    const ProgramRun nothing =
+        launch({"write", path("same.txt"), "--port", device(), "--dry-run", "--quiet"});
+    EXPECT_EQ(nothing.status, 0) << nothing.err.toStdString();
+    EXPECT_EQ(nothing.out, "Nothing on the charger would change.\n");
+    EXPECT_TRUE(nothing.err.isEmpty()) << nothing.err.toStdString();
+
+    // Only selects went out, the charger holds what it held, and no backup pushes out older ones.
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+    EXPECT_EQ(m_sim.memory(1).type, "0");
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty()) << backups.toStdString();
+
+    ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
+    const ProgramRun bad = launch({"write", path("bad.txt"), "--port", device(), "--dry-run"});
+    EXPECT_EQ(bad.status, 3) << bad.err.toStdString();
+    EXPECT_TRUE(bad.out.isEmpty());
 }

@@ -59,6 +59,29 @@ TEST(CommandLine, AcceptsEveryDocumentedForm) {
          false},
         {args({"--port", "COM3", "write", "in.txt"}), Mode::BatchWrite, "COM3", 0, false, "in.txt",
          false, false},
+        // A value after "=", a single dash, and "--" before a file that looks like an option.
+        {args({"--port=/dev/ttyUSB1", "--baud=9600"}),
+         Mode::Window,
+         "/dev/ttyUSB1",
+         9600,
+         false,
+         {},
+         false,
+         false},
+        {args({"-port", "/dev/ttyS1", "diff", "a.txt"}), Mode::BatchDiff, "/dev/ttyS1", 0, false,
+         "a.txt", false, false},
+        {args({"read", "--quiet", "--", "-odd.txt"}),
+         Mode::BatchRead,
+         {},
+         0,
+         false,
+         "-odd.txt",
+         false,
+         true},
+        {args({"read", "-", "--simulate"}), Mode::BatchRead, {}, 0, true, "-", false, false},
+        {args({"diff", "-", "--json", "--quiet"}), Mode::BatchDiff, {}, 0, false, "-", false, true},
+        {args({"-h"}), Mode::Help, {}, 0, false, {}, false, false},
+        {args({"read", "x.txt", "--help"}), Mode::Help, {}, 0, false, {}, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -98,12 +121,27 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"read", "a.txt", "--all"}), "--all belongs to write"},
         {args({"write", "a.txt", "--no-calibration"}), "--no-calibration belongs to read"},
         {args({"--no-calibration"}), "--no-calibration belongs to read"},
+        {args({"--colour=red"}), "unknown option \"--colour\""},
+        {args({"-x"}), "unknown option \"-x\""},
+        {args({"--port="}), "--port needs a device"},
+        {args({"--port", "--baud", "9600"}), "--port needs a device"},
+        {args({"--simulate=yes"}), "--simulate takes no value"},
+        {args({"--baud=300"}), "not \"300\""},
+        {args({"diff"}), "diff needs exactly one FILE"},
+        {args({"read", "x.txt", "--json"}), "--json belongs to diff"},
+        {args({"diff", "x.txt", "--dry-run"}), "--dry-run belongs to write"},
+        {args({"--quiet"}), "--quiet belongs to read, write and diff"},
+        {args({"read", "x.txt", "-style", "fusion"}), "-style belongs to the window"},
+        {args({"-style"}), "-style needs a value"},
+        {args({"-"}), "unknown command \"-\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         const auto result = parseCommandLine(c.arguments);
         EXPECT_FALSE(result.commandLine.has_value());
         EXPECT_TRUE(result.error.contains(QLatin1String(c.mentions))) << result.error.toStdString();
+        // One line: main puts the pointer to --help under it.
+        EXPECT_FALSE(result.error.contains(QLatin1Char('\n'))) << result.error.toStdString();
     }
 }
 
@@ -138,10 +176,42 @@ TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
                     .commandLine->calibrationOptional);
 }
 
+TEST(CommandLine, QtOptionsGoToQtInTheFormItReads) {
+    struct Case {
+        QStringList arguments;
+        QByteArrayList qtArguments;
+    };
+    const Case cases[] = {
+        {args({"-style", "fusion"}), {"-style", "fusion"}},
+        {args({"--style=fusion", "--simulate"}), {"-style", "fusion"}},
+        {args({"-reverse", "-platform", "offscreen"}), {"-platform", "offscreen", "-reverse"}},
+        {args({"--port", "/dev/ttyS0"}), {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.commandLine->mode, Mode::Window);
+        EXPECT_EQ(result.commandLine->qtArguments, c.qtArguments);
+    }
+}
+
+TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
+    const auto write = parseCommandLine(args({"write", "in.txt", "--dry-run"}));
+    ASSERT_TRUE(write.commandLine.has_value()) << write.error.toStdString();
+    EXPECT_TRUE(write.commandLine->dryRun);
+    EXPECT_FALSE(write.commandLine->json);
+    const auto diff = parseCommandLine(args({"diff", "in.txt", "--json"}));
+    ASSERT_TRUE(diff.commandLine.has_value()) << diff.error.toStdString();
+    EXPECT_TRUE(diff.commandLine->json);
+    EXPECT_FALSE(diff.commandLine->dryRun);
+}
+
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
     for (const char *part :
-         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE", "--force",
-          "--quiet", "--version", "--no-verify", "--no-backup", "--all", "--no-calibration"})
+         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE",
+          "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
+          "--dry-run", "--json", "/dev/ttyUSB0", "--all", "--no-calibration"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
 }

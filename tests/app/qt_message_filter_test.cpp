@@ -56,5 +56,5 @@ TEST_F(QtMessageFilterTest, QtWarningsStayOffTheTerminal) {
 TEST_F(QtMessageFilterTest, VelmoraDebugShowsThemEscaped) {
     qputenv("VELMORA_DEBUG", "1");
     EXPECT_EQ(standardErrorOf([] { qWarning("QFile::open: \x1b[2J\"x\"\nnext"); }),
-              "velmora: Qt: QFile::open: \\x1B[2J\"x\"\\nnext\n");
+              "velmora: Qt: QFile::open: \\x1B[2J\"x\"\n             next\n");
 }

@@ -38,6 +38,30 @@ TEST(PortErrorMessages, NameThePortSayWhatHappenedAndWhatToDo) {
     }
 }
 
+TEST(PortErrorMessages, OnTheCommandLineTheyNameItsOptionsNotTheWindow) {
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    const struct {
+        QSerialPort::SerialPortError error;
+        bool accessible;
+        QString port;
+        const char *advice; // what the window's message says of Settings instead
+    } cases[] = {
+        {QSerialPort::DeviceNotFoundError, false, port, "--port"},
+        {QSerialPort::PermissionError, true, port, "--port"},
+        {QSerialPort::UnsupportedOperationError, true, port, "--baud"},
+        {QSerialPort::NoError, true, QString(), "--port"},
+        {QSerialPort::ResourceError, true, port, "cable"},
+        {QSerialPort::PermissionError, false, port, "dialout"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.error));
+        const QString message = describePortError(c.error, c.port, QStringLiteral("why"),
+                                                  c.accessible, Frontend::CommandLine);
+        EXPECT_TRUE(message.contains(QLatin1String(c.advice))) << text(message);
+        EXPECT_FALSE(message.contains(QLatin1String("Settings"))) << text(message);
+    }
+}
+
 TEST(PortErrorMessages, PermissionMessageDependsOnWhetherTheDeviceIsAccessible) {
     const QString port = QStringLiteral("COM3");
     const QString inUse = describePortError(QSerialPort::PermissionError, port, {}, true);

@@ -47,30 +47,42 @@ offered() {
 }
 
 # words (the last one is being completed; "" is an empty word) => what is offered
-while IFS='=' read -r words expected; do
+# The last " = " on a line parts the words from what is expected, since a word may be "=" itself
+# (bash makes one of the "=" in --port=DEVICE).
+while IFS= read -r line; do
+    words=${line% = *}
+    expected=${line##* = }
     eval "set -- $words"
-    expected=${expected# }
     expected=${expected//'$scratch'/$scratch}
     got=$(offered "$@")
     [ "$got" = "$expected" ] || fail "completing [$words]: expected '$expected', got '$got'"
 done <<'CASES'
-velmora ""                         = read|write
+velmora ""                         = diff|read|write
 velmora w                          = write
+velmora d                          = diff
 velmora -                          = --baud|--help|--port|--simulate|--version
 velmora --simulate -               = --baud
 velmora --baud ""                  = 19200|9600
 velmora --baud 9                   = 9600
+velmora --baud = ""                = 19200|9600
+velmora --baud = 9                 = 9600
+velmora --baud = 9600 r            = read
 velmora --baud 9600 r              = read
 velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate
 velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
+velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
 velmora read --simulate --quiet -  = --baud|--force|--no-calibration
-velmora write -                    = --all|--baud|--no-backup|--no-verify|--port|--quiet|--simulate
-velmora write --port /dev/x -      = --all|--baud|--no-backup|--no-verify|--quiet
-velmora write --no-verify x.txt -  = --all|--baud|--no-backup|--port|--quiet|--simulate
+velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-verify|--port|--quiet|--simulate
+velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-verify|--quiet
+velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--port|--quiet|--simulate
+velmora diff -                     = --baud|--json|--port|--quiet|--simulate
+velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
+velmora read -- "$scratch/backup-" = $scratch/backup-two.txt
 velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
+velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
 CASES
 
 # Between them, the three places where options are offered offer every option of --help.
@@ -79,6 +91,7 @@ completed=$({
     offered velmora -
     offered velmora read -
     offered velmora write -
+    offered velmora diff -
 } | tr '|' '\n' | sort -u | paste -sd "|")
 [ "$help_options" = "$completed" ] ||
     fail "velmora --help lists '$help_options', the completion offers '$completed'"

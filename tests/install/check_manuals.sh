@@ -46,7 +46,7 @@ done
 page=$prefix/share/man/man1/velmora.1.gz
 if [ -f "$page" ]; then
     source_text=$(page_source "$page")
-    for command in read write; do
+    for command in read write diff; do
         grep -q "^\.B velmora $command$" <<<"$source_text" ||
             fail "velmora.1 has no synopsis line for the command $command"
     done
@@ -57,7 +57,7 @@ if [ -f "$page" ]; then
         sed -n 's/^\.B \([0-9]\)$/\1/p' | sort -u | tr '\n' ' ')
     [ -n "$help_statuses" ] && [ "$help_statuses" = "$page_statuses" ] ||
         fail "velmora --help names exit statuses '$help_statuses', velmora.1 '$page_statuses'"
-    for item in dialout velmora.conf; do
+    for item in dialout velmora.conf VELMORA_DEBUG "^.SH ENVIRONMENT"; do
         grep -q "$item" <<<"$source_text" || fail "velmora.1 does not mention $item"
     done
 fi

@@ -41,5 +41,26 @@ TEST(ShownFileName, EscapesWhatCouldRewriteTheTerminalOrTheMessage) {
     }
 }
 
+TEST(TerminalMessage, BreaksLinesWhereTheMessageDoesAndEscapesTheRest) {
+    struct Case {
+        const char *what;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"one line", QStringLiteral("written."), QStringLiteral("velmora: written.\n")},
+        {"two lines", QStringLiteral("written.\nNothing else."),
+         QStringLiteral("velmora: written.\n         Nothing else.\n")},
+        {"escapes within a line", QStringLiteral("port \x1b[2J\tx\r"),
+         QStringLiteral("velmora: port \\x1B[2J\\tx\\r\n")},
+        {"an empty line stays", QStringLiteral("a\n\nb"),
+         QStringLiteral("velmora: a\n         \n         b\n")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(terminalMessage(QStringLiteral("velmora: "), c.text), c.shown);
+    }
+}
+
 } // namespace
 } // namespace velmora

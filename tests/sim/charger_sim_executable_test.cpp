@@ -3,7 +3,11 @@
 
 #include "pty_port.h"
 
+#include "velmora_version.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <csignal>
@@ -138,7 +142,7 @@ TEST(ChargerSimProgram, OptionsReachTheSimulator) {
     };
     const Case cases[] = {
         {{"--silent"}, false, false},
-        {{"--garbage", "--baud", "9600"}, true, true},
+        {{"--garbage", "--baud=9600"}, true, true},
         {{"--slow", "50", "--split", "50"}, true, false},
     };
     for (const Case &c : cases) {
@@ -161,24 +165,42 @@ TEST(ChargerSimProgram, OptionsReachTheSimulator) {
     }
 }
 
-TEST(ChargerSimProgram, WrongCommandLinePrintsUsageAndExitsWithTwo) {
-    const std::vector<std::string> wrong[] = {
-        {"--bogus"},      {"--baud"},          {"--baud", "1234"}, {"--baud", "19200x"},
-        {"--slow", "-5"}, {"--split", "soon"}, {"extra"},
+TEST(ChargerSimProgram, WrongCommandLineSaysWhatInOneLineAndExitsWithTwo) {
+    const std::pair<std::vector<std::string>, const char *> wrong[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--baud"}, "--baud"},
+        {{"--baud", "1234"}, "19200 or 9600"},
+        {{"--baud=19200x"}, "19200x"},
+        {{"--slow", "-5"}, "--slow"},
+        {{"--split", "soon"}, "soon"},
+        {{"--omit="}, "--omit"},
+        {{"--silent=yes"}, "--silent"},
+        {{"extra"}, "extra"},
     };
-    for (const auto &arguments : wrong) {
+    for (const auto &[arguments, mentions] : wrong) {
         Child child(arguments);
         ASSERT_TRUE(child.started());
         const std::string label = ::testing::PrintToString(arguments);
         EXPECT_EQ(child.exitCode(), 2) << label;
-        EXPECT_NE(child.errorOutput().find("Usage: charger-sim"), std::string::npos) << label;
+        const std::string error = child.errorOutput();
+        EXPECT_TRUE(error.starts_with("charger-sim: ")) << label << ": " << error;
+        EXPECT_NE(error.find(mentions), std::string::npos) << label << ": " << error;
+        EXPECT_TRUE(error.ends_with("\nTry 'charger-sim --help' for more information.\n"))
+            << label << ": " << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 2) << label << ": " << error;
         EXPECT_EQ(child.output(), "") << label << ": no device was to be opened";
     }
 
-    Child help({"--help"});
-    ASSERT_TRUE(help.started());
-    EXPECT_EQ(help.exitCode(), 0);
-    EXPECT_NE(help.output().find("--split MS"), std::string::npos);
+    for (const char *helpOption : {"--help", "-h"}) {
+        Child help({helpOption});
+        ASSERT_TRUE(help.started());
+        EXPECT_EQ(help.exitCode(), 0);
+        EXPECT_NE(help.output().find("--split MS"), std::string::npos);
+    }
+    Child version({"--version"});
+    ASSERT_TRUE(version.started());
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_EQ(version.output(), "charger-sim " VELMORA_VERSION_STRING "\n");
 }
 
 } // namespace

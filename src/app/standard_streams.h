@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// Standard input and output as `-` stands for them on the command line: bytes in and out exactly,
+// with no line-end translation on any platform, since a memory file's CR LF must stay as it is.
+
+// Reads standard input to its end, but never more than `maxBytes` + 1 bytes, so that an endless
+// stream is refused as too large instead of filling the memory. Why not, when it fails.
+struct StandardInputRead {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+StandardInputRead readStandardInput(qint64 maxBytes);
+
+// Writes all of `bytes` to standard output and flushes it; the reason when that fails (a closed
+// pipe, a full disk).
+std::optional<QString> writeStandardOutput(const QByteArray &bytes);
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+#include "app/diff_report.h"
+#include "app/planned_change_text.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace velmora {
+namespace {
+
+const PlannedChanges kChanges{
+    {0, 1, "NiCd", "LiIon"}, {9, 5, "7200", "3600"},      {4, 2, "", "1500"},
+    {-1, 0, "3.1", "3.25"},  {-1, 1, "5.2", "a\x1b[2Jb"},
+};
+
+TEST(PlannedChangeText, NamesEachValueAsTheWindowDoes) {
+    EXPECT_EQ(
+        plannedChangeLines(kChanges),
+        (QStringList{"memory 0, Type: NiCd becomes LiIon", "memory 9, Time (s): 7200 becomes 3600",
+                     "memory 4, Current (mA): (nothing) becomes 1500",
+                     "mA/AD calibration: 3.1 becomes 3.25",
+                     "mV/AD calibration: 5.2 becomes a\\x1B[2Jb"}));
+    EXPECT_EQ(differenceLines(kChanges.mid(1, 1)),
+              QStringList{"memory 9, Time (s): the charger holds 7200, the file 3600"});
+    EXPECT_TRUE(plannedChangeLines({}).isEmpty());
+}
+
+TEST(DiffReportJson, GivesEveryDifferenceWithKeysThatStay) {
+    DiffReport report;
+    report.file = QStringLiteral("in.txt");
+    report.port = QStringLiteral("/dev/ttyUSB0");
+    report.differences = kChanges.mid(0, 4);
+    const QJsonObject json = QJsonDocument::fromJson(diffReportJson(report)).object();
+    EXPECT_EQ(json["result"].toString(), "different");
+    EXPECT_FALSE(json.contains("error"));
+    const QJsonArray differences = json["differences"].toArray();
+    ASSERT_EQ(differences.size(), 4);
+    EXPECT_EQ(
+        differences[0].toObject(),
+        (QJsonObject{{"memory", 0}, {"value", "type"}, {"charger", "NiCd"}, {"file", "LiIon"}}));
+    EXPECT_EQ(differences[1].toObject()["value"].toString(), "time");
+    EXPECT_EQ(differences[3].toObject(), (QJsonObject{{"memory", QJsonValue::Null},
+                                                      {"value", "mA/AD"},
+                                                      {"charger", "3.1"},
+                                                      {"file", "3.25"}}));
+
+    report.differences.clear();
+    EXPECT_EQ(QJsonDocument::fromJson(diffReportJson(report)).object()["result"].toString(),
+              "same");
+    report.readFailed = true;
+    report.readError = QStringLiteral("NO ANSWER");
+    const QJsonObject unread = QJsonDocument::fromJson(diffReportJson(report)).object();
+    EXPECT_EQ(unread["result"].toString(), "unread");
+    EXPECT_EQ(unread["error"].toString(), "NO ANSWER");
+}
+
+} // namespace
+} // namespace velmora

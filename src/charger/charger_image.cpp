@@ -1,6 +1,7 @@
 #include "charger/charger_image.h"
 
 #include "charger/charger_protocol.h"
+#include "model/calibration_fields.h"
 #include "model/memory_table.h"
 #include "model/memory_values.h"
 #include "model/number_form.h"
@@ -131,6 +132,29 @@ PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *bef
         }
     }
     return changes;
+}
+
+ChargerImage imageOfTable(const MemoryTable &table, const CalibrationFields &calibration) {
+    ChargerImage image;
+    for (int m = 0; m < MemoryTable::kMemoryRows; ++m) {
+        ChargerImage::Memory &memory = image.memories.at(std::size_t(m));
+        memory.known = true;
+        for (int i = 0; i < kWrittenValueCount; ++i) {
+            const int column = kMemoryValues[i].column;
+            const QString cell = table.TextMatrix(m + 1, column);
+            QString &value = memory.values.at(std::size_t(i));
+            if (column == kTypeColumn)
+                value = protocol::checkedTypeCode(cell).value_or(cell);
+            else
+                value = cell.isEmpty() ? cell : numberForm(cell);
+        }
+    }
+    const auto field = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional<QString>(numberForm(text));
+    };
+    image.mACalibration = field(calibration.mACalibration());
+    image.mVCalibration = field(calibration.mVCalibration());
+    return image;
 }
 
 bool holdsMemory(const ChargerImage &image, const CheckedMemory &memory) {

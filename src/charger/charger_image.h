@@ -53,6 +53,11 @@ struct ImageDifference {
 // does not hold is not compared.
 QList<ImageDifference> compareImages(const ChargerImage &expected, const ChargerImage &reported);
 
+// What a read left in a table and calibration fields, as an image: a type by its code (a type
+// cell that names no type stays as it is), numbers in number form, an empty cell empty (so it
+// equals no value a write sends), an empty calibration field as no value.
+ChargerImage imageOfTable(const MemoryTable &table, const CalibrationFields &calibration);
+
 // The values `written` would change on a charger that holds `before`, as planned changes; with
 // `before` unknown (no backup read) every value written is listed with an empty `before`.
 PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *before);

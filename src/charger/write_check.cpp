@@ -2,6 +2,7 @@
 
 #include "charger/charger_protocol.h"
 #include "model/memory_values.h"
+#include "model/number_form.h"
 
 #include <QStringList>
 
@@ -14,10 +15,6 @@ namespace {
 
 // Texts longer than this are cut in messages, so one pasted paragraph cannot bury the others.
 constexpr qsizetype kShownTextLength = 40;
-
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 QString shown(const QString &text) {
     if (text.size() <= kShownTextLength)
@@ -56,24 +53,16 @@ std::optional<QString> numberTextProblem(const QString &text) {
         return QStringLiteral("has a blank in it");
     if (text.contains(QLatin1Char(',')))
         return QStringLiteral("has a comma; the decimal point is a period");
-    const qsizetype start =
-        (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')) ? 1 : 0;
-    qsizetype periods = 0;
-    qsizetype periodAt = -1;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('.')) {
-            ++periods;
-            periodAt = i;
-        } else if (!isAsciiDigit(text[i])) {
-            return QStringLiteral("is not a plain decimal number");
-        }
-    }
-    if (periods > 1)
+    if (text.count(QLatin1Char('.')) > 1)
         return QStringLiteral("has more than one period");
-    if (text.size() == start)
+    // A plain decimal number is a mantissa of the number grammar with nothing after it.
+    const NumberShape shape = readNumberShape(text);
+    if (shape.mantissaEnd != text.size())
         return QStringLiteral("is not a plain decimal number");
-    if (periods == 1 && (periodAt == start || periodAt == text.size() - 1))
+    if (shape.hasPeriod && (shape.digitsBeforePeriod == 0 || shape.digitsAfterPeriod == 0))
         return QStringLiteral("needs a digit on each side of the period");
+    if (!shape.isNumber())
+        return QStringLiteral("is not a plain decimal number");
     return std::nullopt;
 }
 

@@ -226,7 +226,11 @@ void ChargerCommand::Private::readMemory(int n, std::function<void(const MemoryR
                 return then(*read);
             // Once more, on a line that has been quiet: a late block or an echo is taken away.
             resynchronise(link.effectiveQuietGap(), [this, n, read, then] {
-                selectAndCollect(n, 2 * firstByteWait(), read, [read, then] { then(*read); });
+                // Twice the wait, so a charger that answers just after it is read right, and no
+                // more than the longest wait, so a silent one is given up on in about two seconds.
+                const milliseconds wait =
+                    std::min(2 * firstByteWait(), std::max(kLongestFirstByteWait, firstByteWait()));
+                selectAndCollect(n, wait, read, [read, then] { then(*read); });
             });
         });
     });

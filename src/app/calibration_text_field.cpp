@@ -1,10 +1,17 @@
 #include "app/calibration_text_field.h"
 
+#include "table/one_line_validator.h"
+
 #include <QApplication>
 
 namespace velmora {
 
 CalibrationTextField::CalibrationTextField(QWidget *parent) : QLineEdit(parent) {
+    auto *oneLine = new OneLineValidator(*this);
+    connect(oneLine, &OneLineValidator::refusedChanged, this, [this, oneLine](bool refused) {
+        if (refused)
+            markProblem(oneLine->refusal());
+    });
     connect(this, &QLineEdit::textChanged, this, [this] {
         m_problem.clear(); // the problem was with the old text
         refreshMark();

@@ -21,6 +21,7 @@ public:
     void setReference(const QString &text);
     void takeReference() { setReference(text()); }
     bool isChanged() const { return text() != m_reference; }
+    const QString &reference() const { return m_reference; }
 
     void markProblem(const QString &reason);
     EditMark mark() const;

@@ -54,6 +54,24 @@ void EditReference::confirm(const WrittenTexts &written) {
         m_mV.setReference(*written.mV);
 }
 
+PlainMemoryTable EditReference::referenceTable() const {
+    PlainMemoryTable table;
+    for (int row = 1; row < m_grid.Rows(); ++row) {
+        table.AddItem(m_grid.TextMatrix(row, 0));
+        // The values a write sends are the ones the charger holds.
+        for (const WrittenTexts::Cell &cell : memoryWrite(row - 1).cells)
+            table.SetTextMatrix(row, cell.column, m_grid.referenceText(row, cell.column));
+    }
+    return table;
+}
+
+PlainCalibrationFields EditReference::referenceCalibration() const {
+    PlainCalibrationFields calibration;
+    calibration.setMACalibration(m_mA.reference());
+    calibration.setMVCalibration(m_mV.reference());
+    return calibration;
+}
+
 void EditReference::update() {
     const bool now = m_grid.hasChanges() || m_mA.isChanged() || m_mV.isChanged();
     if (now == m_hasChanges)

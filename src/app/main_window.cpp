@@ -1,21 +1,27 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/backup_offers.h"
 #include "app/busy_cursor.h"
 #include "app/calibration_text_field.h"
+#include "app/edit_history.h"
 #include "app/edit_reference.h"
 #include "app/port_choice.h"
+#include "app/restore_dialog.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
 #include "app/status_line.h"
 #include "app/twips.h"
 #include "app/window_calibration_fields.h"
 #include "app/write_options.h"
+#include "app/write_preview_dialog.h"
+#include "app/write_preview_setting.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
+#include "memfile/shown_text.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -25,10 +31,15 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSessionManager>
+#include <QStyle>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -36,6 +47,7 @@ namespace velmora {
 
 struct MainWindow::RunningCommand {
     std::unique_ptr<ChargerCommand> command;
+    ChargerWork work;
     BusyCursor cursor;
 };
 
@@ -47,13 +59,18 @@ QString versionStatusText() {
 }
 
 QString mainWindowTitle(const PortSettings &port, bool onSimulator) {
-    // Qt shows "*" in place of "[*]" while the window is modified.
-    return QStringLiteral("PIC Velmora Controller[*] - %1 at %2 baud")
+    // Qt shows "*" in place of "[*]" while the window is modified. In front, because a window
+    // manager cuts a long title at its end.
+    return QStringLiteral("[*]PIC Velmora Controller - %1 at %2 baud")
         .arg(onSimulator ? QStringLiteral("simulator") : port.portName)
         .arg(port.baudRate);
 }
 
 namespace {
+
+// The client area's design size, in twips.
+constexpr int kClientWidth = 5355;
+constexpr int kClientHeight = 8070;
 
 QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, int left, int top,
                  int width, int height) {
@@ -80,19 +97,31 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     setFont(MemoryGrid::gridFont());
     m_link->setSettings(port);
     m_writeSafety = loadRememberedWriteSafety();
+    m_askBeforeWriting = loadRememberedAskBeforeWriting();
     updateTitle();
 
     buildControls();
     buildMenu();
+    sizeToDesign();
     if (!m_prompts)
         m_prompts = std::make_unique<QtFilePrompts>(this);
     m_calibration = std::make_unique<WindowCalibrationFields>(*txtmAcalib, *txtmVcalib);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*fgMem, *m_calibration, *m_prompts);
     m_reference = std::make_unique<EditReference>(*fgMem, *txtmAcalib, *txtmVcalib);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
+    m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
+    buildEditActions();
+
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
+        const bool mayAsk = session.allowsInteraction();
+        if (sessionEnding(mayAsk))
+            session.cancel();
+        if (mayAsk)
+            session.release();
+    });
 
     // Start-up: the version on the status line, the table cut to its headings, the port closed.
-    lblStatus->setText(versionStatusText());
+    lblStatus->setStatus(versionStatusText());
     fgMem->SetRows(1);
     txtmAcalib->setFocus(Qt::OtherFocusReason);
 }
@@ -103,22 +132,33 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::buildControls() {
-    auto *client = new QWidget(this);
+    // The client area keeps its design size and place for every control. In a window made
+    // smaller than that, or on a screen too small for it, it scrolls instead of being cut off;
+    // at its design size no scroll bar shows.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("clientScroller"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(false);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto *client = new QWidget;
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(twips(5355), twips(8070));
-    setCentralWidget(client);
+    client->setFixedSize(twips(kClientWidth), twips(kClientHeight));
+    area->setWidget(client);
+    setCentralWidget(area);
 
     QGroupBox *settings =
         frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
     txtmAcalib = place(new CalibrationTextField(settings), "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
-    place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)", 240, 360, 1290,
-          195)
-        ->adjustSize();
+    QLabel *mALabel = place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)",
+                            240, 360, 1290, 195);
+    mALabel->adjustSize();
+    mALabel->setBuddy(txtmAcalib);
     txtmVcalib = place(new CalibrationTextField(settings), "txtmVcalib", 1800, 720, 735, 285);
-    place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)", 240, 720, 1290,
-          195)
-        ->adjustSize();
+    QLabel *mVLabel = place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)",
+                            240, 720, 1290, 195);
+    mVLabel->adjustSize();
+    mVLabel->setBuddy(txtmVcalib);
 
     QGroupBox *memories = frame(client, "Frame1", QStringLiteral("Memories"), 120, 240, 5055, 3735);
     fgMem = place(new MemoryGrid(memories), "fgMem", 120, 240, 4815, 3375);
@@ -133,6 +173,11 @@ void MainWindow::buildControls() {
     txtLog->setTabChangesFocus(true); // Tab moves on; nothing in the log needs a TAB
     lblStatus = place(new StatusLine(log), "lblStatus", 120, 2280, 4815, 255);
 
+    // What a screen reader calls each control; the captions name the calibration fields too.
+    txtmAcalib->setAccessibleName(QStringLiteral("mA/AD calibration"));
+    txtmVcalib->setAccessibleName(QStringLiteral("mV/AD calibration"));
+    txtVal->setAccessibleName(QStringLiteral("Cell editor"));
+    txtLog->setAccessibleName(QStringLiteral("Serial log"));
     for (QWidget *w : {static_cast<QWidget *>(settings), static_cast<QWidget *>(memories),
                        static_cast<QWidget *>(log)})
         w->setFocusPolicy(Qt::NoFocus);
@@ -141,9 +186,21 @@ void MainWindow::buildControls() {
     setTabOrder(txtVal, fgMem);
     setTabOrder(fgMem, txtLog);
     setTabOrder(txtLog, txtmAcalib);
+}
 
-    // The client area is fixed; a larger window only shows more margin.
-    resize(client->width(), client->height() + menuBar()->sizeHint().height());
+void MainWindow::sizeToDesign() {
+    // The client area is fixed; a larger window only shows more margin, a smaller one scrolls.
+    QSize design(twips(kClientWidth), twips(kClientHeight) + menuBar()->sizeHint().height());
+    if (const QScreen *shown = screen()) {
+        const QSize room = shown->availableGeometry().size() -
+                           QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        // Too tall for the screen: the vertical scroll bar takes room that the width makes up,
+        // so that only the height scrolls.
+        if (design.height() > room.height())
+            design.rwidth() += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        design = design.boundedTo(room);
+    }
+    resize(design);
 }
 
 void MainWindow::buildMenu() {
@@ -195,29 +252,157 @@ void MainWindow::buildMenu() {
         this);
     for (QWidget *field : {static_cast<QWidget *>(txtmAcalib), static_cast<QWidget *>(txtmVcalib),
                            static_cast<QWidget *>(txtLog), static_cast<QWidget *>(txtVal),
-                           static_cast<QWidget *>(fgMem)})
+                           static_cast<QWidget *>(fgMem), static_cast<QWidget *>(this)})
         m_shortcutGuard->guard(field);
     connect(m_shortcutGuard, &ShortcutGuard::refused, this, &MainWindow::refuseWhileBusy);
 }
 
+void MainWindow::buildEditActions() {
+    mnu_undo = m_history->createUndoAction(this);
+    mnu_undo->setObjectName(QStringLiteral("mnu_undo"));
+    mnu_redo = m_history->createRedoAction(this);
+    mnu_redo->setObjectName(QStringLiteral("mnu_redo"));
+    // On the window, not in its menu, so that the keys work while the menu stays as it is.
+    addAction(mnu_undo);
+    addAction(mnu_redo);
+    mnu_put_back = new QAction(QStringLiteral("&Put back the old value"), this);
+    mnu_put_back->setObjectName(QStringLiteral("mnu_put_back"));
+    connect(mnu_put_back, &QAction::triggered, this,
+            [this] { m_history->putBack(fgMem->Row(), fgMem->currentColumn() + 1); });
+    mnu_restore = new QAction(QStringLiteral("Restore a &backup ..."), this);
+    mnu_restore->setObjectName(QStringLiteral("mnu_restore"));
+    connect(mnu_restore, &QAction::triggered, this, &MainWindow::mnu_restore_Click);
+
+    m_tableMenu = new QMenu(this);
+    m_tableMenu->setObjectName(QStringLiteral("tableMenu"));
+    m_tableMenu->addActions({mnu_undo, mnu_redo});
+    m_tableMenu->addSeparator();
+    m_tableMenu->addAction(mnu_put_back);
+    m_tableMenu->addSeparator();
+    m_tableMenu->addAction(mnu_restore);
+    fgMem->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fgMem, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        // popup(), not exec(): no nested event loop while a command may be running.
+        m_tableMenu->popup(fgMem->viewport()->mapToGlobal(at));
+    });
+    connect(fgMem, &MemoryGrid::marksChanged, this, &MainWindow::updatePutBack);
+    connect(fgMem, &QTableWidget::currentCellChanged, this, &MainWindow::updatePutBack);
+    updatePutBack();
+
+    // The calibration fields would undo only their own typing; here the window's history wins.
+    m_editKeysGuard = new ShortcutGuard({mnu_undo, mnu_redo}, this);
+    for (QWidget *field : {static_cast<QWidget *>(txtmAcalib), static_cast<QWidget *>(txtmVcalib),
+                           static_cast<QWidget *>(fgMem), static_cast<QWidget *>(this)})
+        m_editKeysGuard->guard(field);
+}
+
+void MainWindow::updatePutBack() {
+    const int row = fgMem->Row();
+    const int column = fgMem->currentColumn() + 1;
+    mnu_put_back->setEnabled(row >= 1 &&
+                             fgMem->TextMatrix(row, column) != fgMem->referenceText(row, column));
+}
+
 void MainWindow::reportError(const QString &message) {
-    lblStatus->setText(message.section(QLatin1Char('\n'), 0, 0));
-    auto *box =
-        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::Ok, this);
-    box->setObjectName(QStringLiteral("errorMessage"));
+    lblStatus->setStatus(message.section(QLatin1Char('\n'), 0, 0));
+    showMessage(QMessageBox::Warning, QStringLiteral("errorMessage"), message);
+}
+
+QMessageBox *MainWindow::showMessage(QMessageBox::Icon icon, const QString &name,
+                                     const QString &message) {
+    auto *box = new QMessageBox(icon, windowTitle(), message, QMessageBox::Ok, this);
+    box->setObjectName(name);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // open(), not exec(): the report never runs a nested event loop inside a command's signal.
     box->open();
+    return box;
+}
+
+void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
+    if (!m_running)
+        return;
+    auto *preview = new WritePreviewDialog(changes, this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<ChargerCommand> waiting = m_running->command.get();
+    connect(preview, &QDialog::finished, this, [waiting](int result) {
+        if (!waiting)
+            return;
+        if (result == QDialog::Accepted)
+            waiting->proceed();
+        else
+            waiting->cancel();
+    });
+    // open(), not exec(): the write waits in a state of its own, not in a nested event loop.
+    preview->open();
+}
+
+void MainWindow::askBeforeClosingDuringWrite() {
+    if (m_question)
+        return; // one question at a time; the open one decides
+    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("PIC Velmora Controller"),
+                                QStringLiteral("A write to the charger is running."),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("closeDuringWriteQuestion"));
+    box->setInformativeText(
+        QStringLiteral("Closing now would leave the charger half-written. Let the write finish "
+                       "and the window closes when it is done; stopping it ends the write after "
+                       "the value on its way and says what the charger then holds."));
+    QPushButton *wait =
+        box->addButton(QStringLiteral("&Close when it is done"), QMessageBox::AcceptRole);
+    wait->setObjectName(QStringLiteral("closeWhenDoneButton"));
+    QPushButton *stop =
+        box->addButton(QStringLiteral("&Stop the write and close"), QMessageBox::DestructiveRole);
+    stop->setObjectName(QStringLiteral("stopWriteButton"));
+    QPushButton *keep = box->addButton(QStringLiteral("&Keep working"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepWorkingButton"));
+    // Enter and Escape both let the write go on: stopping it takes a deliberate choice.
+    box->setDefaultButton(wait);
+    box->setEscapeButton(keep);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this, box, wait, stop] {
+        if (box->clickedButton() == wait) {
+            m_closeAfterWrite = true;
+            lblStatus->setStatus(
+                QStringLiteral("The window closes when the write to the charger is done."));
+            closeIfAsked(); // it may have ended while the question was open
+        } else if (box->clickedButton() == stop) {
+            m_closeAfterWrite = true;
+            if (m_running)
+                m_running->command->stop();
+            else
+                closeIfAsked();
+        }
+    });
+    m_question = box;
+    box->open();
+}
+
+bool MainWindow::sessionEnding(bool mayAsk) {
+    if (!m_running || m_running->work != ChargerWork::Write)
+        return false;
+    if (!mayAsk) {
+        m_running->command->stop();
+        return false;
+    }
+    askBeforeClosingDuringWrite();
+    return true;
+}
+
+void MainWindow::closeIfAsked() {
+    if (m_closeAfterWrite && !m_running)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void MainWindow::refuseWhileBusy() {
-    lblStatus->setText(QStringLiteral("BUSY: wait until the charger command has finished."));
+    // The menu's commands are disabled only while a charger command runs.
+    if (m_running)
+        lblStatus->setStatus(QStringLiteral("BUSY: wait until the charger command has finished."));
 }
 
 void MainWindow::setCommandsEnabled(bool enabled) {
     // Settings too: a new port must not close the line under a running command.
     for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
-                            mnu_write_all, mnu_settings})
+                            mnu_write_all, mnu_settings, mnu_restore})
         action->setEnabled(enabled);
 }
 
@@ -249,6 +434,10 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
         consequence = QStringLiteral("Loading a file replaces them.");
         goOnCaption = QStringLiteral("&Discard and load");
         break;
+    case EditLosingCommand::Restore:
+        consequence = QStringLiteral("Restoring a backup replaces them.");
+        goOnCaption = QStringLiteral("&Discard and restore");
+        break;
     case EditLosingCommand::Exit:
         consequence = QStringLiteral("Exiting loses them.");
         goOnCaption = QStringLiteral("&Discard and exit");
@@ -278,15 +467,16 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
     box->open();
 }
 
-void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
+void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                                    std::function<void()> confirmed) {
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
-    m_running.reset(new RunningCommand{std::move(command), {}});
+    m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
-    connect(started, &ChargerCommand::statusChanged, lblStatus, &QLabel::setText);
+    connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
     connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
+    connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
     connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
     // A row a read could not trust, or a value a write could not confirm, says why until it is
     // edited or read again.
@@ -317,12 +507,31 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command,
             QStringLiteral("The charger's settings from before the last write are kept in %1")
                 .arg(path));
     });
+    connect(started, &ChargerCommand::changesPlanned, this, &MainWindow::askBeforeWriting);
     connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
         if (confirmed)
             confirmed();
         endChargerCommand();
+        closeIfAsked();
+    });
+    connect(started, &ChargerCommand::cancelled, this, [this] {
+        endChargerCommand();
+        lblStatus->setStatus(QStringLiteral("Nothing was written: the write was cancelled."));
+        closeIfAsked();
+    });
+    connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
+        endChargerCommand();
+        // The summary says what the charger now holds and where its backup is.
+        lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
+        QMessageBox *box =
+            showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
+        // The user who stopped it to close sees what the charger holds first.
+        if (m_closeAfterWrite)
+            connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
     });
     connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
+        // A failed write keeps the window open whatever was asked: the user needs to see it.
+        m_closeAfterWrite = false;
         endChargerCommand();
         reportError(message);
     });
@@ -351,34 +560,45 @@ void MainWindow::prependToLog(const QByteArray &block) {
 }
 
 WriteOptions MainWindow::writeOptions() const {
-    return writeOptionsFor(m_writeSafety, m_backups);
+    WriteOptions options = writeOptionsFor(m_writeSafety, m_backups);
+    options.confirmChanges = m_askBeforeWriting;
+    return options;
 }
 
 void MainWindow::mnu_read_Click() {
     if (m_running)
         return refuseWhileBusy();
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration));
+        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
+                          ChargerWork::Read);
     });
 }
 
 // A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
 // starts, become the reference.
 void MainWindow::mnu_write_Click() {
+    if (m_running)
+        return refuseWhileBusy();
+    if (fgMem->Rows() <= 1)
+        return reportError(QStringLiteral("The table is empty, so there is no memory to write. "
+                                          "Read the charger or load a file first."));
     const int index = fgMem->Row() - 1;
     runChargerCommand(
         ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
+        ChargerWork::Write,
         [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
     runChargerCommand(
         ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
+        ChargerWork::Write,
         [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_write_all_Click() {
     runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
+                      ChargerWork::Write,
                       [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
@@ -390,6 +610,11 @@ void MainWindow::mnu_load_Click() {
         const FileCommandResult result = m_fileCommands->load();
         if (result.outcome == FileCommandResult::Outcome::Failed)
             reportError(result.message);
+        else if (result.outcome == FileCommandResult::Outcome::Done)
+            m_history->clear();
+        if (result.outcome == FileCommandResult::Outcome::Done)
+            lblStatus->setStatus(
+                QStringLiteral("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
     });
 }
 
@@ -397,10 +622,69 @@ void MainWindow::mnu_save_Click() {
     if (m_running)
         return refuseWhileBusy();
     const FileCommandResult result = m_fileCommands->save();
-    if (result.outcome == FileCommandResult::Outcome::Done)
+    switch (result.outcome) {
+    case FileCommandResult::Outcome::Done:
         m_reference->takeAll();
-    else if (result.outcome == FileCommandResult::Outcome::Failed)
+        lblStatus->setStatus(
+            QStringLiteral("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
+        break;
+    case FileCommandResult::Outcome::NothingToDo:
+        reportError(QStringLiteral("The table is empty, so there is nothing to save. Read the "
+                                   "charger or load a file first."));
+        break;
+    case FileCommandResult::Outcome::Failed:
         reportError(result.message);
+        break;
+    case FileCommandResult::Outcome::Cancelled:
+        break;
+    }
+}
+
+void MainWindow::mnu_restore_Click() {
+    if (m_running)
+        return refuseWhileBusy();
+    askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
+        QList<BackupOffer> offers = backupOffers(m_backups, m_reference->referenceTable(),
+                                                 m_reference->referenceCalibration());
+        if (offers.isEmpty()) {
+            reportError(QStringLiteral("No backup is kept yet. Each write keeps one in %1 "
+                                       "before it sends anything.")
+                            .arg(shownFileName(m_backups.folder())));
+            return;
+        }
+        auto *dialog = new RestoreDialog(std::move(offers), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this, [this, dialog] {
+            if (const BackupOffer *offer = dialog->chosen())
+                restoreBackup(*offer);
+        });
+        // open(), not exec(): no nested event loop.
+        dialog->open();
+    });
+}
+
+void MainWindow::restoreBackup(const BackupOffer &offer) {
+    if (m_running)
+        return refuseWhileBusy();
+    // The backup's values go in as edits: measured against what the charger was last known to
+    // hold, whatever differs is marked, and the user writes it as any other table.
+    if (fgMem->Rows() != offer.table.Rows())
+        fgMem->SetRows(1);
+    if (fgMem->Rows() == 1)
+        fgMem->SetRows(offer.table.Rows());
+    for (int row = 1; row < offer.table.Rows(); ++row) {
+        fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
+        for (int column = 1; column <= 5; ++column)
+            fgMem->SetTextMatrix(row, column, offer.table.TextMatrix(row, column));
+    }
+    txtmAcalib->setText(offer.calibration.mACalibration());
+    txtmVcalib->setText(offer.calibration.mVCalibration());
+    m_history->clear();
+    if (!fgMem->hasCurrentCell() && fgMem->Rows() > 1)
+        fgMem->setCurrentTableCell(1, 1);
+    lblStatus->setStatus(
+        QStringLiteral("Backup of %1 restored; marked values differ from the charger.")
+            .arg(shownBackupTime(offer.taken)));
 }
 
 void MainWindow::mnu_exit_Click() {
@@ -410,12 +694,16 @@ void MainWindow::mnu_exit_Click() {
 void MainWindow::mnu_settings_Click() {
     SetupDialog dialog(m_link->settings(), &detectSerialPorts, this);
     dialog.setWriteSafety(m_writeSafety);
+    dialog.setAskBeforeWriting(m_askBeforeWriting);
     dialog.setBackupFolder(m_backups.folder());
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_writeSafety = dialog.writeSafety();
-    if (m_simulatorPort.isEmpty())
+    m_askBeforeWriting = dialog.askBeforeWriting();
+    if (m_simulatorPort.isEmpty()) {
         rememberWriteSafety(m_writeSafety);
+        rememberAskBeforeWriting(m_askBeforeWriting);
+    }
     const PortSettings chosen = dialog.settings();
     if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
         return;
@@ -431,6 +719,13 @@ void MainWindow::mnu_about_Click() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    // Closing under a write would leave the charger half-written: ask, and let it finish unless
+    // the user insists; the question's answer closes the window once the write has ended.
+    if (m_running && m_running->work == ChargerWork::Write) {
+        event->ignore();
+        askBeforeClosingDuringWrite();
+        return;
+    }
     if (!m_leaveConfirmed && m_reference->hasChanges()) {
         event->ignore();
         askBeforeLosingEdits(EditLosingCommand::Exit, [this] {

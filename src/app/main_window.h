@@ -8,6 +8,7 @@
 #include "model/calibration_fields.h"
 
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include <QPointer>
 
@@ -15,15 +16,17 @@
 #include <memory>
 
 class QAction;
-class QMessageBox;
+class QMenu;
 class QPlainTextEdit;
 
 namespace velmora {
 
+struct BackupOffer;
 class BusyCursor;
 class CalibrationTextField;
 class CellEditor;
 class ChargerCommand;
+class EditHistory;
 class EditReference;
 class MemoryFileCommands;
 class MemoryGrid;
@@ -55,6 +58,10 @@ public:
     void setSimulatorPort(const QString &devicePath);
     // The write switches as remembered or last chosen in Setup.
     const WriteSafety &writeSafety() const { return m_writeSafety; }
+    // Whether a write shows what it will change and asks before it sends anything.
+    bool asksBeforeWriting() const { return m_askBeforeWriting; }
+    // For this run only; Setup chooses it and remembers the choice.
+    void setAskBeforeWriting(bool ask) { m_askBeforeWriting = ask; }
     // Where the charger's settings are kept before each write.
     const BackupStore &backups() const { return m_backups; }
     void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }
@@ -73,6 +80,15 @@ public slots:
     void mnu_exit_Click();
     void mnu_settings_Click();
     void mnu_about_Click();
+    // Offers the kept backups and loads the chosen one into the table, marked against what the
+    // table held as read, loaded or written.
+    void mnu_restore_Click();
+
+    // The desktop session is ending. Under a write it must not end the program: when the user may
+    // be asked (`mayAsk`), the ending is to be cancelled (the result is true) and the question
+    // about closing during a write is asked; otherwise the write is stopped after the text on its
+    // way, so the charger is never left with half a value.
+    bool sessionEnding(bool mayAsk);
 
 signals:
     // A charger command ended, well or not; tests and batch-free callers wait on it.
@@ -82,23 +98,37 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    enum class EditLosingCommand { Read, Load, Exit };
+    enum class EditLosingCommand { Read, Load, Restore, Exit };
+    // Closing asks first only under a write, which would leave the charger half-written.
+    enum class ChargerWork { Read, Write };
 
     void buildControls();
     void buildMenu();
+    void buildEditActions();
+    void updatePutBack();
+    // The design size with the menu bar, or the screen's room when that is smaller.
+    void sizeToDesign();
     void updateTitle();
     // Runs `goOn` at once when no edit would be lost; otherwise asks first, without a nested
     // event loop, and runs it from the event loop if the user lets the edits go.
     void askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn);
     // `confirmed` runs when the command has finished well, before chargerCommandEnded.
-    void runChargerCommand(std::unique_ptr<ChargerCommand> command,
+    void runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                            std::function<void()> confirmed = {});
+    // The preview question on a write's planned changes: its answer lets the write go on or
+    // cancels it.
+    void askBeforeWriting(const PlannedChanges &changes);
+    void askBeforeClosingDuringWrite();
+    // Closes the window once no write runs, if the user asked for that.
+    void closeIfAsked();
+    QMessageBox *showMessage(QMessageBox::Icon icon, const QString &name, const QString &message);
     // The one way a charger command's life ends, however it ended: its signals are cut, the
     // pointer returns to the default, the commands are enabled again.
     void endChargerCommand();
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void prependToLog(const QByteArray &block);
+    void restoreBackup(const BackupOffer &offer);
     // The guarantees the next write gives.
     WriteOptions writeOptions() const;
 
@@ -107,13 +137,17 @@ private:
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
     std::unique_ptr<WindowCalibrationFields> m_calibration;
     std::unique_ptr<EditReference> m_reference;
+    std::unique_ptr<EditHistory> m_history;
     // The running charger command and the busy pointer it shows; null while none runs.
     struct RunningCommand;
     std::unique_ptr<RunningCommand> m_running;
     WriteSafety m_writeSafety;
+    bool m_askBeforeWriting = true;
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;
+    // The user chose to close once the running write has ended.
+    bool m_closeAfterWrite = false;
     // The user let the edits go: the next close goes through.
     bool m_leaveConfirmed = false;
 
@@ -133,7 +167,15 @@ private:
     QAction *mnu_exit = nullptr;
     QAction *mnu_settings = nullptr;
     QAction *mnu_about = nullptr;
+    // Edit entries of the table's context menu; undo and redo also by their keys everywhere but
+    // in the open cell editor, which undoes its own typing.
+    QAction *mnu_undo = nullptr;
+    QAction *mnu_redo = nullptr;
+    QAction *mnu_put_back = nullptr;
+    QAction *mnu_restore = nullptr;
+    QMenu *m_tableMenu = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
+    ShortcutGuard *m_editKeysGuard = nullptr;
 };
 
 // "PIC Velmora v." and the program's version.

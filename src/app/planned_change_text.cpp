@@ -4,6 +4,8 @@
 #include "memfile/shown_text.h"
 #include "model/memory_table.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -11,6 +13,14 @@ namespace {
 // A value as a line shows it: an empty one is named, control characters never reach the terminal.
 QString shownValue(const QString &text) {
     return text.isEmpty() ? QStringLiteral("(nothing)") : escapeControlCharacters(text);
+}
+
+// "a", "a and b", "a, b and c".
+QString joinedList(const QStringList &items) {
+    if (items.size() <= 1)
+        return items.join(QString());
+    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) +
+           QStringLiteral(" and ") + items.last();
 }
 
 } // namespace
@@ -29,6 +39,33 @@ QStringList plannedChangeLines(const PlannedChanges &changes) {
                      .arg(changedValueName(change), shownValue(change.before),
                           shownValue(change.after));
     return lines;
+}
+
+QString plannedChangesSummary(const PlannedChanges &changes) {
+    if (changes.isEmpty())
+        return QStringLiteral("Nothing changes.");
+    QList<int> memories;
+    bool calibration = false;
+    for (const PlannedChange &change : changes) {
+        if (change.memory < 0)
+            calibration = true;
+        else if (!memories.contains(change.memory))
+            memories << change.memory;
+    }
+    std::sort(memories.begin(), memories.end());
+    QStringList numbers;
+    for (const int memory : memories)
+        numbers << QString::number(memory);
+    QStringList where;
+    if (!numbers.isEmpty())
+        where << (numbers.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
+                     joinedList(numbers);
+    if (calibration)
+        where << QStringLiteral("the calibration");
+    const QString count = changes.size() == 1
+                              ? QStringLiteral("1 value changes")
+                              : QStringLiteral("%1 values change").arg(changes.size());
+    return QStringLiteral("%1 in %2.").arg(count, joinedList(where));
 }
 
 QStringList differenceLines(const PlannedChanges &changes) {

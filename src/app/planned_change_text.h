@@ -14,6 +14,10 @@ QString changedValueName(const PlannedChange &change);
 // memory 3, Current (mA): 1200 becomes 1500
 QStringList plannedChangeLines(const PlannedChanges &changes);
 
+// The changes in one sentence for a question or the status line: "1 value changes in memory 4.",
+// "5 values change in memories 0, 2 and 9 and the calibration.", "Nothing changes."
+QString plannedChangesSummary(const PlannedChanges &changes);
+
 // Where the charger differs from a file, one line each:
 // memory 3, Current (mA): the charger holds 1200, the file 1500
 QStringList differenceLines(const PlannedChanges &changes);

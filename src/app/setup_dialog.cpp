@@ -71,6 +71,9 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
         new QCheckBox(QStringLiteral("Send every memory, also those the charger holds"), this);
     m_sendAll->setObjectName(QStringLiteral("chkSendAll"));
     setWriteSafety(WriteSafety());
+    m_preview = new QCheckBox(QStringLiteral("Show what a write will change and ask first"), this);
+    m_preview->setObjectName(QStringLiteral("chkPreview"));
+    m_preview->setChecked(true);
 
     auto *folderLabel = new QLabel(QStringLiteral("Backups"), this);
     m_backupFolder = new QLineEdit(this);
@@ -98,9 +101,10 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     grid->addWidget(m_verify, 3, 0, 1, 3);
     grid->addWidget(m_backup, 4, 0, 1, 3);
     grid->addWidget(m_sendAll, 5, 0, 1, 3);
-    grid->addWidget(folderLabel, 6, 0);
-    grid->addWidget(m_backupFolder, 6, 1, 1, 2);
-    grid->addWidget(buttons, 7, 0, 1, 3);
+    grid->addWidget(m_preview, 6, 0, 1, 3);
+    grid->addWidget(folderLabel, 7, 0);
+    grid->addWidget(m_backupFolder, 7, 1, 1, 2);
+    grid->addWidget(buttons, 8, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     m_port->setEditText(current.portName);
@@ -166,6 +170,14 @@ void SetupDialog::setWriteSafety(const WriteSafety &safety) {
 
 WriteSafety SetupDialog::writeSafety() const {
     return {m_verify->isChecked(), m_backup->isChecked(), m_sendAll->isChecked()};
+}
+
+void SetupDialog::setAskBeforeWriting(bool ask) {
+    m_preview->setChecked(ask);
+}
+
+bool SetupDialog::askBeforeWriting() const {
+    return m_preview->isChecked();
 }
 
 void SetupDialog::setBackupFolder(const QString &folder) {

@@ -14,7 +14,8 @@ class QStandardItemModel;
 
 namespace velmora {
 
-// "Setup": the charger's port and speed, and the two guarantees of a write. The port list shows
+// "Setup": the charger's port and speed, the two guarantees of a write and the question before
+// one. The port list shows
 // every port detected, with the description and maker that Qt reports; it is filled afresh when
 // the window opens and by Refresh, and a path typed into it survives both. OK hands back plain
 // PortSettings and WriteSafety; Cancel leaves everything as it was. The window does not reach
@@ -31,6 +32,9 @@ public:
     // The two write switches; both on until set.
     void setWriteSafety(const WriteSafety &safety);
     WriteSafety writeSafety() const;
+    // The question that shows what a write will change before it sends anything; on until set.
+    void setAskBeforeWriting(bool ask);
+    bool askBeforeWriting() const;
     // Shows where the backups go, for reading and copying only.
     void setBackupFolder(const QString &folder);
 
@@ -49,6 +53,7 @@ private:
     QCheckBox *m_verify = nullptr;
     QCheckBox *m_backup = nullptr;
     QCheckBox *m_sendAll = nullptr;
+    QCheckBox *m_preview = nullptr;
     QLineEdit *m_backupFolder = nullptr;
 };
 

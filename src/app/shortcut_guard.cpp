@@ -1,7 +1,9 @@
 #include "app/shortcut_guard.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QWidget>
 
 namespace velmora {
 
@@ -11,6 +13,14 @@ ShortcutGuard::ShortcutGuard(QList<QAction *> actions, QObject *parent)
 void ShortcutGuard::guard(QObject *field) {
     field->installEventFilter(this);
 }
+
+namespace {
+bool blockedByModalWindow(QObject *watched) {
+    const QWidget *modal = QApplication::activeModalWidget();
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    return modal && (!widget || widget->window() != modal);
+}
+} // namespace
 
 QAction *ShortcutGuard::actionFor(QEvent *event) const {
     const auto *key = static_cast<QKeyEvent *>(event);
@@ -30,9 +40,17 @@ bool ShortcutGuard::eventFilter(QObject *watched, QEvent *event) {
             return true;
         }
     } else if (event->type() == QEvent::KeyPress) {
-        // A menu key only reaches the field when its command is disabled.
+        // The window's shortcut did not take the key: its command is disabled, or the shortcut
+        // could not fire at all, as in a window that is not active.
         if (QAction *action = actionFor(event)) {
-            emit refused(action);
+            if (static_cast<QKeyEvent *>(event)->isAutoRepeat())
+                return true; // a held key starts its command once
+            if (blockedByModalWindow(watched))
+                return true; // the modal window has the say until it closes
+            if (action->isEnabled())
+                action->trigger();
+            else
+                emit refused(action);
             return true;
         }
     }

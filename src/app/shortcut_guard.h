@@ -8,9 +8,10 @@ class QAction;
 namespace velmora {
 
 // Text fields claim Ctrl+C, Ctrl+X and Ctrl+A for themselves; in this window the menu's
-// shortcuts come first. Installed on a text field, the guard hands those keys to the menu, and
-// swallows them while their command is disabled so the field does not copy, cut or select
-// instead.
+// shortcuts come first. Installed on a text field (or the window itself), the guard hands those
+// keys to the menu. A menu key that still arrives as a key press, because the window's shortcut
+// did not fire (say, the window is not the active one), runs its command when the command is
+// enabled and is swallowed otherwise, so the field never copies, cuts or selects instead.
 class ShortcutGuard : public QObject {
     Q_OBJECT
 public:

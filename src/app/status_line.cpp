@@ -11,6 +11,12 @@ namespace velmora {
 StatusLine::StatusLine(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
+    setAccessibleName(tr("Status line"));
+}
+
+void StatusLine::setStatus(const QString &text) {
+    setText(text);
+    setAccessibleDescription(text);
 }
 
 QString StatusLine::shownText() const {

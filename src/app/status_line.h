@@ -11,6 +11,10 @@ class StatusLine : public QLabel {
 public:
     explicit StatusLine(QWidget *parent = nullptr);
 
+    // Replaces the line's text. A screen reader names the control "Status line" and reads the
+    // text as its description, so it is set here with the text.
+    void setStatus(const QString &text);
+
     // What the line shows of the text.
     QString shownText() const;
     bool isElided() const { return shownText() != text(); }

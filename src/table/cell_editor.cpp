@@ -1,6 +1,8 @@
 #include "table/cell_editor.h"
 
+#include "table/edit_marks.h"
 #include "table/memory_grid.h"
+#include "table/one_line_validator.h"
 
 #include <QKeyEvent>
 
@@ -12,6 +14,14 @@ constexpr int kEditorHeight = 19;
 
 CellEditor::CellEditor(MemoryGrid &grid, QWidget *parent) : QLineEdit(parent), m_grid(grid) {
     hide();
+    auto *oneLine = new OneLineValidator(*this);
+    connect(oneLine, &OneLineValidator::refusedChanged, this, [this, oneLine](bool refused) {
+        QPalette own;
+        if (refused)
+            own.setColor(QPalette::Base, markBackground(EditMark::Problem, m_grid.palette()));
+        setPalette(own);
+        setToolTip(oneLine->refusal());
+    });
     connect(&m_grid, &MemoryGrid::editRequested, this, &CellEditor::EditCell);
 }
 

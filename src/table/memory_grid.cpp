@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace velmora {
@@ -68,6 +69,33 @@ private:
     QString m_text;
 };
 
+// The style's own focus rectangle is a faint dotted line that vanishes on the highlight. The
+// current cell gets a frame of two rings instead, one in the text colour and one in the base
+// colour, so that one of them stands out on a plain, a marked and a highlighted cell alike.
+class CurrentCellFrame : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        if (!view || view->currentIndex() != index)
+            return;
+        painter->save();
+        painter->setBrush(Qt::NoBrush);
+        const QRect outer = option.rect.adjusted(0, 0, -1, -1);
+        painter->setPen(QPen(option.palette.color(QPalette::Text), 1));
+        painter->drawRect(outer);
+        painter->drawRect(outer.adjusted(1, 1, -1, -1));
+        painter->setPen(QPen(option.palette.color(QPalette::Base), 1));
+        painter->drawRect(outer.adjusted(2, 2, -2, -2));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 MemoryGrid::MemoryGrid(QWidget *parent)
@@ -90,6 +118,10 @@ MemoryGrid::MemoryGrid(QWidget *parent)
     setCornerButtonEnabled(false);
     // Tab leaves the grid for the next control; the arrow keys move within it.
     setTabKeyNavigation(false);
+    setItemDelegate(new CurrentCellFrame(this));
+    // The frame follows the current cell, also when the focus is elsewhere.
+    connect(this, &QTableWidget::currentCellChanged, viewport(), qOverload<>(&QWidget::update));
+    setAccessibleName(tr("Memory table"));
     setUpHeadings();
 }
 
@@ -257,7 +289,12 @@ QString MemoryGrid::Text() const {
 }
 
 void MemoryGrid::SetText(const QString &text) {
-    setCellText(currentItem(), text, false);
+    QTableWidgetItem *cell = currentItem();
+    if (!cell || cell->text() == text)
+        return;
+    const QString before = cell->text();
+    setCellText(cell, text, false);
+    emit cellEdited(cell->row() + 1, cell->column() + 1, before, text);
 }
 
 int MemoryGrid::CellLeft() const {
@@ -314,6 +351,11 @@ void MemoryGrid::setReference(int row, int column, const QString &text) {
     cell->setData(kReferenceRole, text);
     refreshMark(cell, false);
     emit marksChanged();
+}
+
+QString MemoryGrid::referenceText(int row, int column) const {
+    const QTableWidgetItem *cell = column >= 1 ? tableItem(row, column) : nullptr;
+    return cell ? referenceOf(cell) : QString();
 }
 
 bool MemoryGrid::hasChanges() const {

@@ -36,6 +36,7 @@ public:
     // The current cell, for the cell editor.
     bool hasCurrentCell() const;
     QString Text() const;
+    // The cell editor's commit into the current cell; a change is reported by cellEdited.
     void SetText(const QString &text);
     // Geometry of the current cell relative to the grid's top left corner, in pixels.
     int CellLeft() const;
@@ -50,6 +51,8 @@ public:
     void takeRowReference(int row);
     // `text` becomes the reference of cell (row, column); row >= 1, column >= 1.
     void setReference(int row, int column, const QString &text);
+    // The reference of cell (row, column); empty outside the memory cells.
+    QString referenceText(int row, int column) const;
     // Whether any cell differs from its reference.
     bool hasChanges() const;
     // A problem with cell (row, column), or with the whole row when column is -1; row >= 1.
@@ -75,6 +78,8 @@ protected:
 signals:
     // A double click on a cell, or Enter with any modifier.
     void editRequested();
+    // The user put `after` into table cell (row, column), which held `before`.
+    void cellEdited(int row, int column, const QString &before, const QString &after);
     // A cell's mark may have changed: a reference was taken, a text changed, rows came or went.
     void marksChanged();
 

@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "charger/port_platform.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,9 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     for (const char *part :
          {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE",
           "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
-          "--dry-run", "--json", "/dev/ttyUSB0", "--all", "--no-calibration"})
+          "--dry-run", "--json", "--all", "--no-calibration"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
+    // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
+    EXPECT_TRUE(usage.contains(velmora::examplePortName()))
+        << qPrintable(velmora::examplePortName());
 }

@@ -417,3 +417,100 @@ TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
     EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSafety(),
               (WriteSafety{true, true}));
 }
+
+TEST_F(MainWindowTest, TheQuestionBeforeAWriteIsOnAtFirstAndSetupTurnsItOffForTheNextStart) {
+    EXPECT_TRUE(m_window->asksBeforeWriting());
+    modal_dialog::whenModalOpens([](QWidget *modal) {
+        auto *preview = modal->findChild<QCheckBox *>("chkPreview");
+        ASSERT_NE(preview, nullptr);
+        EXPECT_TRUE(preview->isChecked());
+        QTest::mouseClick(preview, Qt::LeftButton);
+        QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_FALSE(m_window->asksBeforeWriting());
+    EXPECT_FALSE(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).asksBeforeWriting());
+}
+
+// With no window active the window's shortcuts cannot fire, so the key reaches a field: it still
+// runs its command, and "BUSY" is only said while a command runs.
+TEST_F(MainWindowTest, AMenuKeyOnAnInactiveWindowRunsItsCommand) {
+    QWidget other;
+    ASSERT_TRUE(window_test::showActive(other));
+    ASSERT_FALSE(m_window->isActiveWindow());
+    for (QWidget *target : {static_cast<QWidget *>(m_window.get()), find<QWidget>("txtmAcalib")}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QSignalSpy read(action("mnu_read"), &QAction::triggered);
+        QTest::keyClick(target, Qt::Key_R, Qt::ControlModifier);
+        EXPECT_EQ(read.count(), 1);
+        EXPECT_FALSE(find<QLabel>("lblStatus")->text().startsWith("BUSY"));
+        if (m_window->isChargerCommandRunning()) {
+            QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+            EXPECT_TRUE(ended.wait(2000));
+        }
+        if (auto *box = m_window->findChild<QMessageBox *>("errorMessage"))
+            box->done(QMessageBox::Ok);
+    }
+}
+
+TEST_F(MainWindowTest, SaveAndWriteSelectedOnAnEmptyTableSayWhyNothingHappened) {
+    for (const Qt::Key key : {Qt::Key_S, Qt::Key_W}) {
+        SCOPED_TRACE(int(key));
+        QTest::keyClick(find<QWidget>("txtmAcalib"), key, Qt::ControlModifier);
+        EXPECT_FALSE(m_window->isChargerCommandRunning());
+        auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().startsWith("The table is empty")) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains("Read the charger or load a file first."));
+        EXPECT_TRUE(find<QLabel>("lblStatus")->text().startsWith("The table is empty"));
+        EXPECT_FALSE(m_window->link().isOpen());
+        box->done(QMessageBox::Ok);
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(MainWindowTest, EveryControlHasANameForAScreenReader) {
+    const std::pair<const char *, const char *> names[] = {
+        {"fgMem", "Memory table"},           {"txtmAcalib", "mA/AD calibration"},
+        {"txtmVcalib", "mV/AD calibration"}, {"txtLog", "Serial log"},
+        {"lblStatus", "Status line"},        {"txtVal", "Cell editor"},
+    };
+    for (const auto &[object, name] : names)
+        EXPECT_EQ(find<QWidget>(object)->accessibleName(), name) << object;
+    // The status line's text is read as its description.
+    m_window->reportError("Something went wrong.");
+    EXPECT_EQ(find<QWidget>("lblStatus")->accessibleDescription(), "Something went wrong.");
+}
+
+// The current cell's frame: a ring in the text colour inside its edge, on a plain cell and on a
+// highlighted one alike.
+TEST_F(MainWindowTest, TheCurrentCellIsFramedWithAndWithoutTheHighlight) {
+    MemoryGrid &grid = m_window->grid();
+    grid.AddItem("0\tNiCd\t100\t45\t5\t900\t4200");
+    grid.AddItem("1\tNiCd\t100\t45\t5\t900\t4200");
+    const QColor text = grid.palette().color(QPalette::Text);
+    for (const bool highlighted : {false, true}) {
+        SCOPED_TRACE(highlighted);
+        grid.setCurrentTableCell(2, 2);
+        grid.clearSelection();
+        if (highlighted)
+            grid.item(1, 1)->setSelected(true);
+        grid.SetFocus();
+        const QRect cell = grid.visualItemRect(grid.item(1, 1));
+        const QImage image = grid.viewport()->grab().toImage();
+        const QPoint inside(cell.left() + 1, cell.center().y());
+        EXPECT_EQ(QColor(image.pixel(inside)), text);
+        // A cell that is not current has no such ring.
+        const QRect other = grid.visualItemRect(grid.item(0, 1));
+        EXPECT_NE(QColor(image.pixel(other.left() + 1, other.center().y())), text);
+    }
+}
+
+TEST_F(MainWindowTest, ACellTooNarrowForItsTextShowsItWholeInItsTip) {
+    MemoryGrid &grid = m_window->grid();
+    grid.AddItem("0\tNiCd\t100\t45\t5\t900\t4200");
+    const QRect liIon = grid.visualItemRect(grid.item(0, 5));
+    ASSERT_LT(liIon.width(), grid.fontMetrics().horizontalAdvance("4200") + 6)
+        << "the LiIon column was meant to be too narrow for 4200";
+    EXPECT_EQ(grid.tipText(1, 6), "4200");
+}

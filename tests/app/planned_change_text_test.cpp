@@ -27,6 +27,24 @@ TEST(PlannedChangeText, NamesEachValueAsTheWindowDoes) {
     EXPECT_TRUE(plannedChangeLines({}).isEmpty());
 }
 
+TEST(PlannedChangeText, SummaryCountsValuesAndNamesWhereInMemoryOrder) {
+    struct Case {
+        PlannedChanges changes;
+        const char *summary;
+    };
+    const Case cases[] = {
+        {{}, "Nothing changes."},
+        {{{3, 2, "1", "2"}}, "1 value changes in memory 3."},
+        {{{3, 2, "1", "2"}, {3, 3, "1", "2"}}, "2 values change in memory 3."},
+        {{{9, 2, "1", "2"}, {0, 2, "1", "2"}, {4, 1, "a", "b"}},
+         "3 values change in memories 0, 4 and 9."},
+        {{{-1, 0, "1", "2"}}, "1 value changes in the calibration."},
+        {{{1, 2, "1", "2"}, {-1, 1, "1", "2"}}, "2 values change in memory 1 and the calibration."},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(plannedChangesSummary(c.changes), c.summary);
+}
+
 TEST(DiffReportJson, GivesEveryDifferenceWithKeysThatStay) {
     DiffReport report;
     report.file = QStringLiteral("in.txt");

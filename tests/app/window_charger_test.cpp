@@ -1,6 +1,7 @@
 #include "app/calibration_text_field.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_settingsDir.isValid());
         window_test::keepSettingsIn(m_settingsDir);
+        // These tests are about what a write sends; the question before it has tests of its own.
+        rememberAskBeforeWriting(false);
         std::string error;
         ASSERT_TRUE(m_sim.start(&error)) << error;
         m_window = std::make_unique<MainWindow>(

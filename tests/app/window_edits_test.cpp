@@ -4,7 +4,9 @@
 #include "table/memory_grid.h"
 #include "window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,7 +27,7 @@ const PortSettings kNoPort{QStringLiteral("/nonexistent/velmora-edits-port"), 19
 const QString kTitle = QStringLiteral("PIC Velmora Controller - /nonexistent/velmora-edits-port at "
                                       "19200 baud");
 const QString kModifiedTitle =
-    QStringLiteral("PIC Velmora Controller* - /nonexistent/velmora-edits-port at 19200 baud");
+    QStringLiteral("*PIC Velmora Controller - /nonexistent/velmora-edits-port at 19200 baud");
 
 // The window with a full table loaded from a file, edited with real mouse and key events.
 class WindowEditsTest : public window_test::WindowFixture {
@@ -66,7 +68,7 @@ protected:
 } // namespace
 
 TEST_F(WindowEditsTest, TheTitleCarriesTheMarkerWhileEditsAreNeitherWrittenNorSaved) {
-    EXPECT_TRUE(m_window->windowTitle().startsWith("PIC Velmora Controller"));
+    EXPECT_TRUE(shownTitle().startsWith("PIC Velmora Controller"));
     EXPECT_FALSE(m_window->isWindowModified()); // what a load puts in is the reference
     EXPECT_EQ(shownTitle(), kTitle);
 
@@ -292,4 +294,107 @@ TEST_F(WindowEditsTest, ADigitTypedOnTheGridLeavesTheRowThatCtrlWWrites) {
     EXPECT_EQ(grid().Row(), 2);
     EXPECT_EQ(grid().currentColumn(), 1);
     EXPECT_EQ(grid().TextMatrix(2, 2), "801");
+}
+
+TEST_F(WindowEditsTest, UndoAfterACommitRestoresTheCellAndItsMarkAndRedoDoesItAgain) {
+    editCell(3, 2, "999");
+    editCell(5, 4, "7");
+    ASSERT_EQ(grid().mark(3, 2), EditMark::Changed);
+    grid().setCurrentTableCell(1, 1);
+    grid().SetFocus();
+
+    // Ctrl+Z on the grid: the last edit first, and its cell becomes current.
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(5, 4), "5");
+    EXPECT_EQ(grid().mark(5, 4), EditMark::None);
+    EXPECT_EQ(grid().Row(), 5);
+    EXPECT_EQ(grid().currentColumn() + 1, 4);
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(3, 2), "802");
+    EXPECT_EQ(grid().mark(3, 2), EditMark::None);
+    EXPECT_FALSE(m_window->isWindowModified());
+
+    QTest::keyClick(&grid(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(3, 2), "999");
+    EXPECT_EQ(grid().mark(3, 2), EditMark::Changed);
+    EXPECT_TRUE(m_window->isWindowModified());
+}
+
+TEST_F(WindowEditsTest, TypingInACalibrationFieldIsOneStepUndoneByTheWindowNotTheField) {
+    CalibrationTextField *mA = field("txtmAcalib");
+    editCell(2, 2, "111");
+    typeInto(mA, "3.75");
+    ASSERT_EQ(mA->text(), "3.75");
+    // In the field itself Ctrl+Z undoes the whole run of typing, not one character.
+    QTest::keyClick(mA, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(mA->text(), "2.5");
+    EXPECT_EQ(mA->mark(), EditMark::None);
+    // The next step back is the cell edit before it.
+    QTest::keyClick(mA, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(2, 2), "801");
+    QTest::keyClick(mA, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(mA, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(mA->text(), "3.75");
+    EXPECT_EQ(grid().TextMatrix(2, 2), "111");
+}
+
+TEST_F(WindowEditsTest, InTheOpenCellEditorCtrlZUndoesItsOwnTyping) {
+    editCell(2, 2, "111");
+    grid().setCurrentTableCell(4, 3);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    auto *editor = m_window->findChild<QLineEdit *>("txtVal");
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, "9");
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "45");
+    EXPECT_EQ(grid().TextMatrix(2, 2), "111"); // the window's history is untouched
+}
+
+TEST_F(WindowEditsTest, PutBackReturnsOneCellToItsReferenceAndCanBeUndone) {
+    editCell(4, 5, "1");
+    editCell(6, 5, "2");
+    auto *putBack = m_window->findChild<QAction *>("mnu_put_back");
+    ASSERT_NE(putBack, nullptr);
+    grid().setCurrentTableCell(1, 5);
+    EXPECT_FALSE(putBack->isEnabled()); // an unchanged cell
+    grid().setCurrentTableCell(4, 5);
+    ASSERT_TRUE(putBack->isEnabled());
+    putBack->trigger();
+    EXPECT_EQ(grid().TextMatrix(4, 5), "900");
+    EXPECT_EQ(grid().mark(4, 5), EditMark::None);
+    EXPECT_EQ(grid().TextMatrix(6, 5), "2"); // only the one cell
+    EXPECT_FALSE(putBack->isEnabled());
+    QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(grid().TextMatrix(4, 5), "1");
+}
+
+TEST_F(WindowEditsTest, APastedLineBreakOrTabIsRefusedWithAMarkAndATip) {
+    grid().setCurrentTableCell(3, 2);
+    QTest::keyClick(&grid(), Qt::Key_Return);
+    auto *editor = m_window->findChild<QLineEdit *>("txtVal");
+    CalibrationTextField *mV = field("txtmVcalib");
+    for (const char *pasted : {"1500\n2000", "1500\r", "15\t00", "1500\u2028"}) {
+        for (QLineEdit *line : {editor, static_cast<QLineEdit *>(mV)}) {
+            SCOPED_TRACE(line->objectName().toStdString() + " " + pasted);
+            const QString before = line->text();
+            QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+            line->setFocus();
+            line->selectAll();
+            line->paste();
+            EXPECT_EQ(line->text(), before);
+            EXPECT_TRUE(line->toolTip().contains("line break")) << line->toolTip().toStdString();
+            EXPECT_EQ(line->palette().color(QPalette::Base),
+                      markBackground(EditMark::Problem, line->parentWidget()->palette()));
+            // The next change takes the mark away.
+            QTest::keyClick(line, Qt::Key_End);
+            QTest::keyClicks(line, "1");
+            EXPECT_FALSE(line->toolTip().contains("line break"));
+        }
+    }
+    // A plain paste still works.
+    QApplication::clipboard()->setText("1750");
+    editor->selectAll();
+    editor->paste();
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid().TextMatrix(3, 2), "1750");
 }

@@ -108,3 +108,18 @@ TEST_F(WindowFileTest, AFileNameIsShownWithItsControlCharactersEscaped) {
     EXPECT_EQ(box->text(), shown);
     EXPECT_EQ(m_window->findChild<QLabel *>("lblStatus")->text(), shown);
 }
+
+TEST_F(WindowFileTest, LoadAndSaveSayOnTheStatusLineWhatTheyDidAndWithWhichFile) {
+    auto *status = m_window->findChild<QLabel *>("lblStatus");
+    write(path("in.txt"), window_test::twelveLineMemoryFile());
+    m_prompts->openAnswer = path("in.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(status->text(), "Loaded " + QDir::toNativeSeparators(path("in.txt")) + ".");
+    m_prompts->saveAnswer = path("out.txt");
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(status->text(), "Saved to " + QDir::toNativeSeparators(path("out.txt")) + ".");
+    // A cancelled save says nothing new.
+    m_prompts->saveAnswer.clear();
+    QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(status->text().startsWith("Saved to"));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QUndoStack;
+
+namespace velmora {
+
+class CalibrationTextField;
+class MemoryGrid;
+
+// Undo and redo of the user's edits: each committed cell edit, and each run of typing in a
+// calibration field (one step until the field loses the focus or another value is edited).
+// Undoing a cell edit makes that cell current again, and the cell's mark follows its text. A read,
+// a load or a restore that replaces the values starts the history afresh, since the edits it
+// held no longer apply.
+class EditHistory : public QObject {
+    Q_OBJECT
+public:
+    EditHistory(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
+                QObject *parent = nullptr);
+    ~EditHistory() override;
+
+    // Ctrl+Z and Ctrl+Y, enabled while there is something to undo or redo; owned by `parent`.
+    QAction *createUndoAction(QObject *parent) const;
+    QAction *createRedoAction(QObject *parent) const;
+
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+
+    // Puts cell (row, column) back to its reference, as one step that can be undone. Does nothing
+    // when the cell holds its reference already.
+    void putBack(int row, int column);
+
+    void clear();
+
+    // Where an undone or redone cell edit took place; for the grid to show it.
+    void showCell(int row, int column);
+    void setFieldText(CalibrationTextField &field, const QString &text);
+
+private:
+    void recordCell(int row, int column, const QString &before, const QString &after);
+    void recordField(CalibrationTextField &field, const QString &after);
+
+    MemoryGrid &m_grid;
+    CalibrationTextField &m_mA;
+    CalibrationTextField &m_mV;
+    std::unique_ptr<QUndoStack> m_stack;
+    // A field's text now and before its last change, so that a typed step knows what it
+    // replaced whichever of Qt's two change signals comes first.
+    struct FieldTexts {
+        QString previous;
+        QString current;
+    };
+    FieldTexts &textsOf(const CalibrationTextField &field);
+    FieldTexts m_mAText;
+    FieldTexts m_mVText;
+    // Typing in a field joins the step before it while this counter stays the same.
+    int m_typingRun = 0;
+
+    friend class FieldEdit;
+};
+
+} // namespace velmora

@@ -1,0 +1,50 @@
+#include "app/backup_offers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+TEST(BackupOffers, TakesTheTimeFromTheNameElseFromTheFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(backupTakenAt(dir.filePath("charger-2024-05-01-143015.txt")),
+              QDateTime(QDate(2024, 5, 1), QTime(14, 30, 15)));
+    EXPECT_EQ(backupTakenAt(dir.filePath("charger-2024-05-01-143015_02.txt")),
+              QDateTime(QDate(2024, 5, 1), QTime(14, 30, 15)));
+    const QString other = dir.filePath("charger-2024-13-01-143015.txt"); // no month 13
+    QFile file(other);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(backupTakenAt(other), QFileInfo(other).lastModified());
+}
+
+TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneSaysWhy) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const BackupStore store(dir.path());
+    PlainMemoryTable table;
+    for (int m = 0; m < 10; ++m)
+        table.AddItem(QStringLiteral("%1\tNiMh\t800\t45\t5\t900").arg(m));
+    PlainCalibrationFields calibration;
+    calibration.setMACalibration("2.5");
+    calibration.setMVCalibration("4.88");
+    ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 1), QTime(10, 0))).saved());
+    table.SetTextMatrix(4, 2, "1000");
+    ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 2), QTime(10, 0))).saved());
+    QFile broken(dir.filePath("charger-2024-05-03-100000.txt"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a memory file\r\n");
+    broken.close();
+
+    const QList<BackupOffer> offers = backupOffers(store, table, calibration);
+    ASSERT_EQ(offers.size(), 3);
+    EXPECT_EQ(offers[0].taken.date(), QDate(2024, 5, 3));
+    EXPECT_FALSE(offers[0].readable());
+    EXPECT_TRUE(offers[1].readable());
+    EXPECT_TRUE(offers[1].changes.isEmpty()); // the same as the reference
+    EXPECT_EQ(offers[2].changes, (PlannedChanges{{3, 2, "1000", "800"}}));
+}

@@ -376,8 +376,8 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
          {"write", path("good.txt")},
          ignoresCurrent,
          1,
-         "Current (mA): sent 500, the charger reports 1200",
-         10 + 7},
+         "memory 0, Current (mA): should be 500, the charger reports 1200",
+         10 + 10 * 6 + 2 + 10},
         {"both guarantees off",
          {"write", path("good.txt"), "--no-verify", "--no-backup"},
          ignoresCurrent,
@@ -403,6 +403,34 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
     EXPECT_EQ(bare[6], "S1");
     EXPECT_EQ(bare[60], "A3.1");
     EXPECT_EQ(bare[61], "V5.2");
+}
+
+// A charger that sends no calibration: read says so and saves nothing unless told that a file
+// without calibration will do; such a file writes its memories back and leaves the calibration.
+TEST_F(BatchModeTest, ACalibrationTheChargerDoesNotSendIsNamedAndCanBeLeftOut) {
+    velmora::sim::SimulatorOptions noCalibration;
+    noCalibration.noCalibrationLines = true;
+    m_sim.setOptions(noCalibration);
+    const ProgramRun refused = launch({"read", path("none.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("NO CALIBRATION")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("none.txt")));
+
+    const ProgramRun accepted =
+        launch({"read", path("none.txt"), "--port", device(), "--quiet", "--no-calibration"});
+    ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    const QByteArray file = contents(path("none.txt"));
+    EXPECT_TRUE(file.endsWith("\"\"\r\n\"\"\r\n")) << file.toStdString();
+
+    m_sim.setOptions({});
+    m_sim.setMemory(2, {"0", "999", "45", "5", "7200", "4200"});
+    m_sim.clearReceivedCommands();
+    const ProgramRun written = launch({"write", path("none.txt"), "--port", device(), "--quiet"});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(m_sim.memory(2).current, "1000");
+    EXPECT_EQ(m_sim.mACalibration(), "2.5");
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
 }
 
 TEST_F(BatchModeTest, DashIsStandardOutputForReadAndStandardInputForWrite) {

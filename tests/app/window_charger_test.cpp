@@ -102,11 +102,15 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     mA->setFocus();
     QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
-    // The charger's settings are read for the backup, the calibration goes out, then a memory
-    // is asked to confirm it.
-    EXPECT_EQ(m_sim.receivedCommands(),
-              (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9",
-                                        "A3.25", "V5.1", "S0"}));
+    // The charger's settings are read for the backup, the calibration goes out, then the whole
+    // charger is read back to confirm it.
+    const std::vector<std::string> everyMemory{"S0", "S1", "S2", "S3", "S4",
+                                               "S5", "S6", "S7", "S8", "S9"};
+    std::vector<std::string> expected = everyMemory;
+    expected.push_back("A3.25");
+    expected.push_back("V5.1");
+    expected.insert(expected.end(), everyMemory.begin(), everyMemory.end());
+    EXPECT_EQ(m_sim.receivedCommands(), expected);
     EXPECT_EQ(QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files).size(), 1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
@@ -412,6 +416,7 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     MemoryGrid &grid = m_window->grid();
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
+    grid.SetTextMatrix(3, 2, "1234"); // a write sends only what differs
     grid.setCurrentTableCell(5, 3);
     QList<int> busyRows;
     find<QAction>("mnu_write_all")->trigger();

@@ -283,8 +283,9 @@ void printHeader(const Options &options, const SerialLink &link) {
     std::printf("  rounds   %d timed runs of each, after one untimed Read ALL that opens the port\n"
                 "           and fills the ten-row table that Write ALL then sends back.\n"
                 "           Write ALL is the bare write; Write ALL+ first reads every memory\n"
-                "           and keeps a backup file, and reads each memory back after it and a\n"
-                "           memory after the calibration\n",
+                "           and keeps a backup file, sends what differs (each round changes\n"
+                "           every memory's current) and reads the whole charger back; Write 1\n"
+                "           is the same with one memory changed\n",
                 options.rounds);
     std::printf("  wall     steady_clock from start() to finished()\n");
     std::printf("  floor    the least the pacing and the line allow: %lld ms per character sent\n"
@@ -387,7 +388,8 @@ int main(int argc, char **argv) {
                                               .arg(MemoryTable::kMemoryRows));
     const QStringList charger = bench.snapshot();
 
-    std::vector<Summary> summaries{{"Read ALL", {}}, {"Write ALL", {}}, {"Write ALL+", {}}};
+    std::vector<Summary> summaries{
+        {"Read ALL", {}}, {"Write ALL", {}}, {"Write ALL+", {}}, {"Write 1", {}}};
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(ChargerCommand::readAll, error);
         if (!round)
@@ -402,32 +404,51 @@ int main(int argc, char **argv) {
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(
             [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
-                return ChargerCommand::writeAll(link, table, calibration, {false, false, {}});
+                return ChargerCommand::writeAll(link, table, calibration,
+                                                {false, false, {}, false, false});
             },
             error);
         if (!round)
             return fail("Write ALL", error);
         summaries[1].rounds.push_back(*round);
     }
-    // With both guarantees: the backup read and a real backup file first, a read-back after
-    // every memory and after the calibration.
+    // With both guarantees: the backup read and a real backup file first, then what differs,
+    // then the whole charger read back. Each round changes every memory's current, by one and
+    // back again, so every memory is sent; the last round of "Write 1" puts memory 0 back.
     QTemporaryDir backupFolder;
     const velmora::BackupStore backups(backupFolder.path());
+    auto guarded = [&backups](int changed, int delta) {
+        return [&backups, changed, delta](SerialLink &link, MemoryTable &table,
+                                          CalibrationFields &calibration) {
+            for (int m = 0; m < changed; ++m) {
+                const int current = table.TextMatrix(m + 1, 2).toInt();
+                table.SetTextMatrix(m + 1, 2, QString::number(current + delta));
+            }
+            velmora::WriteOptions options;
+            options.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
+                const velmora::BackupResult kept = backups.save(t, c);
+                return velmora::KeptBackup{kept.path, kept.error};
+            };
+            return ChargerCommand::writeAll(link, table, calibration, options);
+        };
+    };
     for (int i = 0; i < options->rounds; ++i) {
-        const std::optional<Round> round = bench.run(
-            [&backups](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
-                velmora::WriteOptions guarded;
-                guarded.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
-                    const velmora::BackupResult kept = backups.save(t, c);
-                    return velmora::KeptBackup{kept.path, kept.error};
-                };
-                return ChargerCommand::writeAll(link, table, calibration, guarded);
-            },
-            error);
+        const std::optional<Round> round =
+            bench.run(guarded(MemoryTable::kMemoryRows, i % 2 == 0 ? 1 : -1), error);
         if (!round)
-            return fail("Write ALL with read-back and backup", error);
+            return fail("Write ALL with backup and verification", error);
         summaries[2].rounds.push_back(*round);
     }
+    if (options->rounds % 2 != 0 && !bench.run(guarded(MemoryTable::kMemoryRows, -1), error))
+        return fail("Write ALL putting the currents back", error);
+    for (int i = 0; i < options->rounds; ++i) {
+        const std::optional<Round> round = bench.run(guarded(1, i % 2 == 0 ? 1 : -1), error);
+        if (!round)
+            return fail("Write ALL changing one memory", error);
+        summaries[3].rounds.push_back(*round);
+    }
+    if (options->rounds % 2 != 0 && !bench.run(guarded(1, -1), error))
+        return fail("Write ALL putting memory 0 back", error);
     // The writes sent back what was read, so the charger must still read the same.
     if (!bench.run(ChargerCommand::readAll, error))
         return fail("the Read ALL after the writes", error);

@@ -51,6 +51,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     require(consumed == 0 || input.sliced(consumed - 2, 2) == "\r\n",
             "consumption ends at a CR LF");
 
+    // The check of a block for memory 3: a good block's row starts at a line of its own, its
+    // cells are number forms, and it never holds more than ten keyed lines.
+    const velmora::BlockCheck check = velmora::checkReplyBlock(input, 3);
+    require(check.isGood() == check.reason().isEmpty(), "a reason exactly for a bad block");
+    if (check.isGood()) {
+        require(check.rowStart >= 0 && check.rowStart < input.size(), "the row starts inside");
+        require(check.rowStart == 0 || input.sliced(check.rowStart - 2, 2) == "\r\n",
+                "the row starts at a line");
+        require(check.keyedLines <= 10, "at most ten keyed lines");
+        require(check.cells[0] == QLatin1String("3"), "the block is memory 3's");
+        for (int c = 1; c <= 5; ++c)
+            require(!check.cells[c].isEmpty() && isNumberForm(check.cells[c]),
+                    "every written value has a number form");
+    }
+
     QByteArray again = input;
     const velmora::ParsedReply reply = velmora::parseReplyBlock(again);
     require(again == text, "the pure parser leaves the same tail");

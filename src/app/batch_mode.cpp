@@ -159,6 +159,8 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
     PlainMemoryTable table;
     PlainCalibrationFields calibration;
     const auto command = ChargerCommand::readAll(charger->link, table, calibration);
+    if (line.calibrationOptional)
+        command->acceptMissingCalibration();
     const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();
     if (status != kExitDone)
@@ -259,6 +261,8 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     PlainMemoryTable held;
     PlainCalibrationFields heldCalibration;
     const auto command = ChargerCommand::readAll(charger->link, held, heldCalibration);
+    // A charger without calibration values is still compared; its calibration shows as empty.
+    command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::failed,
                      [&report](const QString &message) { report.readError = message; });
     const int status = runCommand(*command, requests, line.quiet);

@@ -43,6 +43,8 @@ struct Options {
     QCommandLineOption noVerify{QStringLiteral("no-verify")};
     QCommandLineOption noBackup{QStringLiteral("no-backup")};
     QCommandLineOption dryRun{QStringLiteral("dry-run")};
+    QCommandLineOption all{QStringLiteral("all")};
+    QCommandLineOption noCalibration{QStringLiteral("no-calibration")};
     QCommandLineOption json{QStringLiteral("json")};
 };
 
@@ -97,10 +99,11 @@ QString usageText() {
                "  velmora [--port DEVICE] [--baud N] [--simulate] [Qt options]\n"
                "      Start the window.\n"
                "  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]\n"
+               "                    [--no-calibration]\n"
                "      Read all ten memories and the calibration values from the charger and save\n"
                "      them as the memory file FILE (an existing FILE only with --force).\n"
                "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
-               "                     [--no-verify] [--no-backup] [--dry-run]\n"
+               "                     [--no-verify] [--no-backup] [--all] [--dry-run]\n"
                "      Load the memory file FILE and write all of it to the charger.\n"
                "  velmora diff FILE [--port DEVICE] [--baud N] [--simulate] [--quiet] [--json]\n"
                "      Read the charger and list where it differs from the memory file FILE.\n"
@@ -121,7 +124,10 @@ QString usageText() {
                "  --quiet        no progress lines on standard error\n"
                "  --no-verify    write without reading each memory back to confirm it\n"
                "  --no-backup    write without first saving what the charger holds\n"
+               "  --all          write every memory, also those the charger already holds\n"
                "  --dry-run      list what write would change on the charger, and send nothing\n"
+               "  --no-calibration  let read save a file without calibration values when the\n"
+               "                 charger sends none\n"
                "  --json         print diff's result as one JSON document\n"
                "  -h, --help     show this text\n"
                "  --version      show the version\n"
@@ -146,7 +152,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     parser.addOptions({options.help, options.version, options.port, options.baud, options.simulate,
                        options.force, options.quiet, options.noVerify, options.noBackup,
-                       options.dryRun, options.json});
+                       options.dryRun, options.json, options.all, options.noCalibration});
     QStringList valueOptions{QStringLiteral("port"), QStringLiteral("baud")};
     QList<QCommandLineOption> qtOptions;
     for (const QtOption &qt : kQtOptions) {
@@ -191,6 +197,8 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     line.quiet = parser.isSet(options.quiet);
     line.writeSafety.verify = !parser.isSet(options.noVerify);
     line.writeSafety.backup = !parser.isSet(options.noBackup);
+    line.writeSafety.sendAll = parser.isSet(options.all);
+    line.calibrationOptional = parser.isSet(options.noCalibration);
     line.dryRun = parser.isSet(options.dryRun);
     line.json = parser.isSet(options.json);
     QString firstQtOption;
@@ -236,6 +244,8 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         {options.noVerify, {CommandLine::Mode::BatchWrite}, "write"},
         {options.noBackup, {CommandLine::Mode::BatchWrite}, "write"},
         {options.dryRun, {CommandLine::Mode::BatchWrite}, "write"},
+        {options.all, {CommandLine::Mode::BatchWrite}, "write"},
+        {options.noCalibration, {CommandLine::Mode::BatchRead}, "read"},
         {options.json, {CommandLine::Mode::BatchDiff}, "diff"},
     };
     for (const auto &entry : owned) {

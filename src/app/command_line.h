@@ -21,9 +21,11 @@ struct CommandLine {
     QString file; // batch modes; "-" is standard output for read, standard input otherwise
     bool force = false;
     bool quiet = false;
-    bool dryRun = false;     // write: show what would change, send nothing
-    bool json = false;       // diff: one JSON document on standard output
-    WriteSafety writeSafety; // write: --no-verify and --no-backup turn its parts off
+    bool dryRun = false; // write: show what would change, send nothing
+    bool json = false;   // diff: one JSON document on standard output
+    // write: --no-verify and --no-backup turn its parts off, --all sends every memory
+    WriteSafety writeSafety;
+    bool calibrationOptional = false; // read: --no-calibration accepts a charger without it
     // Qt's own options for the window (-platform, -style, -reverse, ...), each as Qt reads it
     // ("-style", "fusion"), however the user wrote it.
     QByteArrayList qtArguments;

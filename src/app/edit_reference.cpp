@@ -1,15 +1,10 @@
 #include "app/edit_reference.h"
 
 #include "app/calibration_text_field.h"
+#include "model/memory_values.h"
 #include "table/memory_grid.h"
 
 namespace velmora {
-
-namespace {
-// Type, current, temperature, drop and time; the LiIon column is shown only.
-constexpr int kFirstWrittenColumn = 1;
-constexpr int kLastWrittenColumn = 5;
-} // namespace
 
 EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
                              QObject *parent)

@@ -12,6 +12,7 @@ const QString kPortKey = QStringLiteral("serial/port");
 const QString kBaudKey = QStringLiteral("serial/baud");
 const QString kVerifyKey = QStringLiteral("write/verify");
 const QString kBackupKey = QStringLiteral("write/backup");
+const QString kSendAllKey = QStringLiteral("write/sendAll");
 } // namespace
 
 QList<DetectedPort> detectSerialPorts() {
@@ -89,13 +90,15 @@ WriteSafety loadRememberedWriteSafety() {
             return true;
         return fallback;
     };
-    return {load(kVerifyKey, defaults.verify), load(kBackupKey, defaults.backup)};
+    return {load(kVerifyKey, defaults.verify), load(kBackupKey, defaults.backup),
+            load(kSendAllKey, defaults.sendAll)};
 }
 
 void rememberWriteSafety(const WriteSafety &safety) {
     QSettings store;
     store.setValue(kVerifyKey, safety.verify);
     store.setValue(kBackupKey, safety.backup);
+    store.setValue(kSendAllKey, safety.sendAll);
 }
 
 } // namespace velmora

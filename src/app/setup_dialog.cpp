@@ -66,6 +66,10 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_verify->setObjectName(QStringLiteral("chkVerify"));
     m_backup = new QCheckBox(QStringLiteral("Keep a backup before writing"), this);
     m_backup->setObjectName(QStringLiteral("chkBackup"));
+    // With the backup read first, a write sends only what differs unless this is ticked.
+    m_sendAll =
+        new QCheckBox(QStringLiteral("Send every memory, also those the charger holds"), this);
+    m_sendAll->setObjectName(QStringLiteral("chkSendAll"));
     setWriteSafety(WriteSafety());
     m_preview = new QCheckBox(QStringLiteral("Show what a write will change and ask first"), this);
     m_preview->setObjectName(QStringLiteral("chkPreview"));
@@ -96,10 +100,11 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     grid->addWidget(m_speed, 2, 1);
     grid->addWidget(m_verify, 3, 0, 1, 3);
     grid->addWidget(m_backup, 4, 0, 1, 3);
-    grid->addWidget(m_preview, 5, 0, 1, 3);
-    grid->addWidget(folderLabel, 6, 0);
-    grid->addWidget(m_backupFolder, 6, 1, 1, 2);
-    grid->addWidget(buttons, 7, 0, 1, 3);
+    grid->addWidget(m_sendAll, 5, 0, 1, 3);
+    grid->addWidget(m_preview, 6, 0, 1, 3);
+    grid->addWidget(folderLabel, 7, 0);
+    grid->addWidget(m_backupFolder, 7, 1, 1, 2);
+    grid->addWidget(buttons, 8, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     m_port->setEditText(current.portName);
@@ -160,10 +165,11 @@ PortSettings SetupDialog::settings() const {
 void SetupDialog::setWriteSafety(const WriteSafety &safety) {
     m_verify->setChecked(safety.verify);
     m_backup->setChecked(safety.backup);
+    m_sendAll->setChecked(safety.sendAll);
 }
 
 WriteSafety SetupDialog::writeSafety() const {
-    return {m_verify->isChecked(), m_backup->isChecked()};
+    return {m_verify->isChecked(), m_backup->isChecked(), m_sendAll->isChecked()};
 }
 
 void SetupDialog::setAskBeforeWriting(bool ask) {

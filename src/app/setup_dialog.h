@@ -52,6 +52,7 @@ private:
     QLabel *m_portInfo = nullptr;
     QCheckBox *m_verify = nullptr;
     QCheckBox *m_backup = nullptr;
+    QCheckBox *m_sendAll = nullptr;
     QCheckBox *m_preview = nullptr;
     QLineEdit *m_backupFolder = nullptr;
 };

@@ -1,57 +1,43 @@
 #include "charger/charger_commands.h"
 
+#include "charger/charger_image.h"
 #include "charger/charger_protocol.h"
 #include "charger/reply_parser.h"
 #include "charger/serial_link.h"
 #include "charger/write_check.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
-#include "model/number_form.h"
 #include "model/plain_memory_table.h"
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
-#include <vector>
 
 namespace velmora {
 
 namespace {
 
-// One step of a command. A step either finishes at once (`run`) or starts a link operation whose
-// signal moves the command on (`send`, `collect`).
-struct Step {
-    enum class Kind { Run, Send, Collect, AwaitApproval };
-    Kind kind = Kind::Run;
-    std::function<void()> run;                       // Run
-    std::function<QByteArray()> buildText;           // Send: built when the step starts, not before
-    bool drain = false;                              // Send
-    std::function<CollectRule()> rule;               // Collect: made when the step starts
-    std::function<void(const QByteArray &)> onReply; // Collect
-};
+using std::chrono::milliseconds;
 
-// How a memory's reply block is collected: it may end as soon as it holds everything, it waits
-// the full gap while it might go on, and it waits patiently while it lacks a memory's lines.
-CollectRule blockRule(std::chrono::milliseconds firstByteTimeout) {
+// A memory's reply block; with `wholeAt`, the keyed lines of the charger's blocks, a block that
+// has them all ends at once.
+CollectRule blockRule(milliseconds firstByteTimeout, int wholeAt) {
     CollectRule rule;
+    rule.kind = CollectRule::Kind::ReplyBlock;
+    rule.wholeAt = wholeAt;
     rule.firstByteTimeout = firstByteTimeout;
-    rule.quietAfter = [](QByteArrayView block) {
-        switch (assessReplyBlock(block)) {
-        case BlockProgress::Complete:
-            return CollectRule::Quiet::Short;
-        case BlockProgress::HasRowKeys:
-            return CollectRule::Quiet::Gap;
-        case BlockProgress::LacksRowKeys:
-            break;
-        }
-        return CollectRule::Quiet::Patient;
-    };
     return rule;
 }
 
-// What one memory's read gave: the block that counts (the retry's, if there was one) and whether
-// the charger sent anything at all for it.
+// The wait for a first byte, once the charger's reply time is known: twice that time and a
+// margin, within bounds, so a slow charger is served and a silent one still given up on soon.
+constexpr milliseconds kReplyTimeMargin{100};
+constexpr milliseconds kLongestFirstByteWait{1000};
+
+// What one memory's read gave: the block that counts (the retry's, if there was one), its check,
+// and whether the charger sent anything at all for it.
 struct MemoryRead {
     QByteArray block;
     BlockCheck check;
@@ -63,15 +49,34 @@ int fieldNumber(CalibrationField field) {
     return field == CalibrationField::MilliAmps ? 0 : 1;
 }
 
+// "memory 3", "memories 0, 4"
+QString memoryList(const QList<int> &memories) {
+    QStringList numbers;
+    for (const int n : memories)
+        numbers << QString::number(n);
+    return (memories.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
+           numbers.join(QStringLiteral(", "));
+}
+
 // Only a second command started beside a running one meets a busy link; the window and batch
 // mode run one at a time, so this is a fault of the program, said plainly rather than hung on.
 const QString kLinkBusy = QStringLiteral(
     "The serial port is still busy with another command; nothing more was sent. Try again.");
 
+// Memories 0 to 9.
+QList<int> everyMemory() {
+    QList<int> memories;
+    for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
+        memories << n;
+    return memories;
+}
+
 } // namespace
 
 class ChargerCommand::Private {
 public:
+    enum class Kind { Read, Write };
+
     Private(ChargerCommand &q, SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
         : q(q), link(link), table(table), calibration(calibration) {}
 
@@ -79,109 +84,83 @@ public:
     SerialLink &link;
     MemoryTable &table;
     CalibrationFields &calibration;
-    std::vector<Step> steps;
-    std::size_t next = 0;
+    Kind kind = Kind::Read;
+    // What the command does, from start() on.
+    std::function<void()> body;
+
     bool running = false;
     bool ended = false;
-    // stop() was called: the link's operation under way ends, then the command.
     bool stopRequested = false;
-    // Waiting for proceed() or cancel() after changesPlanned().
     bool awaitingApproval = false;
     QList<QMetaObject::Connection> connections;
 
-    // What a write has done so far, for the summary of a stopped one.
-    struct Progress {
-        QList<int> written;   // every text went out
-        QList<int> confirmed; // read back as sent
-        int partlyWritten = -1;
-        bool calibrationWritten = false;
-        bool calibrationPartly = false;
-        bool calibrationConfirmed = false;
-        int memoriesRead = 0;
-    } progress;
+    // The link: one operation at a time, each with what follows it.
+    void send(const QByteArray &text, bool drain, std::function<void()> then);
+    void collect(const CollectRule &rule, std::function<void(const QByteArray &)> then);
+    void onSent();
+    void onCollected(const QByteArray &block);
+    std::function<void()> afterSent;
+    std::function<void(const QByteArray &)> afterCollected;
 
-    void run(std::function<void()> fn) {
-        Step step;
-        step.run = std::move(fn);
-        steps.push_back(std::move(step));
-    }
-    void send(std::function<QByteArray()> build, bool drain) {
-        Step step;
-        step.kind = Step::Kind::Send;
-        step.buildText = std::move(build);
-        step.drain = drain;
-        steps.push_back(std::move(step));
-    }
-    void collect(std::function<CollectRule()> rule,
-                 std::function<void(const QByteArray &)> onReply) {
-        Step step;
-        step.kind = Step::Kind::Collect;
-        step.rule = std::move(rule);
-        step.onReply = std::move(onReply);
-        steps.push_back(std::move(step));
-    }
-    // A place in the step list that an earlier step may jump to.
-    using Label = std::shared_ptr<std::size_t>;
-    static Label newLabel() { return std::make_shared<std::size_t>(0); }
-    void place(const Label &label) { *label = steps.size(); }
-    void skipTo(const Label &label, std::function<bool()> when) {
-        run([this, label, when = std::move(when)] {
-            if (when())
-                next = *label;
-        });
-    }
-    void status(const QString &text) {
-        run([this, text] { emit q.statusChanged(text); });
-    }
+    // The phases every command is made of, in the order they go on the wire.
+    // Takes away what waits on the line, to the log, and waits until it has been quiet; with
+    // `atLeast` zero and nothing waiting it goes on at once.
+    void resynchronise(milliseconds atLeast, std::function<void()> then);
+    // On a resynchronised line: selects memory n and collects its block, checked; a bad block
+    // is asked for once more.
+    void readMemory(int n, std::function<void(const MemoryRead &)> then);
+    void selectAndCollect(int n, milliseconds firstByteWait, std::shared_ptr<MemoryRead> read,
+                          std::function<void()> then);
+    // Reads the memories `which` from place `next` on, in turn, handing each to `each`; when
+    // `each` answers false, the rest are not asked.
+    using EachMemory = std::function<bool(int, const MemoryRead &)>;
+    void readMemories(QList<int> which, qsizetype next, EachMemory each,
+                      std::function<void()> then);
+    milliseconds firstByteWait() const;
+    void logReceived(const QByteArray &bytes);
+    std::optional<milliseconds> replyTime; // learned from the first good reply
+    int blockKeyedLines = 0;               // likewise: how many keyed lines a block has
 
-    bool isMemoryRow(int index) const {
-        return index >= 0 && index < MemoryTable::kMemoryRows && index + 1 < table.Rows();
-    }
+    // Read ALL.
+    void readAll();
+    bool onMemoryRead(int n, const MemoryRead &read);
+    void endRead();
+    bool calibrationOptional = false;
+    bool cleared = false;
+    bool calibrationRead = false;
+    QStringList problems;
+    int memoriesRead = 0;
 
-    // Before the port is touched: every text the write would send is checked, and the texts that
-    // go out are the checked copy, so an edit made while the write runs cannot slip past it.
-    void addCheck(std::function<WriteCheck()> check);
-    void addWriteMemory(int index);
-    void addWriteCalibration(int confirmWith);
-    WriteCheck checked;
-    // Before a write: reads every memory and the calibration into the backup and keeps it.
-    void addBackup();
-    void confirmMemory(const CheckedMemory &sent, const MemoryRead &read);
-    void confirmCalibration(const CheckedCalibration &sent, const MemoryRead &read);
-    // Ends a write whose values were not all confirmed.
-    void failWrite(const QString &what, const QStringList &details);
+    // A write: check, back up, plan, ask, send what differs, verify.
+    void write(std::function<WriteCheck()> check);
+    bool refuseUnlessPassed();
+    void backUp(std::function<void()> then);
+    void planAndAsk();
+    void sendPlanned();
+    void sendMemory(qsizetype next, std::function<void()> then);
+    void sendCalibration(std::function<void()> then);
+    void sendTexts(QList<QByteArray> texts, std::function<void()> then);
+    void verify();
+    void compareWithCharger(const ChargerImage &expected, const ChargerImage &reported);
+    void failWrite(const QStringList &details);
 
     WriteOptions options;
-    PlainMemoryTable backupTable;
-    PlainCalibrationFields backupCalibration;
+    WriteCheck checked;
+    // Why the calibration is left alone when the check gave none to write.
+    QString calibrationLeftAlone;
+    ChargerImage backupImage;
+    bool backupRead = false;
     QString backupPath;
-    void addReadAll();
-    // Selects memory n and collects its block, checked; a block that is missing, late, for
-    // another memory or incomplete is asked for once more, after what waits on the line has been
-    // taken away. `done` gets the block that counts.
-    void addReadMemory(int n, std::function<void(int n, const MemoryRead &)> done);
-    void logReceived(const QByteArray &bytes);
-    void onMemoryRead(int n, const MemoryRead &read);
-    void endRead();
+    QList<CheckedMemory> plannedMemories;
+    std::optional<CheckedCalibration> plannedCalibration;
 
-    // The read: the table and the log are cleared at the first byte the charger sends, so a
-    // charger that does not answer leaves them as they were.
-    bool isRead = false;
-    bool cleared = false;
-    QStringList problems;
-    const Label readEnd = newLabel();
+    // What a write has done so far, for the summary of a stopped one.
+    QList<int> written;
+    int partlyWritten = -1;
+    bool calibrationWritten = false;
+    bool calibrationPartly = false;
 
-    // Before the first value goes out: the changes are handed over and the command waits.
-    void addApproval();
-    PlannedChanges plannedChanges() const;
-    void awaitApproval() {
-        Step step;
-        step.kind = Step::Kind::AwaitApproval;
-        steps.push_back(std::move(step));
-    }
-
-    void advance();
-    void finish();
+    void finish(const QString &status);
     void fail(const QString &message);
     // Whether the messages may speak of the window's table and Settings.
     bool inWindow() const { return link.frontend() == Frontend::Window; }
@@ -193,59 +172,115 @@ public:
     void disconnectLink();
 };
 
-void ChargerCommand::Private::addReadAll() {
-    isRead = true;
-    // A port that cannot be opened fails before anything is sent or cleared.
-    run([this] {
-        QString error;
-        if (!link.ensureOpen(&error))
-            fail(error);
-    });
-    for (int n = 0; n < MemoryTable::kMemoryRows; ++n) {
-        status(QStringLiteral("READING..."));
-        run([this, n] { emit q.memoryStarted(n); });
-        addReadMemory(n, [this](int index, const MemoryRead &read) { onMemoryRead(index, read); });
-    }
-    place(readEnd);
-    run([this] { endRead(); });
+// ---------------------------------------------------------------- the link
+
+void ChargerCommand::Private::send(const QByteArray &text, bool drain, std::function<void()> then) {
+    afterSent = std::move(then);
+    if (!link.SendCommand(text, drain))
+        fail(kLinkBusy);
 }
 
-void ChargerCommand::Private::addReadMemory(int n,
-                                            std::function<void(int, const MemoryRead &)> done) {
+void ChargerCommand::Private::collect(const CollectRule &rule,
+                                      std::function<void(const QByteArray &)> then) {
+    afterCollected = std::move(then);
+    if (!link.collectReply(rule))
+        fail(kLinkBusy);
+}
+
+void ChargerCommand::Private::onSent() {
+    // A stopped command ends once its text has gone out whole.
+    if (stopRequested)
+        return endStopped();
+    if (auto then = std::exchange(afterSent, {}))
+        then();
+}
+
+void ChargerCommand::Private::onCollected(const QByteArray &block) {
+    // A collection cut short by stop() counts for nothing.
+    if (stopRequested)
+        return endStopped();
+    if (auto then = std::exchange(afterCollected, {}))
+        then(block);
+}
+
+// ---------------------------------------------------------------- shared phases
+
+void ChargerCommand::Private::resynchronise(milliseconds atLeast, std::function<void()> then) {
+    const QByteArray waiting = link.takeWaiting();
+    logReceived(waiting);
+    if (waiting.isEmpty() && atLeast.count() == 0)
+        return then();
+    CollectRule quiet;
+    quiet.firstByteTimeout = std::max(atLeast, link.effectiveQuietGap());
+    collect(quiet, [this, then = std::move(then)](const QByteArray &stale) {
+        logReceived(stale);
+        then();
+    });
+}
+
+void ChargerCommand::Private::readMemory(int n, std::function<void(const MemoryRead &)> then) {
     auto read = std::make_shared<MemoryRead>();
-    const Label end = newLabel();
-    auto take = [this, read, n](const QByteArray &block) {
-        read->block = block;
-        read->check = checkReplyBlock(block, n);
-        read->heardAnything = read->heardAnything || !block.isEmpty();
-        logReceived(block);
-    };
-    run([read] { *read = {}; });
-    send([n] { return protocol::selectCommand(n); }, false);
-    collect([this] { return blockRule(link.timing().firstByteTimeout); }, take);
-    skipTo(end, [read] { return read->check.isGood(); });
-    // Once more: first what waits on the line (a late block, an echo), which belongs to no row.
-    collect(
-        [this] {
-            CollectRule drain;
-            drain.firstByteTimeout = link.effectiveQuietGap();
-            return drain;
-        },
-        [this, read](const QByteArray &stale) {
-            read->heardAnything = read->heardAnything || !stale.isEmpty();
-            logReceived(stale);
+    resynchronise(milliseconds{0}, [this, n, read, then = std::move(then)] {
+        selectAndCollect(n, firstByteWait(), read, [this, n, read, then] {
+            if (read->check.isGood())
+                return then(*read);
+            // Once more, on a line that has been quiet: a late block or an echo is taken away.
+            resynchronise(link.effectiveQuietGap(), [this, n, read, then] {
+                // Twice the wait, so a charger that answers just after it is read right, and no
+                // more than the longest wait, so a silent one is given up on in about two seconds.
+                const milliseconds wait =
+                    std::min(2 * firstByteWait(), std::max(kLongestFirstByteWait, firstByteWait()));
+                selectAndCollect(n, wait, read, [read, then] { then(*read); });
+            });
         });
-    send([n] { return protocol::selectCommand(n); }, false);
-    // Twice the time for the first byte, so a charger that answers just after it is read right.
-    collect([this] { return blockRule(2 * link.timing().firstByteTimeout); }, take);
-    place(end);
-    run([read, n, done = std::move(done)] { done(n, *read); });
+    });
+}
+
+void ChargerCommand::Private::selectAndCollect(int n, milliseconds firstByteWait,
+                                               std::shared_ptr<MemoryRead> read,
+                                               std::function<void()> then) {
+    send(protocol::selectCommand(n), false, [=, this] {
+        collect(blockRule(firstByteWait, blockKeyedLines), [=, this](const QByteArray &block) {
+            read->block = block;
+            read->check = checkReplyBlock(block, n);
+            read->heardAnything = read->heardAnything || !block.isEmpty();
+            logReceived(block);
+            if (read->check.isGood() && !replyTime) {
+                replyTime = link.lastFirstByteDelay();
+                blockKeyedLines = read->check.keyedLines;
+            }
+            then();
+        });
+    });
+}
+
+void ChargerCommand::Private::readMemories(QList<int> which, qsizetype next, EachMemory each,
+                                           std::function<void()> then) {
+    if (next >= which.size())
+        return then();
+    const int n = which.at(next);
+    emit q.memoryStarted(n);
+    readMemory(n, [=, this](const MemoryRead &read) {
+        const bool goOn = each(n, read);
+        if (ended)
+            return;
+        if (!goOn)
+            return then();
+        readMemories(which, next + 1, each, then);
+    });
+}
+
+milliseconds ChargerCommand::Private::firstByteWait() const {
+    const milliseconds standard = link.timing().firstByteTimeout;
+    if (!replyTime)
+        return standard;
+    return std::clamp(2 * *replyTime + kReplyTimeMargin, standard, kLongestFirstByteWait);
 }
 
 void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
     if (bytes.isEmpty())
         return;
-    if (isRead && !cleared) {
+    if (kind == Kind::Read && !cleared) {
         cleared = true;
         table.SetRows(1);
         emit q.readStarted();
@@ -253,7 +288,23 @@ void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
     emit q.replyReceived(bytes);
 }
 
-void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
+// ---------------------------------------------------------------- Read ALL
+
+void ChargerCommand::Private::readAll() {
+    kind = Kind::Read;
+    // A port that cannot be opened fails before anything is sent or cleared.
+    QString error;
+    if (!link.ensureOpen(&error))
+        return fail(error);
+    emit q.statusChanged(QStringLiteral("READING..."));
+    readMemories(
+        everyMemory(), 0, [this](int n, const MemoryRead &read) { return onMemoryRead(n, read); },
+        [this] { endRead(); });
+}
+
+bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
+    if (n > 0)
+        emit q.statusChanged(QStringLiteral("READING..."));
     if (!read.heardAnything) {
         if (n == 0) {
             // Nothing has changed yet: the table, the fields and the log are as they were.
@@ -267,7 +318,8 @@ void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
             if (inWindow())
                 message += QStringLiteral(" The table, the calibration values and the serial "
                                           "log are as they were.");
-            return fail(message);
+            fail(message);
+            return false;
         }
         // The charger has stopped answering; the memories after this one are not asked.
         for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
@@ -275,239 +327,271 @@ void ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
             problems << QStringLiteral("memory %1: no reply").arg(m);
             emit q.memoryProblem(m, QStringLiteral("no reply"));
         }
-        next = *readEnd;
-        return;
+        return false;
     }
-    QByteArray copy = read.block; // the parser consumes its text; the log has the block whole
-    ParseMemoryReply(copy, table, calibration);
-    progress.memoriesRead = n + 1;
-    if (!read.check.isGood()) {
-        problems << QStringLiteral("memory %1: %2").arg(n).arg(read.check.reason());
-        emit q.memoryProblem(n, read.check.reason());
+    memoriesRead = n + 1;
+    if (read.check.isGood()) {
+        // The row and the calibration come from the block's own ME line on.
+        QByteArray own = read.block.sliced(read.check.rowStart);
+        ParseMemoryReply(own, table, calibration);
+        calibrationRead = calibrationRead || read.check.carriesCalibration();
+        return true;
     }
+    // The row shows what came, marked; a bad block's calibration is not taken.
+    QByteArray copy = read.block;
+    PlainCalibrationFields ignored;
+    ParseMemoryReply(copy, table, ignored);
+    problems << QStringLiteral("memory %1: %2").arg(n).arg(read.check.reason());
+    emit q.memoryProblem(n, read.check.reason());
+    return true;
 }
 
 void ChargerCommand::Private::endRead() {
-    if (problems.isEmpty()) {
-        emit q.statusChanged(QStringLiteral("READ OK."));
+    if (ended)
         return;
+    if (!problems.isEmpty()) {
+        const QString next =
+            inWindow() ? QStringLiteral("The table shows what came; those rows are marked. Read "
+                                        "again, or check the cable and the speed.")
+                       : QStringLiteral("Read again, or check the cable and the speed.");
+        return fail(
+            QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
+                .arg(problems.size())
+                .arg(MemoryTable::kMemoryRows)
+                .arg(problems.join(QLatin1Char('\n')), next));
     }
-    const QString next = inWindow()
-                             ? QStringLiteral("The table shows what came; those rows are marked. "
-                                              "Read again, or check the cable and the speed.")
-                             : QStringLiteral("Read again, or check the cable and the speed.");
-    fail(QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
-             .arg(problems.size())
-             .arg(MemoryTable::kMemoryRows)
-             .arg(problems.join(QLatin1Char('\n')), next));
+    if (!calibrationRead && !calibrationOptional) {
+        return fail(
+            QStringLiteral("NO CALIBRATION: the charger's replies carry no MA and MV lines.\n") +
+            (inWindow() ? QStringLiteral("The table holds the ten memories; the calibration "
+                                         "fields are as they were, so a file saved now does not "
+                                         "hold the charger's calibration.")
+                        : QStringLiteral("Nothing was saved; give --no-calibration to save the "
+                                         "memories with empty calibration values.")));
+    }
+    finish(calibrationRead ? QStringLiteral("READ OK.")
+                           : QStringLiteral("READ OK. The charger sent no calibration values."));
 }
 
-void ChargerCommand::Private::addBackup() {
+// ---------------------------------------------------------------- writes
+
+void ChargerCommand::Private::write(std::function<WriteCheck()> check) {
+    kind = Kind::Write;
+    // Before the port is touched: every text the write would send is checked, and the texts that
+    // go out are the checked copy, so an edit made while the write runs cannot slip past it.
+    checked = check();
+    if (!refuseUnlessPassed())
+        return;
     if (!options.backup)
-        return;
-    run([this] {
-        backupTable.SetRows(1);
-        backupCalibration = {};
-    });
-    status(QStringLiteral("READING..."));
-    for (int n = 0; n < MemoryTable::kMemoryRows; ++n) {
-        run([this, n] { emit q.memoryStarted(n); });
-        addReadMemory(n, [this](int index, const MemoryRead &read) {
-            if (!read.check.isGood()) {
-                return fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
-                                           "read for the backup (memory %1: %2).\nNothing was "
-                                           "sent to change them. Check the charger and the "
-                                           "cable, or %3.")
-                                .arg(index)
-                                .arg(read.check.reason(),
-                                     inWindow() ? QStringLiteral("turn the backup off in Settings")
-                                                : QStringLiteral("give --no-backup")));
-            }
-            QByteArray copy = read.block;
-            ParseMemoryReply(copy, backupTable, backupCalibration);
-        });
-    }
-    run([this] {
-        const KeptBackup kept = options.keepBackup
-                                    ? options.keepBackup(backupTable, backupCalibration)
-                                    : KeptBackup{{}, QStringLiteral("no place to keep it")};
-        if (!kept.error.isEmpty()) {
-            return fail(QStringLiteral("NOTHING WRITTEN: the backup of the charger's settings "
-                                       "could not be kept: %1\nNothing was sent to change them.")
-                            .arg(kept.error));
+        return planAndAsk();
+    backUp([this] { planAndAsk(); });
+}
+
+bool ChargerCommand::Private::refuseUnlessPassed() {
+    if (checked.passed())
+        return true;
+    // Cells and fields as the signals name them; the table as a whole is memory -2.
+    auto where = [](const WriteProblem &problem) -> std::pair<int, int> {
+        switch (problem.kind) {
+        case WriteProblem::Kind::Cell:
+            return {problem.memoryIndex, problem.column};
+        case WriteProblem::Kind::Calibration:
+            return {-1, fieldNumber(problem.field)};
+        case WriteProblem::Kind::Table:
+            break;
         }
-        backupPath = kept.path;
-        emit q.backupSaved(kept.path);
-    });
+        return {-2, 0};
+    };
+    for (const WriteProblem &problem : checked.problems)
+        if (const auto [index, column] = where(problem); index != -2)
+            emit q.valueProblem(index, column, problem.reason);
+    const auto [index, column] = where(checked.problems.front());
+    emit q.refused(index, column);
+    const qsizetype count = checked.problems.size();
+    fail(QStringLiteral("NOTHING SENT: %1 %2 cannot be written.\n%3")
+             .arg(count)
+             .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
+             .arg(checked.message()));
+    return false;
 }
 
-void ChargerCommand::Private::addCheck(std::function<WriteCheck()> check) {
-    run([this, check = std::move(check)] {
-        checked = check();
-        if (checked.passed())
-            return;
-        // Cells and fields as the signals name them; the table as a whole is memory -2.
-        auto where = [](const WriteProblem &problem) -> std::pair<int, int> {
-            switch (problem.kind) {
-            case WriteProblem::Kind::Cell:
-                return {problem.memoryIndex, problem.column};
-            case WriteProblem::Kind::Calibration:
-                return {-1, fieldNumber(problem.field)};
-            case WriteProblem::Kind::Table:
-                break;
+void ChargerCommand::Private::backUp(std::function<void()> then) {
+    emit q.statusChanged(QStringLiteral("READING..."));
+    readMemories(
+        everyMemory(), 0,
+        [this](int n, const MemoryRead &read) {
+            if (!read.check.isGood()) {
+                fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
+                                    "read for the backup (memory %1: %2).\nNothing was "
+                                    "sent to change them. Check the charger and the "
+                                    "cable, or %3.")
+                         .arg(n)
+                         .arg(read.check.reason(),
+                              inWindow() ? QStringLiteral("turn the backup off in Settings")
+                                         : QStringLiteral("give --no-backup")));
+                return false;
             }
-            return {-2, 0};
-        };
-        for (const WriteProblem &problem : checked.problems)
-            if (const auto [index, column] = where(problem); index != -2)
-                emit q.valueProblem(index, column, problem.reason);
-        const auto [index, column] = where(checked.problems.front());
-        emit q.refused(index, column);
-        const qsizetype count = checked.problems.size();
-        fail(QStringLiteral("NOTHING SENT: %1 %2 cannot be written.\n%3")
-                 .arg(count)
-                 .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
-                 .arg(checked.message()));
-    });
-}
-
-void ChargerCommand::Private::addWriteMemory(int index) {
-    status(QStringLiteral("WRITING MEM %1...").arg(index));
-    run([this, index] { emit q.memoryStarted(index); });
-    // What goes out, and what the read-back compares with, is the checked copy of the row.
-    auto sent = std::make_shared<CheckedMemory>();
-    run([this, index, sent] {
-        for (const CheckedMemory &memory : checked.memories)
-            if (memory.index == index)
-                *sent = memory;
-    });
-    // S n, then Y, C, T, D and I.
-    for (int text = 0; text < 6; ++text) {
-        send(
-            [this, sent, text] {
-                progress.partlyWritten = sent->index;
-                return sent->commandTexts().at(text);
-            },
-            true);
-    }
-    run([this, sent] {
-        progress.partlyWritten = -1;
-        progress.written << sent->index;
-    });
-    if (options.verify) {
-        addReadMemory(index,
-                      [this, sent](int, const MemoryRead &read) { confirmMemory(*sent, read); });
-    }
-    status(QStringLiteral("WROTE OK."));
-}
-
-void ChargerCommand::Private::addWriteCalibration(int confirmWith) {
-    status(QStringLiteral("WRITING CALIBRATION DATA..."));
-    auto sent = std::make_shared<CheckedCalibration>();
-    run([this, sent] { *sent = checked.calibration.value_or(CheckedCalibration{}); });
-    // A, then V.
-    for (int text = 0; text < 2; ++text) {
-        send(
-            [this, sent, text] {
-                progress.calibrationPartly = true;
-                return sent->commandTexts().at(text);
-            },
-            true);
-    }
-    run([this] {
-        progress.calibrationPartly = false;
-        progress.calibrationWritten = true;
-    });
-    if (options.verify) {
-        // The calibration travels in every memory's block; selecting one changes nothing.
-        addReadMemory(confirmWith, [this, sent](int, const MemoryRead &read) {
-            confirmCalibration(*sent, read);
+            backupImage.take(n, read.check);
+            return true;
+        },
+        [this, then = std::move(then)] {
+            // The backup file holds what the charger holds, as a read would show it.
+            PlainMemoryTable backupTable;
+            PlainCalibrationFields backupCalibration;
+            for (const ChargerImage::Memory &memory : backupImage.memories) {
+                QStringList cells{QString::number(backupTable.Rows() - 1)};
+                for (const QString &value : memory.values)
+                    cells << (cells.size() == 1 ? protocol::typeName(value) : value);
+                backupTable.AddItem(cells.join(QLatin1Char('\t')));
+            }
+            backupCalibration.setMACalibration(backupImage.mACalibration.value_or(QString()));
+            backupCalibration.setMVCalibration(backupImage.mVCalibration.value_or(QString()));
+            const KeptBackup kept = options.keepBackup
+                                        ? options.keepBackup(backupTable, backupCalibration)
+                                        : KeptBackup{{}, QStringLiteral("no place to keep it")};
+            if (!kept.error.isEmpty()) {
+                return fail(QStringLiteral("NOTHING WRITTEN: the backup of the charger's "
+                                           "settings could not be kept: %1\nNothing was sent "
+                                           "to change them.")
+                                .arg(kept.error));
+            }
+            backupRead = true;
+            backupPath = kept.path;
+            emit q.backupSaved(kept.path);
+            then();
         });
-    }
-    status(QStringLiteral("WROTE OK."));
 }
 
-void ChargerCommand::Private::confirmMemory(const CheckedMemory &sent, const MemoryRead &read) {
-    const struct {
-        const char *key;
-        int column;
-        QString text;
-    } values[] = {{"TY", 1, sent.typeCode},
-                  {"CU", 2, sent.current},
-                  {"TE", 3, sent.temperature},
-                  {"DR", 4, sent.drop},
-                  {"TL", 5, sent.time}};
-    const int n = sent.index;
-    if (!read.check.isGood()) {
-        for (const auto &value : values)
-            emit q.valueProblem(n, value.column, QStringLiteral("not confirmed"));
-        return failWrite(
-            QStringLiteral("memory %1").arg(n),
-            {QStringLiteral("the charger's reply when asked again: %1").arg(read.check.reason())});
-    }
-    const QMap<QString, QString> reported = replyValues(read.block);
-    QStringList differences;
-    for (const auto &value : values) {
-        const QString got = reported.value(QLatin1String(value.key));
-        // Compared as numbers: the charger reports each value in its own form.
-        if (numberForm(value.text) == got)
-            continue;
-        const QString shownSent = value.column == 1 ? protocol::typeName(value.text) : value.text;
-        const QString shownGot = value.column == 1 ? protocol::typeName(got) : got;
-        const QString reason =
-            QStringLiteral("sent %1, the charger reports %2").arg(shownSent, shownGot);
-        differences << QStringLiteral("%1: %2").arg(memoryColumnName(value.column), reason);
-        emit q.valueProblem(n, value.column, reason);
-    }
-    if (!differences.isEmpty())
-        return failWrite(QStringLiteral("memory %1").arg(n), differences);
-    progress.confirmed << n;
+void ChargerCommand::Private::planAndAsk() {
+    // Only what differs goes out, unless every memory is to be sent or nothing is known.
+    const bool known = backupRead && !options.sendAll;
+    for (const CheckedMemory &memory : checked.memories)
+        if (!known || !holdsMemory(backupImage, memory))
+            plannedMemories << memory;
+    if (checked.calibration && (!known || !holdsCalibration(backupImage, *checked.calibration)))
+        plannedCalibration = checked.calibration;
+    if (!options.confirmChanges)
+        return sendPlanned();
+    awaitingApproval = true;
+    emit q.changesPlanned(plannedChanges(checked, backupRead ? &backupImage : nullptr));
 }
 
-void ChargerCommand::Private::confirmCalibration(const CheckedCalibration &sent,
-                                                 const MemoryRead &read) {
-    const QMap<QString, QString> reported =
-        read.check.isGood() ? replyValues(read.block) : QMap<QString, QString>{};
-    const bool carried =
-        reported.contains(QStringLiteral("MA")) && reported.contains(QStringLiteral("MV"));
-    if (!carried) {
-        for (const CalibrationField field :
-             {CalibrationField::MilliAmps, CalibrationField::MilliVolts})
-            emit q.valueProblem(-1, fieldNumber(field), QStringLiteral("not confirmed"));
-        return failWrite(
-            QStringLiteral("the calibration"),
-            {read.check.isGood()
-                 ? QStringLiteral("the charger's replies carry no MA or MV line, so "
-                                  "the calibration could not be confirmed")
-                 : QStringLiteral("the charger's reply when asked: %1").arg(read.check.reason())});
+void ChargerCommand::Private::sendPlanned() {
+    if (plannedMemories.isEmpty() && !plannedCalibration) {
+        QString status = QStringLiteral("NOTHING TO WRITE: the charger already holds these "
+                                        "settings; nothing was sent.");
+        if (!calibrationLeftAlone.isEmpty())
+            status += QLatin1Char(' ') + calibrationLeftAlone;
+        return finish(status);
     }
-    QStringList differences;
-    const struct {
-        CalibrationField field;
-        const char *key;
-        QString text;
-    } values[] = {{CalibrationField::MilliAmps, "MA", sent.mA},
-                  {CalibrationField::MilliVolts, "MV", sent.mV}};
-    for (const auto &value : values) {
-        const QString got = reported.value(QLatin1String(value.key));
-        if (numberForm(value.text) == got)
-            continue;
-        const QString reason =
-            QStringLiteral("sent %1, the charger reports %2").arg(value.text, got);
-        differences << QStringLiteral("%1: %2").arg(calibrationFieldName(value.field), reason);
-        emit q.valueProblem(-1, fieldNumber(value.field), reason);
-    }
-    if (!differences.isEmpty())
-        return failWrite(QStringLiteral("the calibration"), differences);
-    progress.calibrationConfirmed = true;
+    sendMemory(0, [this] { sendCalibration([this] { verify(); }); });
 }
 
-void ChargerCommand::Private::failWrite(const QString &what, const QStringList &details) {
-    QString message = (inWindow() ? QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nThe table is "
-                                                   "unchanged; nothing after %1 was written.")
-                                  : QStringLiteral("WRITE NOT CONFIRMED: %1.\n%2\nNothing after "
-                                                   "%1 was written."))
-                          .arg(what, details.join(QLatin1Char('\n')));
+void ChargerCommand::Private::sendMemory(qsizetype next, std::function<void()> then) {
+    if (next >= plannedMemories.size())
+        return then();
+    const CheckedMemory &memory = plannedMemories.at(next);
+    emit q.statusChanged(QStringLiteral("WRITING MEM %1...").arg(memory.index));
+    emit q.memoryStarted(memory.index);
+    QList<QByteArray> texts = memory.commandTexts(); // S n, then Y, C, T, D and I
+    const QByteArray select = texts.takeFirst();
+    send(select, true, [this, next, texts, then = std::move(then)] {
+        partlyWritten = plannedMemories.at(next).index;
+        sendTexts(texts, [this, next, then] {
+            partlyWritten = -1;
+            written << plannedMemories.at(next).index;
+            sendMemory(next + 1, then);
+        });
+    });
+}
+
+void ChargerCommand::Private::sendCalibration(std::function<void()> then) {
+    if (!plannedCalibration)
+        return then();
+    emit q.statusChanged(QStringLiteral("WRITING CALIBRATION DATA..."));
+    calibrationPartly = true;
+    sendTexts(plannedCalibration->commandTexts(), [this, then = std::move(then)] {
+        calibrationPartly = false;
+        calibrationWritten = true;
+        then();
+    });
+}
+
+void ChargerCommand::Private::sendTexts(QList<QByteArray> texts, std::function<void()> then) {
+    if (texts.isEmpty())
+        return then();
+    const QByteArray text = texts.takeFirst();
+    send(text, true,
+         [this, texts = std::move(texts), then = std::move(then)] { sendTexts(texts, then); });
+}
+
+void ChargerCommand::Private::verify() {
+    if (!options.verify)
+        return finish(QStringLiteral("WROTE OK."));
+    emit q.statusChanged(QStringLiteral("READING..."));
+    // The charger's answers to what was just sent may still be on their way: they are taken away
+    // before the first select, so none is read as a memory's block.
+    const milliseconds answers =
+        replyTime ? *replyTime + link.effectiveQuietGap() : link.timing().firstByteTimeout;
+    // With the backup, the whole charger is read and compared with the backup with the written
+    // values put in. Without it only what was written is known: those memories are read back, or
+    // one memory for the calibration, which every block carries.
+    QList<int> toRead = everyMemory();
+    WriteCheck expected = checked;
+    if (!backupRead) {
+        toRead.clear();
+        for (const CheckedMemory &memory : plannedMemories)
+            toRead << memory.index;
+        if (toRead.isEmpty())
+            toRead << 0;
+        expected.memories = plannedMemories;
+        expected.calibration = plannedCalibration;
+    }
+    auto reported = std::make_shared<ChargerImage>();
+    const ChargerImage before = backupRead ? backupImage : ChargerImage{};
+    resynchronise(answers, [=, this] {
+        readMemories(
+            toRead, 0,
+            [reported](int n, const MemoryRead &read) {
+                reported->take(n, read.check);
+                // A charger that has fallen silent is not asked further; what it was not asked
+                // for stays unknown.
+                return read.heardAnything;
+            },
+            [=, this] { compareWithCharger(imageAfterWrite(before, expected), *reported); });
+    });
+}
+
+void ChargerCommand::Private::compareWithCharger(const ChargerImage &expected,
+                                                 const ChargerImage &reported) {
+    const QList<ImageDifference> differences = compareImages(expected, reported);
+    if (differences.isEmpty()) {
+        QString status = QStringLiteral("WROTE OK.");
+        if (!backupRead)
+            status += QStringLiteral(" The memories not written were not checked.");
+        if (!calibrationLeftAlone.isEmpty())
+            status += QLatin1Char(' ') + calibrationLeftAlone;
+        return finish(status);
+    }
+    QStringList details;
+    for (const ImageDifference &difference : differences) {
+        details << difference.describe();
+        emit q.valueProblem(difference.memory, difference.column,
+                            QStringLiteral("should be %1, the charger reports %2")
+                                .arg(difference.expected, difference.reported));
+    }
+    if (!backupRead)
+        details << QStringLiteral("The memories not written were not checked: the backup, which "
+                                  "reads them, is turned off.");
+    failWrite(details);
+}
+
+void ChargerCommand::Private::failWrite(const QStringList &details) {
+    QString message = QStringLiteral("WRITE NOT CONFIRMED: the charger does not hold what it "
+                                     "should.\n%1")
+                          .arg(details.join(QLatin1Char('\n')));
+    if (inWindow())
+        message += QStringLiteral("\nThe table is unchanged.");
     if (!backupPath.isEmpty())
         message += QLatin1Char('\n') + whereTheBackupIs();
     fail(message);
@@ -521,68 +605,7 @@ QString ChargerCommand::Private::whereTheBackupIs() const {
         .arg(backupPath);
 }
 
-void ChargerCommand::Private::addApproval() {
-    if (!options.confirmChanges)
-        return;
-    awaitApproval();
-}
-
-PlannedChanges ChargerCommand::Private::plannedChanges() const {
-    // Without a backup read the charger's values are unknown: everything sent is listed.
-    const bool known = options.backup;
-    PlannedChanges changes;
-    for (const CheckedMemory &memory : checked.memories) {
-        const QString after[] = {protocol::typeName(memory.typeCode), memory.current,
-                                 memory.temperature, memory.drop, memory.time};
-        for (int column = 1; column <= 5; ++column) {
-            const QString &value = after[column - 1];
-            const QString before =
-                known ? backupTable.TextMatrix(memory.index + 1, column) : QString();
-            const QString sentForm = column == 1 ? value : numberForm(value);
-            if (known && before == sentForm)
-                continue;
-            changes.append({memory.index, column, before, value});
-        }
-    }
-    if (checked.calibration) {
-        const QString after[] = {checked.calibration->mA, checked.calibration->mV};
-        const QString before[] = {backupCalibration.mACalibration(),
-                                  backupCalibration.mVCalibration()};
-        for (int field = 0; field < 2; ++field) {
-            if (known && before[field] == numberForm(after[field]))
-                continue;
-            changes.append({-1, field, known ? before[field] : QString(), after[field]});
-        }
-    }
-    return changes;
-}
-
-void ChargerCommand::Private::advance() {
-    while (running) {
-        if (stopRequested)
-            return endStopped();
-        if (next >= steps.size())
-            return finish();
-        const Step &step = steps[next++];
-        switch (step.kind) {
-        case Step::Kind::Run:
-            step.run();
-            continue;
-        case Step::Kind::AwaitApproval:
-            awaitingApproval = true;
-            emit q.changesPlanned(plannedChanges());
-            return;
-        case Step::Kind::Send:
-            if (!link.SendCommand(step.buildText(), step.drain))
-                return fail(kLinkBusy);
-            return;
-        case Step::Kind::Collect:
-            if (!link.collectReply(step.rule()))
-                return fail(kLinkBusy);
-            return;
-        }
-    }
-}
+// ---------------------------------------------------------------- ends
 
 void ChargerCommand::Private::disconnectLink() {
     for (const QMetaObject::Connection &c : connections)
@@ -590,14 +613,20 @@ void ChargerCommand::Private::disconnectLink() {
     connections.clear();
 }
 
-void ChargerCommand::Private::finish() {
+void ChargerCommand::Private::finish(const QString &status) {
+    if (ended)
+        return;
     running = false;
     ended = true;
     disconnectLink();
+    if (!status.isEmpty())
+        emit q.statusChanged(status);
     emit q.finished();
 }
 
 void ChargerCommand::Private::fail(const QString &message) {
+    if (ended)
+        return;
     running = false;
     ended = true;
     disconnectLink();
@@ -617,6 +646,8 @@ void ChargerCommand::Private::stop() {
 }
 
 void ChargerCommand::Private::endStopped() {
+    if (ended)
+        return;
     running = false;
     ended = true;
     awaitingApproval = false;
@@ -625,58 +656,41 @@ void ChargerCommand::Private::endStopped() {
 }
 
 QString ChargerCommand::Private::stoppedSummary() const {
-    auto memories = [](const QList<int> &list) {
-        QStringList numbers;
-        for (const int n : list)
-            numbers << QString::number(n);
-        return (list.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
-               numbers.join(QStringLiteral(", "));
-    };
-    if (isRead) {
+    if (kind == Kind::Read) {
         return QStringLiteral("STOPPED: the read was stopped after %1 of the %2 memories; only "
                               "select commands were sent, so the charger is unchanged.")
-            .arg(progress.memoriesRead)
+            .arg(memoriesRead)
             .arg(MemoryTable::kMemoryRows);
     }
-    const bool anyWritten = !progress.written.isEmpty() || progress.partlyWritten >= 0 ||
-                            progress.calibrationWritten || progress.calibrationPartly;
-    if (!anyWritten) {
+    if (written.isEmpty() && partlyWritten < 0 && !calibrationWritten && !calibrationPartly) {
         return QStringLiteral(
             "STOPPED: nothing was sent to change the charger; its settings are as they were.");
     }
-    QList<int> confirmed, unconfirmed, notWritten;
-    for (const CheckedMemory &memory : checked.memories) {
-        const int n = memory.index;
-        if (progress.confirmed.contains(n))
-            confirmed << n;
-        else if (progress.written.contains(n))
-            unconfirmed << n;
-        else if (n != progress.partlyWritten)
-            notWritten << n;
-    }
-    QStringList lines{QStringLiteral("STOPPED: the write was stopped.")};
-    if (!confirmed.isEmpty())
-        lines << QStringLiteral("Written and confirmed: %1.").arg(memories(confirmed));
-    QStringList notConfirmed;
+    QList<int> notWritten;
+    for (const CheckedMemory &memory : plannedMemories)
+        if (!written.contains(memory.index) && memory.index != partlyWritten)
+            notWritten << memory.index;
+    // The check comes only after everything is sent, so nothing written is confirmed yet.
+    QStringList lines{QStringLiteral("STOPPED: the write was stopped before the charger was read "
+                                     "back, so nothing written is confirmed.")};
+    QStringList unconfirmed;
+    if (!written.isEmpty())
+        unconfirmed << memoryList(written);
+    if (calibrationWritten)
+        unconfirmed << QStringLiteral("the calibration");
     if (!unconfirmed.isEmpty())
-        notConfirmed << memories(unconfirmed);
-    if (progress.calibrationWritten && !progress.calibrationConfirmed)
-        notConfirmed << QStringLiteral("the calibration");
-    if (!notConfirmed.isEmpty())
         lines << QStringLiteral("Written but not confirmed: %1.")
-                     .arg(notConfirmed.join(QStringLiteral(", ")));
-    if (progress.calibrationConfirmed)
-        lines << QStringLiteral("Written and confirmed: the calibration.");
-    if (progress.partlyWritten >= 0)
+                     .arg(unconfirmed.join(QStringLiteral(", ")));
+    if (partlyWritten >= 0)
         lines << QStringLiteral("Partly written: memory %1, which may now hold old and new "
                                 "values mixed.")
-                     .arg(progress.partlyWritten);
-    if (progress.calibrationPartly)
+                     .arg(partlyWritten);
+    if (calibrationPartly)
         lines << QStringLiteral("Partly written: the calibration (mA/AD only).");
     QStringList untouched;
     if (!notWritten.isEmpty())
-        untouched << memories(notWritten);
-    if (checked.calibration && !progress.calibrationWritten && !progress.calibrationPartly)
+        untouched << memoryList(notWritten);
+    if (plannedCalibration && !calibrationWritten && !calibrationPartly)
         untouched << QStringLiteral("the calibration");
     if (!untouched.isEmpty())
         lines << QStringLiteral("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
@@ -686,6 +700,8 @@ QString ChargerCommand::Private::stoppedSummary() const {
     return lines.join(QLatin1Char('\n'));
 }
 
+// ---------------------------------------------------------------- the command
+
 ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
     : d(std::make_unique<Private>(*this, link, table, calibration)) {}
 
@@ -693,15 +709,40 @@ ChargerCommand::~ChargerCommand() {
     d->disconnectLink();
 }
 
+void ChargerCommand::start() {
+    if (d->running || d->ended)
+        return;
+    d->running = true;
+    d->connections.append(
+        connect(&d->link, &SerialLink::commandSent, this, [this] { d->onSent(); }));
+    d->connections.append(connect(&d->link, &SerialLink::replyCollected, this,
+                                  [this](const QByteArray &block) { d->onCollected(block); }));
+    d->connections.append(connect(&d->link, &SerialLink::failed, this,
+                                  [this](const QString &message) { d->fail(message); }));
+    // Begin from the event loop, so the caller has connected everything and returned first.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (d->stopRequested)
+                return d->endStopped();
+            d->body();
+        },
+        Qt::QueuedConnection);
+}
+
 void ChargerCommand::stop() {
     d->stop();
+}
+
+void ChargerCommand::acceptMissingCalibration() {
+    d->calibrationOptional = true;
 }
 
 void ChargerCommand::proceed() {
     if (!d->awaitingApproval || d->ended)
         return;
     d->awaitingApproval = false;
-    d->advance();
+    d->sendPlanned();
 }
 
 void ChargerCommand::cancel() {
@@ -714,31 +755,11 @@ void ChargerCommand::cancel() {
     emit cancelled();
 }
 
-void ChargerCommand::start() {
-    if (d->running || d->ended || d->next != 0)
-        return;
-    d->running = true;
-    d->connections.append(
-        connect(&d->link, &SerialLink::commandSent, this, [this] { d->advance(); }));
-    d->connections.append(
-        connect(&d->link, &SerialLink::replyCollected, this, [this](const QByteArray &block) {
-            // A stopped command takes nothing from a collection it cut short.
-            const Step &step = d->steps[d->next - 1];
-            if (step.onReply && !d->stopRequested)
-                step.onReply(block);
-            d->advance();
-        }));
-    d->connections.append(connect(&d->link, &SerialLink::failed, this,
-                                  [this](const QString &message) { d->fail(message); }));
-    // Begin from the event loop, so the caller has connected everything and returned first.
-    QMetaObject::invokeMethod(
-        this, [this] { d->advance(); }, Qt::QueuedConnection);
-}
-
 std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link, MemoryTable &table,
                                                         CalibrationFields &calibration) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
-    command->d->addReadAll();
+    Private &d = *command->d;
+    d.body = [&d] { d.readAll(); };
     return command;
 }
 
@@ -748,15 +769,14 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
                                                             WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
+    d.kind = Private::Kind::Write;
     d.options = std::move(options);
-    // A row that is not a memory row sends nothing and says nothing, as before any check.
-    const Private::Label end = Private::newLabel();
-    d.skipTo(end, [&d, index] { return !d.isMemoryRow(index); });
-    d.addCheck([&d, index] { return checkMemoryWrite(index, d.table); });
-    d.addBackup();
-    d.addApproval();
-    d.addWriteMemory(index);
-    d.place(end);
+    d.body = [&d, index] {
+        // A row that is not a memory row sends nothing and says nothing, as before any check.
+        if (index < 0 || index >= MemoryTable::kMemoryRows || index + 1 >= d.table.Rows())
+            return d.finish(QString());
+        d.write([&d, index] { return checkMemoryWrite(index, d.table); });
+    };
     return command;
 }
 
@@ -766,11 +786,9 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
                                                                  WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
+    d.kind = Private::Kind::Write;
     d.options = std::move(options);
-    d.addCheck([&d] { return checkCalibrationWrite(d.calibration); });
-    d.addBackup();
-    d.addApproval();
-    d.addWriteCalibration(0);
+    d.body = [&d] { d.write([&d] { return checkCalibrationWrite(d.calibration); }); };
     return command;
 }
 
@@ -779,14 +797,23 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, Memor
                                                          WriteOptions options) {
     std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
     Private &d = *command->d;
+    d.kind = Private::Kind::Write;
     d.options = std::move(options);
-    d.addCheck([&d] { return checkWriteAll(d.table, d.calibration); });
-    d.addBackup();
-    d.addApproval();
-    for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
-        d.addWriteMemory(n);
-    // The last memory written is selected already; asking it again confirms the calibration.
-    d.addWriteCalibration(MemoryTable::kMemoryRows - 1);
+    d.body = [&d] {
+        d.write([&d] {
+            // A file without calibration values writes its memories and leaves the charger's
+            // calibration as it is.
+            const bool noCalibration =
+                d.calibration.mACalibration().isEmpty() && d.calibration.mVCalibration().isEmpty();
+            if (!noCalibration)
+                return checkWriteAll(d.table, d.calibration);
+            d.calibrationLeftAlone =
+                d.inWindow()
+                    ? QStringLiteral("The calibration was left as it is: its fields are empty.")
+                    : QStringLiteral("The calibration was left as it is: the file has none.");
+            return checkWriteAllMemories(d.table);
+        });
+    };
     return command;
 }
 

@@ -24,15 +24,20 @@ struct KeptBackup {
 };
 using BackupKeeper = std::function<KeptBackup(const MemoryTable &, const CalibrationFields &)>;
 
-// The guarantees of a write. With both off the line carries exactly the write's own texts.
+// The guarantees of a write. With verify and backup off the line carries exactly the write's own
+// texts, every memory the write names.
 struct WriteOptions {
-    // Select each memory written again, and a memory after the calibration, and compare what the
-    // charger reports with what was sent.
+    // Read the charger back after the write and compare it with what it must hold: with the
+    // backup, the whole charger (all ten memories and the calibration); without it, the memories
+    // and the calibration written.
     bool verify = true;
     // Before anything is written, read all ten memories and the calibration and hand them to
-    // `keepBackup`; if that read or the keeping fails, nothing is written.
+    // `keepBackup`; if that read or the keeping fails, nothing is written. The read also tells
+    // which memories differ: only those are sent, and the calibration only when it differs.
     bool backup = true;
     BackupKeeper keepBackup;
+    // Send every memory the write names, also those the charger already holds.
+    bool sendAll = false;
     // Once the backup read is done and before the first value goes out, hand the planned
     // changes over with changesPlanned() and wait for proceed() or cancel(). Without the backup
     // nothing is known of the charger's values, so every value to be sent is listed with an empty
@@ -40,11 +45,11 @@ struct WriteOptions {
     bool confirmChanges = false;
 };
 
-// One command that talks to the charger, run as a sequence of steps driven by the link's
-// signals. start() returns at once; the command ends with exactly one of finished(), failed(),
-// stopped() or cancelled().
-// A write checks and copies every value it sends before the port is touched, so an edit made
-// while it runs waits for the next write.
+// One command that talks to the charger, run as phases driven by the link's signals: every select
+// goes out on a resynchronised line; a write checks, backs up, sends what differs and verifies.
+// start() returns at once; the command ends with exactly one of finished(), failed(), stopped() or
+// cancelled(). A write checks and copies every value it sends before the port is touched, so an
+// edit made while it runs waits for the next write.
 class ChargerCommand : public QObject {
     Q_OBJECT
 public:
@@ -61,16 +66,20 @@ public:
     void proceed();
     void cancel();
 
-    // "&Read ALL data from charger": clears the table once the port is open, then reads ten blocks.
+    // "&Read ALL data from charger": reads ten blocks; the table is cleared at the first byte the
+    // charger sends. A read whose blocks carry no calibration fails (the table holds the rows)
+    // unless acceptMissingCalibration() was called before start().
     static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
                                                    CalibrationFields &);
+    void acceptMissingCalibration();
     // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
     static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
                                                        CalibrationFields &, WriteOptions);
     // "Write &calibration data".
     static std::unique_ptr<ChargerCommand> writeCalibration(SerialLink &, MemoryTable &,
                                                             CalibrationFields &, WriteOptions);
-    // "Write &ALL to charger": memories 0 to 9, then the calibration values.
+    // "Write &ALL to charger": memories 0 to 9, then the calibration values; with both
+    // calibration fields empty the charger's calibration is left as it is.
     static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, MemoryTable &,
                                                     CalibrationFields &, WriteOptions);
 

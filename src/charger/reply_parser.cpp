@@ -3,6 +3,7 @@
 #include "charger/charger_protocol.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
+#include "model/memory_values.h"
 #include "model/number_form.h"
 
 #include <QByteArrayView>
@@ -22,26 +23,27 @@ QString cleanText(QByteArrayView bytes) {
 }
 
 void handleKeyedLine(const QString &key, const QString &value, ParsedReply &reply) {
-    if (key == QLatin1String("ME")) {
+    if (key == QLatin1String(kMemoryKey)) {
         reply.rowText = value;
-    } else if (key == QLatin1String("TY")) {
-        reply.rowText += kCellSeparator;
-        reply.rowText += protocol::typeName(value);
-    } else if (key == QLatin1String("CU") || key == QLatin1String("TE") ||
-               key == QLatin1String("DR") || key == QLatin1String("TL") ||
-               key == QLatin1String("LI")) {
-        reply.rowText += kCellSeparator;
-        reply.rowText += value;
-    } else if (key == QLatin1String("MA")) {
-        reply.mACalibration = value;
-    } else if (key == QLatin1String("MV")) {
-        reply.mVCalibration = value;
+        return;
     }
+    for (const MemoryValue &memoryValue : kMemoryValues) {
+        if (key != QLatin1String(memoryValue.key))
+            continue;
+        reply.rowText += kCellSeparator;
+        reply.rowText += memoryValue.column == kTypeColumn ? protocol::typeName(value) : value;
+        return;
+    }
+    if (key == QLatin1String(kCalibrationValues[0].key))
+        reply.mACalibration = value;
+    else if (key == QLatin1String(kCalibrationValues[1].key))
+        reply.mVCalibration = value;
     // "M", the empty key and unknown keys carry nothing for us.
 }
 
-// Calls `take(key, value)` with the raw key and value of every complete keyed line, in order:
-// the bytes before and after the first colon of a line ended by an exact CR LF.
+// Calls `take(key, value, start)` with the raw key and value of every complete keyed line, in
+// order, and where the line starts: the bytes before and after the first colon of a line ended by
+// an exact CR LF.
 template <typename Take> void forEachKeyedLine(QByteArrayView block, Take take) {
     qsizetype lineStart = 0;
     for (;;) {
@@ -49,10 +51,11 @@ template <typename Take> void forEachKeyedLine(QByteArrayView block, Take take) 
         if (cr < 0)
             return;
         const QByteArrayView line = block.sliced(lineStart, cr - lineStart);
+        const qsizetype start = lineStart;
         lineStart = cr + kLineEnd.size();
         const qsizetype colon = line.indexOf(':');
         if (colon >= 0)
-            take(line.first(colon), line.sliced(colon + 1));
+            take(line.first(colon), line.sliced(colon + 1), start);
     }
 }
 
@@ -64,7 +67,7 @@ struct KeyedLine {
 };
 QList<KeyedLine> keyedLines(QByteArrayView block) {
     QList<KeyedLine> lines;
-    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value) {
+    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value, qsizetype) {
         lines.append({cleanText(key).toUpper(), numberForm(cleanText(value))});
     });
     return lines;
@@ -78,12 +81,12 @@ constexpr int kMaxKeyedLines = 10;
 
 } // namespace
 
-BlockProgress assessReplyBlock(QByteArrayView block) {
+BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
     // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
     // number form. One bit per key of kEveryKey.
     unsigned seen = 0;
     int keyedLineCount = 0;
-    forEachKeyedLine(block, [&](QByteArrayView rawKey, QByteArrayView) {
+    forEachKeyedLine(block, [&](QByteArrayView rawKey, QByteArrayView, qsizetype) {
         ++keyedLineCount;
         char key[2];
         int length = 0;
@@ -104,48 +107,116 @@ BlockProgress assessReplyBlock(QByteArrayView block) {
     });
     const unsigned everyKey = (1u << kEveryKey.size()) - 1;
     const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
-    if (block.endsWith(kLineEnd) && (keyedLineCount >= kMaxKeyedLines || seen == everyKey))
+    if (block.endsWith(kLineEnd) &&
+        (keyedLineCount >= kMaxKeyedLines || (wholeAt > 0 && keyedLineCount >= wholeAt)))
+        return BlockProgress::Whole;
+    if (block.endsWith(kLineEnd) && seen == everyKey)
         return BlockProgress::Complete;
     return (seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
 }
 
-BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
+namespace {
+
+// Where a key stands among the memory values (0 for TY to 5 for LI), or -1.
+int memoryValueIndex(const QString &key) {
+    for (std::size_t i = 0; i < kMemoryValues.size(); ++i)
+        if (key == QLatin1String(kMemoryValues[i].key))
+            return int(i);
+    return -1;
+}
+
+std::optional<QString> *calibrationSlot(const QString &key, BlockCheck &check) {
+    if (key == QLatin1String(kCalibrationValues[0].key))
+        return &check.mACalibration;
+    if (key == QLatin1String(kCalibrationValues[1].key))
+        return &check.mVCalibration;
+    return nullptr;
+}
+
+BlockCheck malformed(const QString &problem) {
     BlockCheck check;
-    if (block.isEmpty()) {
-        check.verdict = BlockCheck::Verdict::NoReply;
-        return check;
-    }
-    QList<KeyedLine> lines = keyedLines(block);
-    // Placement starts afresh at the last ME line, so only what follows it makes the row.
-    qsizetype lastMe = -1;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (lines[i].key == QLatin1String("ME"))
-            lastMe = i;
-    if (lastMe >= 0 && lines[lastMe].value != QString::number(memoryIndex)) {
-        check.verdict = BlockCheck::Verdict::OtherMemory;
-        check.reportedMemory = lines[lastMe].value;
-        return check;
-    }
-    // Without an ME line the whole block is looked at, so the message names what else is missing.
-    const QList<KeyedLine> row = lastMe >= 0 ? lines.mid(lastMe) : lines;
-    if (lastMe < 0)
-        check.missingKeys << QStringLiteral("ME");
-    for (const QString &key : kRowKeys.mid(1)) {
-        const bool found = std::any_of(row.cbegin(), row.cend(),
-                                       [&](const KeyedLine &line) { return line.key == key; });
-        if (!found)
-            check.missingKeys << key;
-    }
-    if (!check.missingKeys.isEmpty())
-        check.verdict = BlockCheck::Verdict::Incomplete;
+    check.verdict = BlockCheck::Verdict::Malformed;
+    check.problem = problem;
     return check;
 }
 
-QMap<QString, QString> replyValues(QByteArrayView block) {
-    QMap<QString, QString> values;
-    for (const KeyedLine &line : keyedLines(block))
-        values.insert(line.key, line.value);
-    return values;
+// "incomplete: no DR, TL line"; from -1 on, the ME line is missing too.
+QString incomplete(int firstMissing) {
+    QStringList missing;
+    if (firstMissing < 0) {
+        missing << QLatin1String(kMemoryKey);
+        firstMissing = 0;
+    }
+    for (int i = firstMissing; i < kWrittenValueCount; ++i)
+        missing << QLatin1String(kMemoryValues[i].key);
+    return QStringLiteral("incomplete: no %1 line").arg(missing.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
+    if (block.isEmpty()) {
+        BlockCheck check;
+        check.verdict = BlockCheck::Verdict::NoReply;
+        return check;
+    }
+    struct Line {
+        QString key;
+        QString value; // without blanks, not yet in number form
+        qsizetype start;
+    };
+    QList<Line> lines;
+    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value, qsizetype start) {
+        lines.append({cleanText(key).toUpper(), cleanText(value), start});
+    });
+    if (lines.size() > kMaxKeyedLines)
+        return malformed(QStringLiteral("more than %1 keyed lines").arg(kMaxKeyedLines));
+    const QString memoryKey = QLatin1String(kMemoryKey);
+    qsizetype me = 0;
+    for (; me < lines.size() && lines[me].key != memoryKey; ++me) {
+        if (memoryValueIndex(lines[me].key) >= 0)
+            return malformed(QStringLiteral("%1 came before ME").arg(lines[me].key));
+    }
+    if (me == lines.size())
+        return malformed(incomplete(-1));
+    if (!beginsWithNumber(lines[me].value))
+        return malformed(QStringLiteral("ME has no number"));
+    BlockCheck check;
+    check.cells[0] = numberForm(lines[me].value);
+    if (check.cells[0] != QString::number(memoryIndex)) {
+        check.verdict = BlockCheck::Verdict::OtherMemory;
+        check.reportedMemory = check.cells[0];
+        return check;
+    }
+    check.rowStart = lines[me].start;
+    int expected = 0; // the memory value that must come next
+    for (qsizetype i = me + 1; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        if (line.key == memoryKey)
+            return malformed(QStringLiteral("ME came twice"));
+        const int index = memoryValueIndex(line.key);
+        std::optional<QString> *calibration = calibrationSlot(line.key, check);
+        if (index < 0 && !calibration)
+            continue; // an ignored key
+        if (!beginsWithNumber(line.value))
+            return malformed(QStringLiteral("%1 has no number").arg(line.key));
+        if (calibration) {
+            *calibration = numberForm(line.value);
+            continue;
+        }
+        if (index < expected)
+            return malformed(QStringLiteral("%1 came twice").arg(line.key));
+        if (index > expected) {
+            return malformed(QStringLiteral("%1 came before %2")
+                                 .arg(line.key, QLatin1String(kMemoryValues[expected].key)));
+        }
+        check.cells[kMemoryValues[index].column] = numberForm(line.value);
+        ++expected;
+    }
+    if (expected < kWrittenValueCount)
+        return malformed(incomplete(expected));
+    check.keyedLines = int(lines.size());
+    return check;
 }
 
 QString BlockCheck::reason() const {
@@ -156,8 +227,8 @@ QString BlockCheck::reason() const {
         return QStringLiteral("no reply");
     case Verdict::OtherMemory:
         return QStringLiteral("belongs to memory %1").arg(reportedMemory);
-    case Verdict::Incomplete:
-        return QStringLiteral("incomplete: no %1 line").arg(missingKeys.join(QStringLiteral(", ")));
+    case Verdict::Malformed:
+        return problem;
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 namespace velmora {
@@ -45,29 +46,43 @@ enum class BlockProgress {
     // The row keys are there, but the charger may still be sending.
     HasRowKeys,
     // The block ends with CR LF and holds every key the charger sends (ME, TY, CU, TE, DR, TL,
-    // LI, MA and MV) or ten keyed lines: nothing more is to be expected.
+    // LI, MA and MV): nothing more is to be expected, though lines without a colon may follow.
     Complete,
+    // The block ends with CR LF and holds ten keyed lines, or as many as `wholeAt`, the count of
+    // the charger's blocks learned from its first one: it cannot grow any more.
+    Whole,
 };
-BlockProgress assessReplyBlock(QByteArrayView block);
+BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt = 0);
 
-// Whether a collected block is the reply of the memory asked for. It belongs to memory n when
-// its (last) ME value, in number form, is n; it is complete when that ME line is followed by the
-// row keys TY, CU, TE, DR and TL (LI is never written, so a block without it still counts).
+// Whether a collected block is the reply of the memory asked for, in the form the charger sends
+// it. Keyed lines before the block's ME line belong to no row: a calibration value or an ignored
+// key there is passed over, a memory value there makes the block bad. From the ME line on:
+// exactly one each of TY, CU, TE, DR and TL in this order, then at most one LI; MA, MV and
+// ignored keys anywhere. ME, every memory value and every calibration value must begin with a
+// number (a value with none is a bad block, never "0"), and the block holds at most ten keyed
+// lines. Only the lines from the ME line on count, for the row and for the calibration.
 struct BlockCheck {
-    enum class Verdict { Good, NoReply, OtherMemory, Incomplete };
+    enum class Verdict { Good, NoReply, OtherMemory, Malformed };
     Verdict verdict = Verdict::Good;
-    QString reportedMemory;  // OtherMemory: the ME value the block carries
-    QStringList missingKeys; // Incomplete: the row keys that did not come, ME included
+    QString reportedMemory; // OtherMemory: the ME value the block carries
+    // Malformed: what is wrong, for the user ("TE came before CU", "CU has no number",
+    // "incomplete: no TY, CU line").
+    QString problem;
+    // Good: where the block's ME line starts; the row and the calibration are read from there.
+    qsizetype rowStart = 0;
+    // Good: columns 0 (the memory) to 6 (LiIon) in number form, the type as its code; the LiIon
+    // cell is empty when the block had no LI line.
+    std::array<QString, 7> cells;
+    std::optional<QString> mACalibration; // Good: the block's MA value from its ME line on
+    std::optional<QString> mVCalibration;
+    int keyedLines = 0; // Good: how many keyed lines the whole block holds
     bool isGood() const { return verdict == Verdict::Good; }
+    bool carriesCalibration() const { return mACalibration && mVCalibration; }
     // Why the block does not count, for the user: "no reply", "belongs to memory 4",
-    // "incomplete: no TY, CU line". Empty for a good block.
+    // "TE came before CU". Empty for a good block.
     QString reason() const;
 };
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
-
-// The value of every key in the block's keyed lines, in number form, by upper-cased key; the
-// last line of a key wins.
-QMap<QString, QString> replyValues(QByteArrayView block);
 
 // Parses the block as parseReplyBlock does, appends exactly one row to `table` (with all cells
 // empty if the block gave none) and sets the calibration fields the block carried; fields it did

@@ -1,5 +1,6 @@
 #include "charger/serial_link.h"
 
+#include "charger/reply_parser.h"
 #include "charger/serial_port_line.h"
 
 #include <QTimer>
@@ -237,6 +238,8 @@ bool SerialLink::collectReply(CollectRule rule) {
     if (rule.firstByteTimeout.count() <= 0)
         rule.firstByteTimeout = m_timing.firstByteTimeout;
     m_rule = std::move(rule);
+    m_collecting.start();
+    m_firstByteDelay.reset();
     m_limit->start(collectionLimit(m_rule.firstByteTimeout));
     // What waits already is the start of this block: late characters of an earlier reply
     // belong to whoever reads next.
@@ -247,20 +250,28 @@ bool SerialLink::collectReply(CollectRule rule) {
     return true;
 }
 
+QByteArray SerialLink::takeWaiting() {
+    if (isBusy() || m_state == State::Opening || !m_port->isOpen())
+        return {};
+    return m_port->read(4 * m_timing.maxReplyBytes);
+}
+
 void SerialLink::endCollection() {
     if (m_state == State::Collecting)
         finish(Outcome::Collected, m_block);
 }
 
 std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
-    const CollectRule::Quiet quiet =
-        m_rule.quietAfter ? m_rule.quietAfter(block) : CollectRule::Quiet::Gap;
-    switch (quiet) {
-    case CollectRule::Quiet::Short:
+    if (m_rule.kind == CollectRule::Kind::Quiet)
+        return effectiveQuietGap();
+    switch (assessReplyBlock(block, m_rule.wholeAt)) {
+    case BlockProgress::Whole:
+        return std::chrono::milliseconds{0};
+    case BlockProgress::Complete:
         return effectiveShortQuiet();
-    case CollectRule::Quiet::Gap:
+    case BlockProgress::HasRowKeys:
         break;
-    case CollectRule::Quiet::Patient:
+    case BlockProgress::LacksRowKeys:
         return std::max(effectiveQuietGap(), m_rule.firstByteTimeout);
     }
     return effectiveQuietGap();
@@ -301,9 +312,16 @@ void SerialLink::onTimeout() {
             m_port->discardReceived();
         sendNextByte();
         break;
-    case State::Collecting:
+    case State::Collecting: {
+        // The quiet is measured from the last byte; the timer is not restarted for every byte.
+        const std::chrono::milliseconds quiet{m_sinceByte.isValid() ? m_sinceByte.elapsed() : 0};
+        if (!m_block.isEmpty() && quiet < m_quietNeeded) {
+            m_timer->start(m_quietNeeded - quiet);
+            break;
+        }
         finish(Outcome::Collected, m_block);
         break;
+    }
     default:
         break;
     }
@@ -316,6 +334,8 @@ void SerialLink::onReadyRead() {
     const QByteArray more = m_port->read(m_timing.maxReplyBytes + 1 - m_block.size());
     if (more.isEmpty())
         return;
+    if (m_block.isEmpty())
+        m_firstByteDelay = std::chrono::milliseconds{m_collecting.elapsed()};
     m_block += more;
     if (m_block.size() > m_timing.maxReplyBytes) {
         closePort();
@@ -329,7 +349,14 @@ void SerialLink::onReadyRead() {
                    .arg(m_settings.baudRate));
         return;
     }
-    m_timer->start(quietFor(m_block));
+    m_sinceByte.start();
+    m_quietNeeded = quietFor(m_block);
+    if (m_quietNeeded.count() == 0)
+        return finish(Outcome::Collected, m_block);
+    // A shorter quiet than the one the timer waits for starts it again; a longer one is checked
+    // when it fires.
+    if (!m_timer->isActive() || m_timer->remainingTimeAsDuration() > m_quietNeeded)
+        m_timer->start(m_quietNeeded);
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {

@@ -5,11 +5,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
-#include <functional>
+#include <optional>
 
 class QTimer;
 
@@ -42,16 +43,19 @@ struct LinkTiming {
     static constexpr int kMinShortQuietCharacters = 4;
 };
 
-// How one collection decides that a reply block is over.
+// How one collection decides that what it collects is over.
 struct CollectRule {
-    // How long the line must be quiet before the block so far counts as the whole block.
-    enum class Quiet {
-        Short,  // nothing more is expected: the short quiet
-        Gap,    // the block may go on: the quiet gap
-        Patient // the block lacks lines it must have: the first-byte time
+    enum class Kind {
+        // Over once the line has been quiet for the quiet gap.
+        Quiet,
+        // A memory's reply block, judged by its lines so far: over at once when it cannot grow
+        // any more, after the short quiet when it holds every key, after the quiet gap while it
+        // may go on, and after the first-byte time while it lacks a memory's lines.
+        ReplyBlock,
     };
-    // Judges the block so far; without one every block waits the quiet gap.
-    std::function<Quiet(QByteArrayView block)> quietAfter;
+    Kind kind = Kind::Quiet;
+    // ReplyBlock: how many keyed lines the charger's blocks hold, once learned; 0 unknown.
+    int wholeAt = 0;
     // How long to wait for the first byte; zero means the timing's firstByteTimeout.
     std::chrono::milliseconds firstByteTimeout{0};
 };
@@ -110,6 +114,11 @@ public:
     // fails it and closes the port. Returns false, and emits nothing, when another operation has
     // not ended yet.
     [[nodiscard]] bool collectReply(CollectRule rule = {});
+    // Takes what waits in the receive buffer now, without waiting; nothing while an operation
+    // runs or the port is closed.
+    QByteArray takeWaiting();
+    // How long the last collection waited for its first byte; nothing if none came.
+    std::optional<std::chrono::milliseconds> lastFirstByteDelay() const { return m_firstByteDelay; }
     // Ends a running collection now with what it has collected (replyCollected()); does nothing
     // otherwise.
     void endCollection();
@@ -162,6 +171,10 @@ private:
 
     QByteArray m_block;
     CollectRule m_rule;
+    QElapsedTimer m_collecting; // since the collection began
+    QElapsedTimer m_sinceByte;  // since the last byte of the block came
+    std::chrono::milliseconds m_quietNeeded{0};
+    std::optional<std::chrono::milliseconds> m_firstByteDelay;
 };
 
 } // namespace velmora

@@ -1,6 +1,8 @@
 #include "charger/write_check.h"
 
 #include "charger/charger_protocol.h"
+#include "model/memory_values.h"
+#include "model/number_form.h"
 
 #include <QStringList>
 
@@ -11,20 +13,8 @@ namespace velmora {
 
 namespace {
 
-// The table columns a memory's write sends, with their command letters; Type is column 1.
-constexpr int kTypeColumn = 1;
-struct NumberColumn {
-    int column;
-    char letter;
-};
-constexpr NumberColumn kNumberColumns[] = {{2, 'C'}, {3, 'T'}, {4, 'D'}, {5, 'I'}};
-
 // Texts longer than this are cut in messages, so one pasted paragraph cannot bury the others.
 constexpr qsizetype kShownTextLength = 40;
-
-bool isAsciiDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 QString shown(const QString &text) {
     if (text.size() <= kShownTextLength)
@@ -63,24 +53,16 @@ std::optional<QString> numberTextProblem(const QString &text) {
         return QStringLiteral("has a blank in it");
     if (text.contains(QLatin1Char(',')))
         return QStringLiteral("has a comma; the decimal point is a period");
-    const qsizetype start =
-        (text.front() == QLatin1Char('+') || text.front() == QLatin1Char('-')) ? 1 : 0;
-    qsizetype periods = 0;
-    qsizetype periodAt = -1;
-    for (qsizetype i = start; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('.')) {
-            ++periods;
-            periodAt = i;
-        } else if (!isAsciiDigit(text[i])) {
-            return QStringLiteral("is not a plain decimal number");
-        }
-    }
-    if (periods > 1)
+    if (text.count(QLatin1Char('.')) > 1)
         return QStringLiteral("has more than one period");
-    if (text.size() == start)
+    // A plain decimal number is a mantissa of the number grammar with nothing after it.
+    const NumberShape shape = readNumberShape(text);
+    if (shape.mantissaEnd != text.size())
         return QStringLiteral("is not a plain decimal number");
-    if (periods == 1 && (periodAt == start || periodAt == text.size() - 1))
+    if (shape.hasPeriod && (shape.digitsBeforePeriod == 0 || shape.digitsAfterPeriod == 0))
         return QStringLiteral("needs a digit on each side of the period");
+    if (!shape.isNumber())
+        return QStringLiteral("is not a plain decimal number");
     return std::nullopt;
 }
 
@@ -99,14 +81,21 @@ QString WriteProblem::describe() const {
     return reason;
 }
 
+std::array<QString, 5> CheckedMemory::values() const {
+    return {typeCode, current, temperature, drop, time};
+}
+
 QList<QByteArray> CheckedMemory::commandTexts() const {
-    return {protocol::selectCommand(index),       protocol::valueCommand('Y', typeCode),
-            protocol::valueCommand('C', current), protocol::valueCommand('T', temperature),
-            protocol::valueCommand('D', drop),    protocol::valueCommand('I', time)};
+    QList<QByteArray> texts{protocol::selectCommand(index)};
+    const std::array<QString, 5> sent = values();
+    for (int i = 0; i < kWrittenValueCount; ++i)
+        texts << protocol::valueCommand(kMemoryValues[i].letter, sent[std::size_t(i)]);
+    return texts;
 }
 
 QList<QByteArray> CheckedCalibration::commandTexts() const {
-    return {protocol::valueCommand('A', mA), protocol::valueCommand('V', mV)};
+    return {protocol::valueCommand(kCalibrationValues[0].letter, mA),
+            protocol::valueCommand(kCalibrationValues[1].letter, mV)};
 }
 
 QString WriteCheck::message() const {
@@ -118,15 +107,6 @@ QString WriteCheck::message() const {
     for (const WriteProblem &problem : problems)
         lines.append(problem.describe());
     return lines.join(QLatin1Char('\n'));
-}
-
-QList<QByteArray> WriteCheck::commandTexts() const {
-    QList<QByteArray> texts;
-    for (const CheckedMemory &memory : memories)
-        texts += memory.commandTexts();
-    if (calibration)
-        texts += calibration->commandTexts();
-    return texts;
 }
 
 namespace {
@@ -146,9 +126,10 @@ std::optional<CheckedMemory> checkRow(int index, const MemoryTable &table,
         refuse(kTypeColumn, type, *reason);
     else
         memory.typeCode = *protocol::checkedTypeCode(type);
+    // The number columns after Type, in the order of the values they hold.
     QString *values[] = {&memory.current, &memory.temperature, &memory.drop, &memory.time};
-    for (std::size_t i = 0; i < std::size(kNumberColumns); ++i) {
-        const int column = kNumberColumns[i].column;
+    for (std::size_t i = 0; i < std::size(values); ++i) {
+        const int column = kMemoryValues[i + 1].column;
         const QString text = table.TextMatrix(row, column);
         if (const auto reason = numberTextProblem(text))
             refuse(column, text, *reason);
@@ -203,7 +184,10 @@ WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
     return check;
 }
 
-WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {
+namespace {
+
+// Write ALL's check, with the calibration or without it.
+WriteCheck checkTenMemories(const MemoryTable &table, const CalibrationFields *calibration) {
     WriteCheck check;
     if (table.Rows() <= 1)
         check.problems.append(tableProblem(QStringLiteral(
@@ -217,12 +201,24 @@ WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &cali
     for (int index = 0; index < rows; ++index)
         if (const auto memory = checkRow(index, table, check.problems))
             memories.append(*memory);
-    const auto checkedCalibration = checkCalibration(calibration, check.problems);
+    std::optional<CheckedCalibration> checkedCalibration;
+    if (calibration)
+        checkedCalibration = checkCalibration(*calibration, check.problems);
     if (check.passed()) {
         check.memories = memories;
         check.calibration = checkedCalibration;
     }
     return check;
+}
+
+} // namespace
+
+WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {
+    return checkTenMemories(table, &calibration);
+}
+
+WriteCheck checkWriteAllMemories(const MemoryTable &table) {
+    return checkTenMemories(table, nullptr);
 }
 
 } // namespace velmora

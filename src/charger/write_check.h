@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace velmora {
@@ -56,6 +57,8 @@ struct CheckedMemory {
     QString drop;
     QString time;
 
+    // Type code, current, temperature, drop and time: the values of columns 1 to 5.
+    std::array<QString, 5> values() const;
     // "S" n, "Y" code, "C", "T", "D", "I", each with its CR, in the order they go on the wire.
     QList<QByteArray> commandTexts() const;
 };
@@ -80,8 +83,6 @@ struct WriteCheck {
     bool passed() const { return problems.isEmpty(); }
     // The message for the user that lists every problem, one to a line; empty when passed.
     QString message() const;
-    // Every text of the write in wire order: the memories, then the calibration.
-    QList<QByteArray> commandTexts() const;
 };
 
 // "Write selected mem to charger" for memory `index`; a memory without a row in the table is a
@@ -91,6 +92,9 @@ WriteCheck checkMemoryWrite(int index, const MemoryTable &table);
 WriteCheck checkCalibrationWrite(const CalibrationFields &calibration);
 // "Write ALL to charger": all ten memory rows and both calibration values.
 WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration);
+// "Write ALL to charger" from a table whose calibration fields are both empty: the ten memory
+// rows alone, and no calibration to write.
+WriteCheck checkWriteAllMemories(const MemoryTable &table);
 
 // Why `text` cannot be sent as a type cell or as a number; nothing when it can.
 std::optional<QString> typeTextProblem(const QString &text);

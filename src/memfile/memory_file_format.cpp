@@ -18,9 +18,6 @@ bool isBlank(QChar c) {
 bool isLineEnd(QChar c) {
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
-bool isDigit(QChar c) {
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
 
 // Trims spaces and tabs only: QString::trimmed() would also eat a Latin-1 no-break space.
 QString trimBlanks(const QString &text) {
@@ -31,38 +28,6 @@ QString trimBlanks(const QString &text) {
     while (end > begin && isBlank(text[end - 1]))
         --end;
     return text.mid(begin, end - begin);
-}
-
-// Whether the whole text is one number as the number form reads it: an optional sign, digits
-// with at most one period among them, and an optional exponent. "12 kg" or "1e" are texts.
-bool isOneNumber(const QString &text) {
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    if (i < size && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-        ++i;
-    int digits = 0;
-    bool point = false;
-    for (; i < size; ++i) {
-        if (isDigit(text[i]))
-            ++digits;
-        else if (text[i] == QLatin1Char('.') && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits == 0)
-        return false;
-    if (i < size && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
-        ++i;
-        if (i < size && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-')))
-            ++i;
-        int exponentDigits = 0;
-        for (; i < size && isDigit(text[i]); ++i)
-            ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == size;
 }
 
 // Takes the fields of a memory file one after another, not caring where the lines break, and

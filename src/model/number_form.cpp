@@ -31,59 +31,48 @@ struct Scanned {
 };
 
 bool scanNumber(const QString &value, Scanned &out) {
-    const qsizetype size = value.size();
-    qsizetype pos = 0;
-    if (pos < size && isSign(value[pos])) {
-        out.negative = value[pos] == QLatin1Char('-');
-        if (out.negative)
-            out.text += '-';
-        ++pos;
+    const NumberShape shape = readNumberShape(value);
+    if (!shape.isNumber())
+        return false;
+    if (shape.signLength > 0 && value[0] == QLatin1Char('-')) {
+        out.negative = true;
+        out.text += '-';
     }
 
     long long integerDigits = 0; // digits before the period, after leading zeros
     long long fractionZeros = 0; // zeros after the period before the first non-zero digit
     bool seenPeriod = false;
-    bool anyDigit = false;
-    for (; pos < size; ++pos) {
+    for (qsizetype pos = shape.signLength; pos < shape.mantissaEnd; ++pos) {
         const QChar c = value[pos];
-        if (c == QLatin1Char('.') && !seenPeriod) {
+        if (c == QLatin1Char('.')) {
             seenPeriod = true;
-        } else if (isDigit(c)) {
-            anyDigit = true;
+        } else {
             if (c != QLatin1Char('0'))
                 out.zero = false;
             if (!seenPeriod && (!out.zero || integerDigits > 0))
                 ++integerDigits;
             else if (seenPeriod && out.zero)
                 ++fractionZeros;
-        } else {
-            break;
         }
         out.text += char(c.unicode());
     }
-    if (!anyDigit)
-        return false;
 
     long long exponent = 0;
-    if (pos < size && (value[pos] == QLatin1Char('E') || value[pos] == QLatin1Char('e'))) {
-        qsizetype digitsAt = pos + 1;
-        bool negativeExponent = false;
-        if (digitsAt < size && isSign(value[digitsAt])) {
-            negativeExponent = value[digitsAt] == QLatin1Char('-');
-            ++digitsAt;
+    if (shape.exponentEnd > shape.mantissaEnd) {
+        qsizetype pos = shape.mantissaEnd + 1; // after the E
+        const bool negativeExponent = value[pos] == QLatin1Char('-');
+        if (isSign(value[pos]))
+            ++pos;
+        out.text += 'e';
+        if (negativeExponent)
+            out.text += '-';
+        for (; pos < shape.exponentEnd; ++pos) {
+            out.text += char(value[pos].unicode());
+            if (exponent < kExponentCap)
+                exponent = exponent * 10 + (value[pos].unicode() - '0');
         }
-        if (digitsAt < size && isDigit(value[digitsAt])) {
-            out.text += 'e';
-            if (negativeExponent)
-                out.text += '-';
-            for (pos = digitsAt; pos < size && isDigit(value[pos]); ++pos) {
-                out.text += char(value[pos].unicode());
-                if (exponent < kExponentCap)
-                    exponent = exponent * 10 + (value[pos].unicode() - '0');
-            }
-            if (negativeExponent)
-                exponent = -exponent;
-        }
+        if (negativeExponent)
+            exponent = -exponent;
     }
     if (!out.zero)
         out.leadingExponent =
@@ -129,6 +118,47 @@ QString numberForm(const QString &value) {
             number = -number;
     }
     return writeNumber(number);
+}
+
+NumberShape readNumberShape(const QString &text) {
+    NumberShape shape;
+    const qsizetype size = text.size();
+    qsizetype pos = 0;
+    if (pos < size && isSign(text[pos]))
+        shape.signLength = ++pos;
+    for (; pos < size; ++pos) {
+        const QChar c = text[pos];
+        if (c == QLatin1Char('.') && !shape.hasPeriod)
+            shape.hasPeriod = true;
+        else if (isDigit(c))
+            ++(shape.hasPeriod ? shape.digitsAfterPeriod : shape.digitsBeforePeriod);
+        else
+            break;
+    }
+    shape.mantissaEnd = pos;
+    shape.exponentEnd = pos;
+    // An exponent counts only with a digit: "1e" is the number 1 followed by a letter.
+    if (shape.isNumber() && pos < size &&
+        (text[pos] == QLatin1Char('E') || text[pos] == QLatin1Char('e'))) {
+        qsizetype digits = pos + 1;
+        if (digits < size && isSign(text[digits]))
+            ++digits;
+        if (digits < size && isDigit(text[digits])) {
+            while (digits < size && isDigit(text[digits]))
+                ++digits;
+            shape.exponentEnd = digits;
+        }
+    }
+    return shape;
+}
+
+bool beginsWithNumber(const QString &value) {
+    return readNumberShape(value).isNumber();
+}
+
+bool isOneNumber(const QString &text) {
+    const NumberShape shape = readNumberShape(text);
+    return shape.isNumber() && shape.exponentEnd == text.size();
 }
 
 } // namespace velmora

@@ -25,4 +25,27 @@ namespace velmora {
 //   ("1.79769313486232E+308"); one too small to tell from zero is "0".
 QString numberForm(const QString &value);
 
+// The one number grammar: how the number a text begins with is made up, as numberForm() reads
+// it. An optional sign, then digits with at most one period among them (the mantissa), then
+// optionally an exponent: 'E' or 'e', an optional sign and at least one digit. The checks below
+// and the write's plain-decimal check are all read off this shape.
+struct NumberShape {
+    qsizetype signLength = 0; // 1 when the text starts with '+' or '-'
+    bool hasPeriod = false;
+    qsizetype digitsBeforePeriod = 0; // all the mantissa's digits when it has no period
+    qsizetype digitsAfterPeriod = 0;
+    qsizetype mantissaEnd = 0; // where the sign, digits and period end
+    qsizetype exponentEnd = 0; // where the exponent ends; mantissaEnd without one
+
+    // A mantissa without a digit ("+", ".") is no number.
+    bool isNumber() const { return digitsBeforePeriod + digitsAfterPeriod > 0; }
+};
+NumberShape readNumberShape(const QString &text);
+
+// Whether `value` begins with a number as numberForm() reads it: a text for which numberForm()
+// gives "0" only because it holds no number at all answers false.
+bool beginsWithNumber(const QString &value);
+// Whether the whole text is one number, exponent included: "12 kg" or "1e" are texts.
+bool isOneNumber(const QString &text);
+
 } // namespace velmora

@@ -1,5 +1,9 @@
 #include "sim/charger_behaviour.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -53,10 +57,18 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
         return std::nullopt;
     const std::string command(text.substr(start));
     const char letter = command[0];
-    const std::string argument = command.substr(1);
+    std::string argument = command.substr(1);
+    const int number = ++m_commandsHeard;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_deafUntil || number == options.loseCommand)
+        return std::nullopt;
+    if (number == options.deafAfter)
+        m_deafUntil = now + options.deafFor;
     if (m_commands.size() == kKeptCommands)
         m_commands.erase(m_commands.begin());
     m_commands.push_back(command);
+    if (options.roundValues)
+        argument = rounded(letter, argument);
     if (options.ignoredLetters.find(letter) != std::string::npos && letter != 'S')
         return ChargerReply{std::string(kOk), false};
 
@@ -85,10 +97,11 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
         }
         return ChargerReply{std::string(kOk), false};
     case 'A':
-        m_mACalibration = argument;
-        return ChargerReply{std::string(kOk), false};
     case 'V':
-        m_mVCalibration = argument;
+        (letter == 'A' ? m_mACalibration : m_mVCalibration) = argument;
+        if (options.echoCalibration)
+            return ChargerReply{
+                std::string(letter == 'A' ? "MA:" : "MV:") + command.substr(1) + "\r\n", false};
         return ChargerReply{std::string(kOk), false};
     default:
         return std::nullopt;
@@ -112,35 +125,66 @@ void ChargerBehaviour::setCalibration(std::string mA, std::string mV) {
 
 std::string ChargerBehaviour::replyBlock(int index, const SimulatorOptions &options) {
     const MemorySettings &settings = memory(index);
-    const std::pair<const char *, std::string> lines[] = {
+    std::vector<std::pair<std::string, std::string>> lines = {
         {"ME", std::to_string(index)}, {"TY", settings.type},   {"CU", settings.current},
         {"TE", settings.temperature},  {"DR", settings.drop},   {"TL", settings.time},
         {"LI", settings.liIon},        {"MA", m_mACalibration}, {"MV", m_mVCalibration},
     };
+    if (!options.keyOrder.empty()) {
+        std::vector<std::pair<std::string, std::string>> ordered;
+        std::istringstream keys(options.keyOrder);
+        for (std::string key; keys >> key;)
+            for (const auto &line : lines)
+                if (line.first == key)
+                    ordered.push_back(line);
+        lines = std::move(ordered);
+    }
     std::string block;
+    if (options.partialCopyOnce && m_blocksSent == 0)
+        block += "CU:1";
+    ++m_blocksSent;
     if (options.garbage) {
         block += garbageLine();
         block += "\r\n"; // an empty line
         block += garbageLine();
     }
-    for (std::size_t i = 0; i < std::size(lines); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto &[key, value] = lines[i];
         if (options.garbage && i == 3)
             block += garbageLine();
-        if (lines[i].first == options.omitKey)
+        if (key == options.omitKey)
             continue;
-        if (options.noCalibrationLines &&
-            (lines[i].first == std::string_view("MA") || lines[i].first == std::string_view("MV")))
+        if (options.noCalibrationLines && (key == "MA" || key == "MV"))
             continue;
-        block += lines[i].first;
-        block += ':';
-        block += lines[i].second;
-        block += "\r\n";
+        const std::string shown = key == options.emptyValueKey     ? std::string()
+                                  : key == options.garbledValueKey ? "\xb5" + value
+                                                                   : value;
+        const std::string line = key + ':' + shown + "\r\n";
+        block += line;
+        if (key == options.repeatKey)
+            block += line;
     }
     if (options.garbage) {
         block += garbageLine();
         block += "\r\n";
     }
     return block;
+}
+
+std::string ChargerBehaviour::rounded(char letter, const std::string &argument) {
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(argument.data(), argument.data() + argument.size(), value);
+    if (error != std::errc{} || end != argument.data() + argument.size())
+        return argument;
+    char text[32];
+    if (letter == 'C')
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value / 10) * 10);
+    else if (letter == 'A' || letter == 'V')
+        std::snprintf(text, sizeof text, "%.1f", std::trunc(value * 10) / 10);
+    else
+        return argument;
+    return text;
 }
 
 std::string ChargerBehaviour::garbageLine() {

@@ -52,6 +52,33 @@ struct SimulatorOptions {
     std::string ignoredLetters{};
     // Content: blocks without the MA and MV lines.
     bool noCalibrationLines = false;
+    // Line: the select that is the n-th command received (1 for the first) loses its letter on
+    // the line: the charger hears no command, selects nothing new and answers nothing.
+    int loseCommand = 0;
+    // Line: after the k-th command, the charger is deaf for `deafFor`: commands that arrive
+    // meanwhile are lost whole.
+    int deafAfter = 0;
+    std::chrono::milliseconds deafFor{0};
+    // Content: the keys of a block in this order instead ("ME TY TE CU DR TL LI MA MV"); keys
+    // left out are not sent.
+    std::string keyOrder{};
+    // Content: the line with this key twice in every block.
+    std::string repeatKey{};
+    // Content: the first block is preceded by the start of a line cut off before its line end
+    // ("CU:1"), as a copy of an earlier block interrupted would be.
+    bool partialCopyOnce = false;
+    // Content: the line with this key carries no value ("CU:"), or a garbled one (a 0xB5 byte
+    // before the value).
+    std::string emptyValueKey{};
+    std::string garbledValueKey{};
+    // Content: the calibration commands are answered with an echo of what they received
+    // ("MA:1.25") instead of "OK".
+    bool echoCalibration = false;
+    // Line: replyDelay applies to every reply, not only to blocks.
+    bool delayEveryReply = false;
+    // Content: numbers are stored rounded, a current to tens and a calibration value to one
+    // decimal (cut, not rounded up), as firmware with coarse settings would.
+    bool roundValues = false;
 };
 
 // The ten memories and the calibration a fresh charger holds.
@@ -108,12 +135,17 @@ public:
 
 private:
     std::string garbageLine();
+    // What a charger that rounds stores for the argument of `letter`.
+    static std::string rounded(char letter, const std::string &argument);
 
     std::array<MemorySettings, 10> m_memories = defaultMemories();
     std::string m_mACalibration{kDefaultMACalibration};
     std::string m_mVCalibration{kDefaultMVCalibration};
     std::vector<std::string> m_commands;
     int m_selected = -1;
+    int m_commandsHeard = 0; // every command, a lost one included
+    int m_blocksSent = 0;
+    std::chrono::steady_clock::time_point m_deafUntil{};
     std::mt19937 m_random{20240601u}; // fixed seed: the same garbage on every run
 };
 

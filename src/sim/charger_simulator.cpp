@@ -315,7 +315,7 @@ bool ChargerSimulator::handleCommand(const std::string &text) {
 bool ChargerSimulator::sendReply(std::string_view bytes, const SimulatorOptions &options,
                                  bool isBlock) {
     const std::chrono::nanoseconds perByte = byteTime(options.baudRate);
-    if (!isBlock)
+    if (!isBlock && !options.delayEveryReply)
         return sendPaced(bytes, perByte);
     if (options.replyDelay.count() > 0 && !waitUntil(Clock::now() + options.replyDelay))
         return false;

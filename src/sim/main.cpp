@@ -34,6 +34,17 @@ void printUsage(std::ostream &out) {
            "  --shift N    answer memory n with the block of memory n+N\n"
            "  --ignore LETTERS  acknowledge these commands (e.g. C) but apply nothing\n"
            "  --no-calibration-lines  blocks without MA and MV\n"
+           "  --lose N     the N-th command loses its letter on the line\n"
+           "  --deaf-after K  after the K-th command, hear nothing for --deaf-for MS\n"
+           "  --deaf-for MS   (default 45)\n"
+           "  --key-order \"ME TY ...\"  send the keys of a block in this order\n"
+           "  --repeat KEY send the line with KEY twice in every block\n"
+           "  --partial-copy  put a line cut short (CU:1) before the first block\n"
+           "  --empty-value KEY  the line with KEY carries no value\n"
+           "  --garbled-value KEY  the line with KEY carries a garbled value\n"
+           "  --echo-calibration  answer A and V with an echo (MA:...) instead of OK\n"
+           "  --slow-all   with --slow, delay every reply, not only blocks\n"
+           "  --round      store currents to tens and calibration values to one decimal\n"
            "  -h, --help   show this text\n"
            "  --version    show the version\n";
 }
@@ -64,16 +75,29 @@ Arguments parseArguments(const QStringList &arguments) {
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     const QCommandLineOption silent(QStringLiteral("silent")), garbage(QStringLiteral("garbage")),
-        chatter(QStringLiteral("chatter")), noCalibration(QStringLiteral("no-calibration-lines"));
+        chatter(QStringLiteral("chatter")), noCalibration(QStringLiteral("no-calibration-lines")),
+        partialCopy(QStringLiteral("partial-copy")),
+        echoCalibration(QStringLiteral("echo-calibration")), slowAll(QStringLiteral("slow-all")),
+        round(QStringLiteral("round"));
     const QCommandLineOption baud = valueOption("baud", "N"), slow = valueOption("slow", "MS"),
                              split = valueOption("split", "MS"), echo = valueOption("echo", "MS"),
                              splitAfter = valueOption("split-after", "N"),
                              shift = valueOption("shift", "N"), omit = valueOption("omit", "KEY"),
-                             ignore = valueOption("ignore", "LETTERS");
+                             ignore = valueOption("ignore", "LETTERS"),
+                             lose = valueOption("lose", "N"),
+                             deafAfter = valueOption("deaf-after", "K"),
+                             deafFor = valueOption("deaf-for", "MS"),
+                             keyOrder = valueOption("key-order", "KEYS"),
+                             repeat = valueOption("repeat", "KEY"),
+                             emptyValue = valueOption("empty-value", "KEY"),
+                             garbledValue = valueOption("garbled-value", "KEY");
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, silent, garbage, chatter, noCalibration, baud, slow, split,
-                       echo, splitAfter, shift, omit, ignore});
+    parser.addOptions(
+        {help,        version,         silent,     garbage,     chatter, noCalibration, baud,
+         slow,        split,           echo,       splitAfter,  shift,   omit,          ignore,
+         partialCopy, echoCalibration, slowAll,    round,       lose,    deafAfter,     deafFor,
+         keyOrder,    repeat,          emptyValue, garbledValue});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return fail(unknown.isEmpty()
@@ -90,8 +114,16 @@ Arguments parseArguments(const QStringList &arguments) {
     options.garbage = parser.isSet(garbage);
     options.chatter = parser.isSet(chatter);
     options.noCalibrationLines = parser.isSet(noCalibration);
+    options.partialCopyOnce = parser.isSet(partialCopy);
+    options.echoCalibration = parser.isSet(echoCalibration);
+    options.delayEveryReply = parser.isSet(slowAll);
+    options.roundValues = parser.isSet(round);
+    options.deafFor = std::chrono::milliseconds{45};
     for (const auto &[option, target] :
-         {std::pair{&omit, &options.omitKey}, std::pair{&ignore, &options.ignoredLetters}}) {
+         {std::pair{&omit, &options.omitKey}, std::pair{&ignore, &options.ignoredLetters},
+          std::pair{&keyOrder, &options.keyOrder}, std::pair{&repeat, &options.repeatKey},
+          std::pair{&emptyValue, &options.emptyValueKey},
+          std::pair{&garbledValue, &options.garbledValueKey}}) {
         if (!parser.isSet(*option))
             continue;
         const QString text = parser.value(*option);
@@ -99,8 +131,10 @@ Arguments parseArguments(const QStringList &arguments) {
             return fail(QStringLiteral("--%1 needs a value").arg(option->names().first()));
         *target = text.toStdString();
     }
-    for (const auto &[option, target] : {std::pair{&shift, &options.memoryOffset},
-                                         std::pair{&splitAfter, &options.splitAfterLines}}) {
+    for (const auto &[option, target] :
+         {std::pair{&shift, &options.memoryOffset},
+          std::pair{&splitAfter, &options.splitAfterLines}, std::pair{&lose, &options.loseCommand},
+          std::pair{&deafAfter, &options.deafAfter}}) {
         if (!parser.isSet(*option))
             continue;
         const auto n = parseInt(parser.value(*option));
@@ -118,7 +152,7 @@ Arguments parseArguments(const QStringList &arguments) {
     }
     for (const auto &[option, target] :
          {std::pair{&slow, &options.replyDelay}, std::pair{&split, &options.splitGap},
-          std::pair{&echo, &options.echoGap}}) {
+          std::pair{&echo, &options.echoGap}, std::pair{&deafFor, &options.deafFor}}) {
         if (!parser.isSet(*option))
             continue;
         const auto ms = parseInt(parser.value(*option));

@@ -439,8 +439,8 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
          {"write", path("good.txt")},
          ignoresCurrent,
          1,
-         "Current (mA): sent 500, the charger reports 1200",
-         10 + 7},
+         "memory 0, Current (mA): should be 500, the charger reports 1200",
+         10 + 10 * 6 + 2 + 10},
         {"both guarantees off",
          {"write", path("good.txt"), "--no-verify", "--no-backup"},
          ignoresCurrent,
@@ -466,6 +466,34 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
     EXPECT_EQ(bare[6], "S1");
     EXPECT_EQ(bare[60], "A3.1");
     EXPECT_EQ(bare[61], "V5.2");
+}
+
+// A charger that sends no calibration: read says so and saves nothing unless told that a file
+// without calibration will do; such a file writes its memories back and leaves the calibration.
+TEST_F(BatchModeTest, ACalibrationTheChargerDoesNotSendIsNamedAndCanBeLeftOut) {
+    velmora::sim::SimulatorOptions noCalibration;
+    noCalibration.noCalibrationLines = true;
+    m_sim.setOptions(noCalibration);
+    const ProgramRun refused = launch({"read", path("none.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(refused.status, 1) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains("NO CALIBRATION")) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("none.txt")));
+
+    const ProgramRun accepted =
+        launch({"read", path("none.txt"), "--port", device(), "--quiet", "--no-calibration"});
+    ASSERT_EQ(accepted.status, 0) << accepted.err.toStdString();
+    const QByteArray file = contents(path("none.txt"));
+    EXPECT_TRUE(file.endsWith("\"\"\r\n\"\"\r\n")) << file.toStdString();
+
+    m_sim.setOptions({});
+    m_sim.setMemory(2, {"0", "999", "45", "5", "7200", "4200"});
+    m_sim.clearReceivedCommands();
+    const ProgramRun written = launch({"write", path("none.txt"), "--port", device(), "--quiet"});
+    ASSERT_EQ(written.status, 0) << written.err.toStdString();
+    EXPECT_EQ(m_sim.memory(2).current, "1000");
+    EXPECT_EQ(m_sim.mACalibration(), "2.5");
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
 }
 
 TEST_F(BatchModeTest, DashIsStandardOutputForReadAndStandardInputForWrite) {
@@ -735,19 +763,27 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
     ASSERT_TRUE(
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
     using Commands = std::vector<std::string>;
+    // The read-back of the whole charger follows the calibration's texts.
+    auto readBackSelects = [](const Commands &c) {
+        const auto calibration = std::find(c.begin(), c.end(), "V5.2");
+        return calibration == c.end()
+                   ? 0
+                   : std::count_if(calibration, c.end(),
+                                   [](const std::string &t) { return t[0] == 'S'; });
+    };
     const struct {
         const char *what;
         std::function<bool(const Commands &)> reached;
         const char *summary;
+        bool lastMemoryWritten;
     } points[] = {
         {"during the backup read", [](const Commands &c) { return countOf(c, "S3") == 1; },
-         "nothing was sent to change the charger"},
+         "nothing was sent to change the charger", false},
         // Memory 4's type has gone out: its current is on its way.
         {"in the middle of a memory", [](const Commands &c) { return countOf(c, "Y2") == 5; },
-         "Written and confirmed: memories 0, 1, 2, 3."},
-        // Memory 4 is written whole and being read back.
-        {"during the read-back", [](const Commands &c) { return countOf(c, "I7200") == 5; },
-         "Written and confirmed: memories 0, 1, 2, 3"},
+         "Partly written: memory 4", false},
+        {"during the read-back", [&](const Commands &c) { return readBackSelects(c) == 3; },
+         "Written but not confirmed: memories 0, 1, 2, 3, 4, 5, 6, 7, 8, 9", true},
     };
     const std::pair<int, const char *> kinds[] = {
         {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
@@ -757,6 +793,8 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
             const auto defaults = sim::defaultMemories();
             for (int m = 0; m < 10; ++m)
                 m_sim.setMemory(m, defaults[m]);
+            m_sim.setCalibration(std::string(sim::kDefaultMACalibration),
+                                 std::string(sim::kDefaultMVCalibration));
             m_sim.clearReceivedCommands();
 
             QProcess process;
@@ -776,9 +814,13 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
             const Commands written = m_sim.receivedCommands();
             for (const std::string &command : written)
                 EXPECT_TRUE(isWholeWriteText(command)) << command;
-            // Nothing after the text that was on its way: memory 9 and the calibration untouched.
-            EXPECT_EQ(countOf(written, "C1009"), 0u);
-            EXPECT_EQ(m_sim.memory(9), defaults[9]);
+            // Nothing after the text that was on its way: memory 9 untouched, or no more asked.
+            if (!point.lastMemoryWritten) {
+                EXPECT_EQ(countOf(written, "C1009"), 0u);
+                EXPECT_EQ(m_sim.memory(9), defaults[9]);
+            } else {
+                EXPECT_LE(readBackSelects(written), 4);
+            }
 
             const sim::MemorySettings heldBefore[] = {m_sim.memory(2), m_sim.memory(4)};
             m_sim.clearReceivedCommands();

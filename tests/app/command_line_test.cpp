@@ -119,6 +119,9 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"read", "a.txt", "--no-verify"}), "--no-verify belongs to write"},
         {args({"--no-backup"}), "--no-backup belongs to write"},
         {args({"--no-backup", "--simulate"}), "--no-backup belongs to write"},
+        {args({"read", "a.txt", "--all"}), "--all belongs to write"},
+        {args({"write", "a.txt", "--no-calibration"}), "--no-calibration belongs to read"},
+        {args({"--no-calibration"}), "--no-calibration belongs to read"},
         {args({"--colour=red"}), "unknown option \"--colour\""},
         {args({"-x"}), "unknown option \"-x\""},
         {args({"--port="}), "--port needs a device"},
@@ -148,12 +151,14 @@ TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
         QStringList arguments;
         bool verify;
         bool backup;
+        bool sendAll = false;
     };
     const Case cases[] = {
         {args({"write", "in.txt"}), true, true},
         {args({"write", "in.txt", "--no-verify"}), false, true},
         {args({"--no-backup", "write", "in.txt", "--simulate"}), true, false},
         {args({"write", "--no-backup", "in.txt", "--no-verify", "--quiet"}), false, false},
+        {args({"write", "in.txt", "--all"}), true, true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -161,11 +166,15 @@ TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
         ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
         EXPECT_EQ(result.commandLine->mode, Mode::BatchWrite);
         EXPECT_EQ(result.commandLine->file, "in.txt");
-        EXPECT_EQ(result.commandLine->writeSafety, (velmora::WriteSafety{c.verify, c.backup}));
+        EXPECT_EQ(result.commandLine->writeSafety,
+                  (velmora::WriteSafety{c.verify, c.backup, c.sendAll}));
     }
     // The other modes keep both guarantees.
     EXPECT_EQ(parseCommandLine(args({"read", "out.txt"})).commandLine->writeSafety,
               velmora::WriteSafety{});
+    EXPECT_FALSE(parseCommandLine(args({"read", "out.txt"})).commandLine->calibrationOptional);
+    EXPECT_TRUE(parseCommandLine(args({"read", "out.txt", "--no-calibration"}))
+                    .commandLine->calibrationOptional);
 }
 
 TEST(CommandLine, QtOptionsGoToQtInTheFormItReads) {
@@ -201,10 +210,12 @@ TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
 
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
-    for (const char *part : {"--port", "--baud", "--simulate", "velmora read FILE",
-                             "velmora write FILE", "velmora diff FILE", "--force", "--quiet",
-                             "--version", "--no-verify", "--no-backup", "--dry-run", "--json"})
+    for (const char *part :
+         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE",
+          "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
+          "--dry-run", "--json", "--all", "--no-calibration"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
     // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
-    EXPECT_TRUE(usage.contains(examplePortName())) << qPrintable(examplePortName());
+    EXPECT_TRUE(usage.contains(velmora::examplePortName()))
+        << qPrintable(velmora::examplePortName());
 }

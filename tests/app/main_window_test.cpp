@@ -392,10 +392,17 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
         EXPECT_FALSE(modal->findChild<QCheckBox *>("chkVerify")->isChecked());
         EXPECT_TRUE(modal->findChild<QCheckBox *>("chkBackup")->isChecked());
         QTest::mouseClick(modal->findChild<QCheckBox *>("chkBackup"), Qt::LeftButton);
+        // Sending every memory is off until ticked.
+        auto *sendAll = modal->findChild<QCheckBox *>("chkSendAll");
+        ASSERT_NE(sendAll, nullptr);
+        EXPECT_FALSE(sendAll->isChecked());
+        QTest::mouseClick(sendAll, Qt::LeftButton);
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
-    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, false}));
+    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, false, true}));
+    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSafety(),
+              (WriteSafety{false, false, true}));
 }
 
 TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {

@@ -67,8 +67,9 @@ TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-write-safety-test"));
 
     EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, true}));
-    for (const WriteSafety safety : {WriteSafety{false, true}, WriteSafety{true, false},
-                                     WriteSafety{false, false}, WriteSafety{true, true}}) {
+    for (const WriteSafety safety :
+         {WriteSafety{false, true}, WriteSafety{true, false}, WriteSafety{false, false},
+          WriteSafety{true, true, true}, WriteSafety{true, true}}) {
         rememberWriteSafety(safety);
         EXPECT_EQ(loadRememberedWriteSafety(), safety);
     }

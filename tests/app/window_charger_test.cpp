@@ -107,11 +107,15 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     mA->setFocus();
     QTest::keyClick(mA, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
-    // The charger's settings are read for the backup, the calibration goes out, then a memory
-    // is asked to confirm it.
-    EXPECT_EQ(m_sim.receivedCommands(),
-              (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9",
-                                        "A3.25", "V5.1", "S0"}));
+    // The charger's settings are read for the backup, the calibration goes out, then the whole
+    // charger is read back to confirm it.
+    const std::vector<std::string> everyMemory{"S0", "S1", "S2", "S3", "S4",
+                                               "S5", "S6", "S7", "S8", "S9"};
+    std::vector<std::string> expected = everyMemory;
+    expected.push_back("A3.25");
+    expected.push_back("V5.1");
+    expected.insert(expected.end(), everyMemory.begin(), everyMemory.end());
+    EXPECT_EQ(m_sim.receivedCommands(), expected);
     EXPECT_EQ(
         QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files).size(),
         1);
@@ -419,6 +423,7 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     MemoryGrid &grid = m_window->grid();
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
+    grid.SetTextMatrix(3, 2, "1234"); // a write sends only what differs
     grid.setCurrentTableCell(5, 3);
     QList<int> busyRows;
     find<QAction>("mnu_write_all")->trigger();
@@ -450,13 +455,16 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     bool endedAtOnce = false;
     closeOnTerminationRequests(requests, *m_window, [&endedAtOnce] { endedAtOnce = true; });
 
+    // Every memory gets a current of its own, so the write has ten memories to send.
+    for (int row = 1; row <= 10; ++row)
+        m_window->grid().SetTextMatrix(row, 2, QString::number(1000 + row));
     m_sim.clearReceivedCommands();
     m_window->mnu_write_all_Click();
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             const auto commands = m_sim.receivedCommands();
             return std::count_if(commands.begin(), commands.end(),
-                                 [](const std::string &c) { return c[0] == 'Y'; }) == 3;
+                                 [](const std::string &c) { return c[0] == 'C'; }) == 3;
         },
         20000));
     ASSERT_EQ(std::raise(SIGTERM), 0);
@@ -468,9 +476,12 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     find<QPushButton>("stopWriteButton")->click();
     // What the charger holds is said before the window closes.
     ASSERT_TRUE(QTest::qWaitFor([this] { return find<QMessageBox>("commandStopped"); }, 10000));
-    EXPECT_TRUE(find<QMessageBox>("commandStopped")->text().contains("Written and confirmed"))
+    EXPECT_TRUE(find<QMessageBox>("commandStopped")->text().contains("Not written: memories"))
         << find<QMessageBox>("commandStopped")->text().toStdString();
     find<QMessageBox>("commandStopped")->accept();
+    // The memories not written are edits the close would lose: it asks about them too.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find<QMessageBox>("discardQuestion"); }, 10000));
+    find<QPushButton>("discardButton")->click();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !m_window->isVisible(); }, 10000));
     EXPECT_FALSE(endedAtOnce);
     // The write ended after a whole text: the next command the charger hears stands alone.

@@ -208,7 +208,8 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->isVisible());
     EXPECT_TRUE(m_window->isVisible()); // until the user has read what the charger holds
-    EXPECT_TRUE(summary->text().contains("Written and confirmed: memories 0, 1, 2"))
+    // The charger is read back only once everything is sent, so nothing written is confirmed.
+    EXPECT_TRUE(summary->text().contains("Written but not confirmed: memories 0, 1, 2."))
         << summary->text().toStdString();
     EXPECT_TRUE(summary->text().contains(m_settingsDir.filePath("backups")))
         << summary->text().toStdString();

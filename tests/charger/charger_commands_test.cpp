@@ -169,10 +169,10 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     EXPECT_EQ(commands[0], "S0");
     EXPECT_EQ(commands[60], "A2.75");
     EXPECT_EQ(commands[61], "V+4.90");
+    ASSERT_EQ(m_statuses.size(), 12);
     EXPECT_EQ(m_statuses.first(), "WRITING MEM 0...");
-    EXPECT_EQ(m_statuses[1], "WROTE OK.");
-    EXPECT_EQ(m_statuses[18], "WRITING MEM 9...");
-    EXPECT_EQ(m_statuses[20], "WRITING CALIBRATION DATA...");
+    EXPECT_EQ(m_statuses[9], "WRITING MEM 9...");
+    EXPECT_EQ(m_statuses[10], "WRITING CALIBRATION DATA...");
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
 }
 
@@ -299,7 +299,7 @@ TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete
     SimulatorOptions noType, shifted;
     noType.omitKey = "TY";
     shifted.memoryOffset = 1;
-    for (const Case &c : {Case{"no TY line", noType, "incomplete: no TY line"},
+    for (const Case &c : {Case{"no TY line", noType, "CU came before TY"},
                           Case{"shifted by one", shifted, "belongs to memory 4"}}) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
@@ -430,11 +430,14 @@ TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConf
         EXPECT_EQ(m_sim->memory(m).current, std::to_string(100 * (m + 1))) << m;
     EXPECT_EQ(m_sim->mVCalibration(), "4.9");
     EXPECT_EQ(m_statuses.last(), "WROTE OK.");
-    // Backup read: S0 to S9; each memory: S, five values, S again; calibration: A, V, S9.
+    // Backup read: S0 to S9; each memory (all differ): S and five values; the calibration: A
+    // and V; then the whole charger read back, S0 to S9.
     const auto commands = m_sim->receivedCommands();
-    ASSERT_EQ(commands.size(), 10u + 10u * 7u + 3u);
+    ASSERT_EQ(commands.size(), 10u + 10u * 6u + 2u + 10u);
     EXPECT_EQ(commands[10], "S0");
-    EXPECT_EQ(commands[16], "S0");
+    EXPECT_EQ(commands[16], "S1");
+    EXPECT_EQ(commands[70], "A2.75");
+    EXPECT_EQ(commands[72], "S0");
     EXPECT_EQ(commands.back(), "S9");
 }
 
@@ -450,19 +453,29 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
     ignoresCurrent.ignoredLetters = "C";
     silent.silent = true;
     noCalibration.noCalibrationLines = true;
+    // Without the backup every memory goes out, then each is read back.
     const Case cases[] = {
         {"ignores C",
          ignoresCurrent,
          false,
-         {"WRITE NOT CONFIRMED: memory 0", "Current (mA): sent 100, the charger reports 1200"},
-         7},
-        {"silent, no backup", silent, false, {"WRITE NOT CONFIRMED: memory 0", "no reply"}, 8},
+         {"WRITE NOT CONFIRMED", "memory 0, Current (mA): should be 100, the charger reports 1200",
+          "memory 9, Current (mA): should be 1000, the charger reports 1800",
+          "The memories not written were not checked"},
+         62 + 10},
+        {"silent, no backup",
+         silent,
+         false,
+         {"WRITE NOT CONFIRMED",
+          "memory 0, Type: should be NiCd, the charger reports nothing "
+          "(no reply)",
+          "memory 9, Time (s): should be 3609"},
+         62 + 2},
         {"silent, with backup", silent, true, {"NOTHING WRITTEN", "memory 0: no reply"}, 2},
         {"no MA or MV lines",
          noCalibration,
          false,
-         {"WRITE NOT CONFIRMED: the calibration", "no MA or MV line"},
-         10 * 7 + 3},
+         {"WRITE NOT CONFIRMED", "mA/AD calibration: should be 2.75, the charger reports no value"},
+         62 + 10},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -479,8 +492,7 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
-        EXPECT_NE(m_statuses.last(), "WROTE OK.");
-        // The write stops at the first value it cannot confirm.
+        EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.
         EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
@@ -700,4 +712,242 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         m_link.close();
         m_table.SetRows(1);
     }
+}
+
+namespace {
+
+// The charger a test talks to, as a read shows it: memory m's row and the calibration.
+void copyCharger(const ChargerSimulator &sim, PlainMemoryTable &table,
+                 PlainCalibrationFields &calibration) {
+    table.SetRows(1);
+    for (int m = 0; m < 10; ++m) {
+        const MemorySettings s = sim.memory(m);
+        table.AddItem(
+            QStringList{QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
+                        QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
+                        QString::fromStdString(s.time), QString::fromStdString(s.liIon)}
+                .join('\t'));
+    }
+    calibration.setMACalibration(QString::fromStdString(sim.mACalibration()));
+    calibration.setMVCalibration(QString::fromStdString(sim.mVCalibration()));
+}
+
+// The memories in which the charger does not hold the table's values.
+QList<int> memoriesThatDiffer(const ChargerSimulator &sim, const PlainMemoryTable &table) {
+    QList<int> differ;
+    for (int m = 0; m < 10; ++m) {
+        const MemorySettings s = sim.memory(m);
+        const QStringList held{typeNameOf(s.type), QString::fromStdString(s.current),
+                               QString::fromStdString(s.temperature),
+                               QString::fromStdString(s.drop), QString::fromStdString(s.time)};
+        for (int c = 1; c <= 5; ++c)
+            if (held[c - 1] != table.TextMatrix(m + 1, c)) {
+                differ << m;
+                break;
+            }
+    }
+    return differ;
+}
+
+} // namespace
+
+// A read of a charger whose replies are not in its own form gives the right rows, or fails and
+// names the memories: never a row with a value in another value's column.
+TEST_F(ChargerCommandsTest, AReadGivesTheRightDataOrSaysWhichMemoriesItCouldNotRead) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+        QString reason; // of every memory; empty: the read succeeds
+    };
+    SimulatorOptions swapped, liFirst, repeated, partial, empty, garbled, late, lost, deaf;
+    swapped.keyOrder = "ME TY TE CU DR TL LI MA MV";
+    liFirst.keyOrder = "ME TY CU TE DR LI TL MA MV";
+    repeated.repeatKey = "CU";
+    partial.partialCopyOnce = true;
+    empty.emptyValueKey = "CU";
+    garbled.garbledValueKey = "CU";
+    late.replyDelay = std::chrono::milliseconds(300);
+    late.delayEveryReply = true;
+    lost.loseCommand = 2; // the select of memory 1
+    deaf.deafAfter = 3;
+    deaf.deafFor = std::chrono::milliseconds(45);
+    const Case cases[] = {
+        {"CU and TE swapped", swapped, "TE came before CU"},
+        {"LI before TL", liFirst, "LI came before TL"},
+        {"a repeated CU", repeated, "CU came twice"},
+        {"an empty value", empty, "CU has no number"},
+        {"a garbled value", garbled, "CU has no number"},
+        {"a partial copy before the first block", partial, ""},
+        {"every reply 300 ms late", late, ""},
+        {"a select lost once", lost, ""},
+        {"deaf for 45 ms", deaf, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        m_table.SetRows(1);
+        m_problems.clear();
+        m_problemMemories.clear();
+        const bool finished = run(ChargerCommand::readAll(m_link, m_table, m_calibration));
+        ASSERT_EQ(m_table.Rows(), 11);
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(finished) << m_failure.toStdString();
+            EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_table).isEmpty());
+            EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+        } else {
+            EXPECT_FALSE(finished);
+            EXPECT_TRUE(m_failure.contains("memory 4: " + c.reason)) << m_failure.toStdString();
+            EXPECT_EQ(m_problemMemories.size(), 10);
+        }
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, AReadWithoutCalibrationSaysSoUnlessThatIsAccepted) {
+    SimulatorOptions options;
+    options.noCalibrationLines = true;
+    startSimulator(options);
+    m_calibration.setMACalibration("7");
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_TRUE(m_failure.startsWith("NO CALIBRATION")) << m_failure.toStdString();
+    EXPECT_EQ(m_table.Rows(), 11); // the memories are there
+    EXPECT_EQ(m_calibration.mACalibration(), "7");
+
+    auto command = ChargerCommand::readAll(m_link, m_table, m_calibration);
+    command->acceptMissingCalibration();
+    m_statuses.clear();
+    EXPECT_TRUE(run(std::move(command))) << m_failure.toStdString();
+    EXPECT_TRUE(m_statuses.last().startsWith("READ OK.")) << m_statuses.last().toStdString();
+    EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_table).isEmpty());
+}
+
+namespace {
+
+WriteOptions backedUpWrite() {
+    WriteOptions options;
+    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        return KeptBackup{QStringLiteral("/backups/kept.txt"), {}};
+    };
+    return options;
+}
+
+} // namespace
+
+// Whatever the line does to a write, it ends with the charger holding the table and "WROTE OK.",
+// or with a failure that names every memory the charger holds wrongly and the backup.
+TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
+    struct Case {
+        const char *what;
+        SimulatorOptions options;
+        bool succeeds;
+        QStringList mustSay;
+    };
+    // Backup: ten selects; then memory 0 (six texts) and memory 1 (six texts) differ.
+    SimulatorOptions lostSelect, deaf, late, rounded, echo;
+    lostSelect.loseCommand = 10 + 6 + 1; // S1 of the write: its values go into memory 0
+    deaf.deafAfter = 10 + 6;             // deaf just when S1 arrives
+    deaf.deafFor = std::chrono::milliseconds(45);
+    late.replyDelay = std::chrono::milliseconds(300);
+    late.delayEveryReply = true;
+    rounded.roundValues = true;
+    echo.echoCalibration = true;
+    echo.roundValues = true;
+    const Case cases[] = {
+        {"a fast charger", {}, true, {}},
+        {"a select lost once",
+         lostSelect,
+         false,
+         {"memory 0, Current (mA): should be 1201, the charger reports 501",
+          "memory 1, Current (mA): should be 501, the charger reports 500", "/backups/kept.txt"}},
+        {"deaf for 45 ms", deaf, false, {"memory 0, Current (mA): should be 1201", "memory 1"}},
+        {"every reply 300 ms late", late, true, {}},
+        {"values stored rounded",
+         rounded,
+         false,
+         {"memory 0, Current (mA): should be 1201, the charger reports 1200",
+          "memory 1, Current (mA): should be 501, the charger reports 500",
+          "mA/AD calibration: should be 2.75, the charger reports 2.7"}},
+        {"an echo of the calibration command, stored rounded",
+         echo,
+         false,
+         {"mA/AD calibration: should be 2.75, the charger reports 2.7"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startSimulator(c.options);
+        copyCharger(*m_sim, m_table, m_calibration);
+        m_table.SetTextMatrix(1, 2, "1201");
+        m_table.SetTextMatrix(2, 2, "501");
+        m_calibration.setMACalibration("2.75");
+        m_statuses.clear();
+        const bool finished =
+            run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite()));
+        const QList<int> differ = memoriesThatDiffer(*m_sim, m_table);
+        if (c.succeeds) {
+            EXPECT_TRUE(finished) << m_failure.toStdString();
+            EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+            EXPECT_TRUE(differ.isEmpty()) << differ.size();
+            EXPECT_EQ(m_sim->mACalibration(), "2.75");
+        } else {
+            EXPECT_FALSE(finished);
+            EXPECT_FALSE(differ.isEmpty() && m_sim->mACalibration() == "2.75");
+            for (const int m : differ)
+                EXPECT_TRUE(m_failure.contains(QStringLiteral("memory %1,").arg(m)))
+                    << m << ": " << m_failure.toStdString();
+            for (const QString &text : c.mustSay)
+                EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+        }
+        m_link.close();
+    }
+}
+
+TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
+    startSimulator();
+    copyCharger(*m_sim, m_table, m_calibration);
+    m_statuses.clear();
+    // Nothing differs: nothing is sent after the backup's selects.
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+        << m_failure.toStdString();
+    EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
+    EXPECT_TRUE(m_statuses.last().contains("already holds these settings"))
+        << m_statuses.last().toStdString();
+
+    // One memory differs: only it goes out, then the whole charger is read back.
+    m_sim->clearReceivedCommands();
+    m_table.SetTextMatrix(4, 4, "9");
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+        << m_failure.toStdString();
+    const std::vector<std::string> commands = m_sim->receivedCommands();
+    ASSERT_EQ(commands.size(), 10u + 6u + 10u);
+    EXPECT_EQ(writeTexts(commands),
+              (std::vector<std::string>{"Y1", "C2000", "T50", "D9", "I3600"}));
+    EXPECT_EQ(commands[10], "S3");
+    EXPECT_EQ(m_sim->memory(3).drop, "9");
+
+    // Told to send everything, every memory and the calibration go out.
+    m_sim->clearReceivedCommands();
+    WriteOptions all = backedUpWrite();
+    all.sendAll = true;
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, all)));
+    EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 10u * 5u + 2u);
+}
+
+TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesTheChargersAlone) {
+    startSimulator();
+    copyCharger(*m_sim, m_table, m_calibration);
+    m_table.SetTextMatrix(1, 2, "1201");
+    m_calibration.setMACalibration("");
+    m_calibration.setMVCalibration("");
+    m_statuses.clear();
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+        << m_failure.toStdString();
+    EXPECT_EQ(m_sim->memory(0).current, "1201");
+    EXPECT_EQ(m_sim->mACalibration(), "2.5");
+    EXPECT_TRUE(m_statuses.last().startsWith("WROTE OK."));
+    EXPECT_TRUE(m_statuses.last().contains("calibration was left as it is"))
+        << m_statuses.last().toStdString();
+    // Write calibration with empty fields is still refused.
+    EXPECT_FALSE(
+        run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, backedUpWrite())));
+    EXPECT_TRUE(m_failure.startsWith("NOTHING SENT")) << m_failure.toStdString();
 }

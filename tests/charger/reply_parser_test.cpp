@@ -2,6 +2,7 @@
 
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "qt_printers.h"
 
 #include <QStringList>
 
@@ -209,6 +210,7 @@ TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
         const char *what;
         QByteArray block;
         velmora::BlockProgress expected;
+        int wholeAt = 0; // the keyed lines of the charger's blocks, once learned
     };
     using velmora::BlockProgress;
     const Case cases[] = {
@@ -228,36 +230,61 @@ TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
         {"every key, then a partial line", kMemory3 + "MA:2.5\r\nMV:4.88\r\nX",
          BlockProgress::HasRowKeys},
         {"ten keyed lines of other keys", QByteArray("ZZ:1\r\n").repeated(10),
-         BlockProgress::Complete},
+         BlockProgress::Whole},
+        {"as many keyed lines as the charger's blocks have", kMemory3, BlockProgress::Whole, 7},
+        {"fewer than the charger's blocks have", kMemory3, BlockProgress::HasRowKeys, 9},
+        {"as many, but the last line unterminated", kMemory3.chopped(2), BlockProgress::HasRowKeys,
+         7},
         {"MV only on a lone LF", kMemory3 + "MA:2.5\r\nMV:4.88\n", BlockProgress::HasRowKeys},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(velmora::assessReplyBlock(c.block), c.expected) << c.what;
+        EXPECT_EQ(velmora::assessReplyBlock(c.block, c.wholeAt), c.expected) << c.what;
 }
 
-TEST(ReplyBlockCheck, BlocksBelongToTheMemoryTheirMeLineNames) {
+// A block counts only in the form the charger sends: anything else is bad, with its reason, so
+// that no value lands in another value's column.
+TEST(ReplyBlockCheck, AcceptsOnlyTheChargersFormForTheMemoryAskedFor) {
     struct Case {
         const char *what;
         QByteArray block;
         int memory;
         QString reason; // empty: the block counts
     };
+    const QByteArray row = "TY:2\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n";
     const Case cases[] = {
         {"the memory's block", kMemory3, 3, ""},
-        {"without LI", "ME:3\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n", 3, ""},
-        {"ME in another number form", "ME: 03.0\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n", 3,
-         ""},
-        {"after stale lines", "TE:1\r\nDR:1\r\n" + kMemory3, 3, ""},
+        {"without LI", "ME:3\r\n" + row, 3, ""},
+        {"ME in another number form", "ME: 03.0\r\n" + row, 3, ""},
+        {"calibration and ignored keys anywhere",
+         "MA:9\r\nME:3\r\nTY:2\r\nMA:2.5\r\nCU:500\r\nTE:40\r\nX:1\r\nDR:5\r\n"
+         "TL:900\r\nMV:4.88\r\n",
+         3, ""},
+        {"lines without a colon around it", "S3\r\nOK\r\n" + kMemory3 + "junk\r\n", 3, ""},
         {"nothing", "", 3, "no reply"},
         {"another memory's", kMemory3, 4, "belongs to memory 3"},
-        {"the last ME counts", kMemory3 + "ME:5\r\n", 3, "belongs to memory 5"},
-        {"no ME line", "TY:2\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3,
-         "incomplete: no ME line"},
-        {"no TY line", "ME:3\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3,
-         "incomplete: no TY line"},
+        {"memory values before the ME line", "TE:1\r\nDR:1\r\n" + kMemory3, 3, "TE came before ME"},
+        {"a partial copy run into the ME line", "CU:1ME:3\r\n" + row, 3, "CU came before ME"},
+        {"a second ME", kMemory3 + "ME:5\r\n", 3, "ME came twice"},
+        {"CU and TE swapped", "ME:3\r\nTY:2\r\nTE:40\r\nCU:500\r\nDR:5\r\nTL:900\r\n", 3,
+         "TE came before CU"},
+        {"LI before TL", "ME:3\r\nTY:2\r\nCU:500\r\nTE:40\r\nDR:5\r\nLI:4\r\nTL:900\r\n", 3,
+         "LI came before TL"},
+        {"a repeated CU", "ME:3\r\nTY:2\r\nCU:500\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:9\r\n", 3,
+         "CU came twice"},
+        {"a second LI", kMemory3 + "LI:420\r\n", 3, "LI came twice"},
+        {"an empty value", "ME:3\r\nTY:2\r\nCU:\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3,
+         "CU has no number"},
+        {"a garbled value",
+         "ME:3\r\nTY:2\r\nCU:\xb5"
+         "1105\r\nTE:40\r\nDR:5\r\nTL:900\r\n",
+         3, "CU has no number"},
+        {"a calibration value without a number", kMemory3 + "MA:x\r\n", 3, "MA has no number"},
+        {"an ME without a number", "ME:\r\n" + row, 3, "ME has no number"},
+        {"eleven keyed lines", kMemory3 + "MA:1\r\nMV:2\r\nX:1\r\nY:2\r\n", 3,
+         "more than 10 keyed lines"},
+        {"no ME line", row, 3, "TY came before ME"},
+        {"no TY line", "ME:3\r\nCU:500\r\nTE:40\r\nDR:5\r\nTL:900\r\n", 3, "CU came before TY"},
         {"cut short", "ME:3\r\nTY:2\r\nCU:500\r\nTE:4", 3, "incomplete: no TE, DR, TL line"},
-        {"row keys before the ME line only", "TY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\nME:3\r\n", 3,
-         "incomplete: no TY, CU, TE, DR, TL line"},
         {"only lines without a colon", "S3\r\nOK\r\n", 3,
          "incomplete: no ME, TY, CU, TE, DR, TL line"},
     };
@@ -266,4 +293,17 @@ TEST(ReplyBlockCheck, BlocksBelongToTheMemoryTheirMeLineNames) {
         EXPECT_EQ(check.isGood(), c.reason.isEmpty()) << c.what;
         EXPECT_EQ(check.reason(), c.reason) << c.what;
     }
+}
+
+TEST(ReplyBlockCheck, TakesTheRowAndTheCalibrationFromTheBlocksOwnMeLineOn) {
+    const QByteArray block = "MA:1.25\r\nS0\r\nME:3\r\nTY:1\r\nCU:0500\r\nTE:40.0\r\nDR:5\r\n"
+                             "TL:900\r\nMV:4.88\r\n";
+    const velmora::BlockCheck check = velmora::checkReplyBlock(block, 3);
+    ASSERT_TRUE(check.isGood()) << check.reason().toStdString();
+    EXPECT_EQ(block.sliced(check.rowStart).left(5), "ME:3\r");
+    EXPECT_EQ(check.cells, (std::array<QString, 7>{"3", "1", "500", "40", "5", "900", ""}));
+    // The MA line before the ME line is an echo or a leftover, not this block's calibration.
+    EXPECT_FALSE(check.mACalibration.has_value());
+    EXPECT_EQ(check.mVCalibration, "4.88");
+    EXPECT_FALSE(check.carriesCalibration());
 }

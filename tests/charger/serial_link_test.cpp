@@ -258,28 +258,44 @@ TEST_F(SerialLinkTest, ReplyWithAGapLongerThanTheQuietGapIsSplit) {
 }
 
 TEST_F(SerialLinkTest, TheRuleDecidesHowLongTheLineMustBeQuiet) {
-    // A rule that calls every block complete ends at the short quiet, so a second part 25 ms
-    // later is left for the next reader; one that wants more waits the first-byte time for it.
+    // The first part arrives at once, a second 25 ms later, a third 150 ms later. A block that
+    // cannot grow ends at once, one that holds every key after the short quiet, one that may go
+    // on after the gap, and one that lacks a memory's lines waits the first-byte time.
     LinkTiming timing;
     timing.firstByteTimeout = 300ms;
     m_link.setTiming(timing);
+    const QByteArray row = "ME:3\r\nTY:2\r\nCU:5\r\nTE:4\r\nDR:5\r\nTL:9\r\n";
+    const QByteArray everyKey = row + "LI:4\r\nMA:2\r\nMV:4\r\n";
     struct Case {
-        CollectRule::Quiet quiet;
-        QByteArray expected;
-    };
-    for (const Case &c : {Case{CollectRule::Quiet::Short, "ME:3\r\n"},
-                          Case{CollectRule::Quiet::Gap, "ME:3\r\nTY:2\r\n"},
-                          Case{CollectRule::Quiet::Patient, "ME:3\r\nTY:2\r\nCU:5\r\n"}}) {
-        SCOPED_TRACE(static_cast<int>(c.quiet));
-        QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+        const char *what;
         CollectRule rule;
-        rule.quietAfter = [&c](QByteArrayView) { return c.quiet; };
-        ASSERT_TRUE(m_link.collectReply(rule));
-        m_charger.send("ME:3\r\n");
-        QTimer::singleShot(25ms, [this] { m_charger.send("TY:2\r\n"); });
-        QTimer::singleShot(150ms, [this] { m_charger.send("CU:5\r\n"); });
+        QByteArray first;
+        int partsTaken;
+    };
+    CollectRule plain, block, learned;
+    block.kind = CollectRule::Kind::ReplyBlock;
+    learned = block;
+    learned.wholeAt = 6;
+    const Case cases[] = {
+        {"whole by the learned count", learned, row, 1},
+        {"every key", block, everyKey, 1},
+        {"the row keys", block, row, 2},
+        {"lacking lines", block, "ME:3\r\n", 3},
+        {"a plain rule", plain, "ME:3\r\n", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+        ASSERT_TRUE(m_link.collectReply(c.rule));
+        m_charger.send(c.first);
+        QTimer::singleShot(25ms, [this] { m_charger.send("X\r\n"); });
+        QTimer::singleShot(150ms, [this] { m_charger.send("Y\r\n"); });
         ASSERT_TRUE(waitForSignals(collected));
-        EXPECT_EQ(collected.first().first().toByteArray(), c.expected);
+        const QByteArray parts[] = {c.first, "X\r\n", "Y\r\n"};
+        QByteArray expected;
+        for (int i = 0; i < c.partsTaken; ++i)
+            expected += parts[i];
+        EXPECT_EQ(collected.first().first().toByteArray(), expected);
         settle(300ms);
         (void)m_link.collectReply(); // take the rest away for the next case
         QSignalSpy rest(&m_link, &SerialLink::replyCollected);

@@ -128,6 +128,17 @@ protected:
     PlainCalibrationFields m_calibration;
 };
 
+// Every text a passed check lets a write send, in wire order: each memory's, then the
+// calibration's.
+QList<QByteArray> sendableTexts(const WriteCheck &check) {
+    QList<QByteArray> texts;
+    for (const CheckedMemory &memory : check.memories)
+        texts += memory.commandTexts();
+    if (check.calibration)
+        texts += check.calibration->commandTexts();
+    return texts;
+}
+
 } // namespace
 
 TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
@@ -136,7 +147,7 @@ TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
     EXPECT_TRUE(check.message().isEmpty());
 
     // Memory by memory S, Y, C, T, D and I, the cells as typed; then A and V.
-    const QList<QByteArray> texts = check.commandTexts();
+    const QList<QByteArray> texts = sendableTexts(check);
     ASSERT_EQ(texts.size(), 62);
     EXPECT_EQ(texts.mid(0, 6),
               (QList<QByteArray>{"S0\r", "Y0\r", "C100\r", "T40\r", "D2\r", "I3600\r"}));
@@ -157,7 +168,7 @@ TEST_F(WriteCheckTable, OneMemoryGivesItsSixTextsAndACopyOfItsValues) {
     const WriteCheck check = checkMemoryWrite(3, m_table);
     ASSERT_TRUE(check.passed()) << check.message().toStdString();
     EXPECT_FALSE(check.calibration.has_value());
-    EXPECT_EQ(check.commandTexts(),
+    EXPECT_EQ(sendableTexts(check),
               (QList<QByteArray>{"S3\r", "Y1\r", "C1200\r", "T45\r", "D10\r", "I3600\r"}));
 
     // An edit made after the check does not reach what the check passed.
@@ -169,7 +180,7 @@ TEST_F(WriteCheckTable, TheCalibrationAloneIgnoresTheTable) {
     m_table.SetRows(1);
     const WriteCheck check = checkCalibrationWrite(m_calibration);
     ASSERT_TRUE(check.passed());
-    EXPECT_EQ(check.commandTexts(), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
+    EXPECT_EQ(sendableTexts(check), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
 }
 
 TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
@@ -182,7 +193,7 @@ TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
     ASSERT_FALSE(check.passed());
     EXPECT_TRUE(check.memories.isEmpty()) << "nothing of a refused write may be sendable";
     EXPECT_FALSE(check.calibration.has_value());
-    EXPECT_TRUE(check.commandTexts().isEmpty());
+    EXPECT_TRUE(sendableTexts(check).isEmpty());
     EXPECT_EQ(check.message(),
               "Nothing was sent to the charger. Correct these first:\n"
               "memory 7, Type: \"LiIon \" has a blank in it; the type is NiCd, NiMh or LiIon\n"
@@ -241,7 +252,7 @@ TEST_F(WriteCheckTable, AWriteAllNeedsAllTenRows) {
         m_calibration.setMACalibration(QString::fromLatin1(c.mA));
         const WriteCheck check = checkWriteAll(m_table, m_calibration);
         EXPECT_EQ(check.message(), c.message);
-        EXPECT_TRUE(check.commandTexts().isEmpty());
+        EXPECT_TRUE(sendableTexts(check).isEmpty());
     }
 }
 
@@ -256,7 +267,7 @@ TEST_F(WriteCheckTable, AMemoryWithoutARowIsRefused) {
         ASSERT_EQ(check.problems.size(), 1);
         EXPECT_EQ(check.problems.front().kind, Kind::Table);
         EXPECT_EQ(check.problems.front().describe(), reason);
-        EXPECT_TRUE(check.commandTexts().isEmpty());
+        EXPECT_TRUE(sendableTexts(check).isEmpty());
     }
 }
 

@@ -68,19 +68,19 @@ velmora --baud = ""                = 19200|9600
 velmora --baud = 9                 = 9600
 velmora --baud = 9600 r            = read
 velmora --baud 9600 r              = read
-velmora read -                     = --baud|--force|--port|--quiet|--simulate
-velmora read --force --port /dev/x --baud 9600 -   = --quiet
-velmora read --port = /dev/x --quiet -             = --baud|--force
-velmora read --simulate --quiet -  = --baud|--force
-velmora write -                    = --baud|--dry-run|--no-backup|--no-verify|--port|--quiet|--simulate
-velmora write --port /dev/x -      = --baud|--dry-run|--no-backup|--no-verify|--quiet
-velmora write --no-verify x.txt -  = --baud|--dry-run|--no-backup|--port|--quiet|--simulate
+velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
+velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
+velmora read --simulate --quiet -  = --baud|--force|--no-calibration
+velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-verify|--port|--quiet|--simulate
+velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-verify|--quiet
+velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--port|--quiet|--simulate
 velmora diff -                     = --baud|--json|--port|--quiet|--simulate
 velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
 velmora read -- "$scratch/backup-" = $scratch/backup-two.txt
-velmora read x.txt ""              = --baud|--force|--port|--quiet|--simulate
+velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
 CASES

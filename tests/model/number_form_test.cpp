@@ -114,3 +114,30 @@ TEST(NumberForm, IgnoresTheLocale) {
 }
 
 } // namespace
+
+// The one grammar the number form, the file's number check and the write's plain-decimal check
+// are read off: where the mantissa and the exponent end.
+TEST(NumberShape, MarksWhereTheMantissaAndTheExponentEnd) {
+    struct Case {
+        const char *text;
+        bool isNumber;
+        qsizetype mantissaEnd;
+        qsizetype exponentEnd;
+        bool wholeNumber; // isOneNumber
+    };
+    const Case cases[] = {
+        {"", false, 0, 0, false},     {"+", false, 1, 1, false},    {".", false, 1, 1, false},
+        {"5.", true, 2, 2, true},     {"-.5", true, 3, 3, true},    {"12e3", true, 2, 4, true},
+        {"1e", true, 1, 1, false},    {"1e+", true, 1, 1, false},   {"-1.5E-7x", true, 4, 7, false},
+        {"1.2.3", true, 3, 3, false}, {"12 kg", true, 2, 2, false}, {"e5", false, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const velmora::NumberShape shape = velmora::readNumberShape(QString::fromLatin1(c.text));
+        EXPECT_EQ(shape.isNumber(), c.isNumber);
+        EXPECT_EQ(shape.mantissaEnd, c.mantissaEnd);
+        EXPECT_EQ(shape.exponentEnd, c.exponentEnd);
+        EXPECT_EQ(velmora::isOneNumber(QString::fromLatin1(c.text)), c.wholeNumber);
+        EXPECT_EQ(velmora::beginsWithNumber(QString::fromLatin1(c.text)), c.isNumber);
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "charger/reply_parser.h"
+#include "charger/write_check.h"
+#include "model/planned_change.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace velmora {
+
+// What the whole charger holds, or must hold: the written values of its ten memories in number
+// form (the type as its code) and its calibration. A memory the charger could not be read for
+// is unknown, with the reason.
+struct ChargerImage {
+    struct Memory {
+        bool known = false;
+        QString problem;               // why it is not known
+        std::array<QString, 5> values; // columns 1 (Type) to 5 (Time)
+    };
+    std::array<Memory, 10> memories;
+    std::optional<QString> mACalibration; // nothing when no block carried it
+    std::optional<QString> mVCalibration;
+
+    // Memory `index` as a good reply block reports it; a bad block makes it unknown.
+    void take(int index, const BlockCheck &check);
+    bool hasCalibration() const { return mACalibration && mVCalibration; }
+};
+
+// What the charger must hold once `written` has gone out over `before`: the memories and the
+// calibration it writes put in, in number form.
+ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &written);
+
+// One value where two images disagree: memory 0 to 9 and table column 1 to 5, or memory -1 and
+// field 0 (mA/AD) or 1 (mV/AD); the texts are as the user reads them (a type as its name, a
+// value that is not known as the reason).
+struct ImageDifference {
+    int memory = -1;
+    int column = 0;
+    QString expected;
+    QString reported;
+
+    // "memory 3, Current (mA): should be 1200, the charger reports 1100"
+    QString describe() const;
+    friend bool operator==(const ImageDifference &, const ImageDifference &) = default;
+};
+
+// Every value in which `reported` differs from `expected`, memories first, in table order; a
+// memory that `reported` does not know differs in every value. A calibration value `expected`
+// does not hold is not compared.
+QList<ImageDifference> compareImages(const ChargerImage &expected, const ChargerImage &reported);
+
+// What a read left in a table and calibration fields, as an image: a type by its code (a type
+// cell that names no type stays as it is), numbers in number form, an empty cell empty (so it
+// equals no value a write sends), an empty calibration field as no value.
+ChargerImage imageOfTable(const MemoryTable &table, const CalibrationFields &calibration);
+
+// The values `written` would change on a charger that holds `before`, as planned changes; with
+// `before` unknown (no backup read) every value written is listed with an empty `before`.
+PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *before);
+
+// Whether a checked memory's values equal what the image holds for it.
+bool holdsMemory(const ChargerImage &image, const CheckedMemory &memory);
+bool holdsCalibration(const ChargerImage &image, const CheckedCalibration &calibration);
+
+} // namespace velmora

@@ -1,0 +1,119 @@
+#include "charger/charger_image.h"
+
+#include "qt_printers.h"
+
+#include <gtest/gtest.h>
+
+using namespace velmora;
+
+namespace velmora {
+void PrintTo(const ImageDifference &difference, std::ostream *out) {
+    *out << difference.describe().toStdString();
+}
+void PrintTo(const PlannedChange &change, std::ostream *out) {
+    *out << "{" << change.memory << ", " << change.column << ", " << change.before.toStdString()
+         << " -> " << change.after.toStdString() << "}";
+}
+} // namespace velmora
+
+namespace {
+
+// A block as the charger sends it for memory n, with the calibration.
+BlockCheck block(int n, const QString &current, const QString &mA = "2.5") {
+    const QByteArray bytes =
+        QStringLiteral("ME:%1\r\nTY:1\r\nCU:%2\r\nTE:45\r\nDR:10\r\nTL:3600\r\n"
+                       "MA:%3\r\nMV:4.88\r\n")
+            .arg(n)
+            .arg(current, mA)
+            .toLatin1();
+    return checkReplyBlock(bytes, n);
+}
+
+// Ten memories, memory m with the current 100 * (m + 1).
+ChargerImage charger(const QString &mA = "2.5") {
+    ChargerImage image;
+    for (int m = 0; m < 10; ++m)
+        image.take(m, block(m, QString::number(100 * (m + 1)), mA));
+    return image;
+}
+
+CheckedMemory memory(int n, const QString &current) {
+    return {n, "1", current, "45", "10", "3600"};
+}
+
+} // namespace
+
+TEST(ChargerImage, AfterAWriteHoldsTheWrittenValuesOverWhatItHeld) {
+    WriteCheck written;
+    written.memories = {memory(3, "0450.0")};
+    written.calibration = CheckedCalibration{"2.75", "+4.9"};
+    const ChargerImage after = imageAfterWrite(charger(), written);
+    EXPECT_EQ(after.memories[3].values[1], "450"); // as the charger reports it
+    EXPECT_EQ(after.memories[2].values[1], "300");
+    EXPECT_EQ(after.mACalibration, "2.75");
+    EXPECT_EQ(after.mVCalibration, "4.9");
+}
+
+TEST(ChargerImage, NamesEveryValueInWhichTheChargerDiffers) {
+    WriteCheck written;
+    written.memories = {memory(3, "450")};
+    const ChargerImage expected = imageAfterWrite(charger(), written);
+
+    ChargerImage reported = charger("2.4");
+    EXPECT_EQ(compareImages(expected, imageAfterWrite(charger(), written)),
+              QList<ImageDifference>{});
+    // Memory 3 kept its old current; memory 0, which was not written, changed too; memory 7
+    // could not be read; the calibration differs.
+    reported.take(0, block(0, "999", "2.4"));
+    reported.take(7, checkReplyBlock("", 7));
+    const QList<ImageDifference> differences = compareImages(expected, reported);
+    ASSERT_EQ(differences.size(), 2 + 5 + 1);
+    EXPECT_EQ(differences[0],
+              (ImageDifference{0, 2, QStringLiteral("100"), QStringLiteral("999")}));
+    EXPECT_EQ(differences[1],
+              (ImageDifference{3, 2, QStringLiteral("450"), QStringLiteral("400")}));
+    EXPECT_EQ(differences[2].memory, 7);
+    EXPECT_EQ(differences[2].expected, "NiMh"); // a type as its name
+    EXPECT_EQ(differences[2].reported, "nothing (no reply)");
+    EXPECT_EQ(differences.last(),
+              (ImageDifference{-1, 0, QStringLiteral("2.5"), QStringLiteral("2.4")}));
+    EXPECT_EQ(differences[1].describe(),
+              "memory 3, Current (mA): should be 450, the charger reports 400");
+    EXPECT_EQ(differences.last().describe(),
+              "mA/AD calibration: should be 2.5, the charger reports 2.4");
+}
+
+TEST(ChargerImage, ComparesOnlyWhatIsKnownToBeExpected) {
+    // Without a backup only the memory written is expected; a charger without calibration lines
+    // is not asked for calibration nobody wrote.
+    WriteCheck written;
+    written.memories = {memory(5, "600")};
+    const ChargerImage expected = imageAfterWrite(ChargerImage{}, written);
+    ChargerImage reported;
+    reported.take(5, block(5, "600"));
+    EXPECT_TRUE(compareImages(expected, reported).isEmpty());
+    written.calibration = CheckedCalibration{"2.5", "4.88"};
+    ChargerImage noCalibration;
+    noCalibration.take(
+        5, checkReplyBlock("ME:5\r\nTY:1\r\nCU:600\r\nTE:45\r\nDR:10\r\nTL:3600\r\n", 5));
+    const QList<ImageDifference> missing =
+        compareImages(imageAfterWrite(ChargerImage{}, written), noCalibration);
+    ASSERT_EQ(missing.size(), 2);
+    EXPECT_EQ(missing[0].reported, "no value");
+}
+
+TEST(ChargerImage, PlansOnlyTheValuesThatChange) {
+    WriteCheck written;
+    written.memories = {memory(0, "100"), memory(1, "250.0")};
+    written.calibration = CheckedCalibration{"2.5", "5"};
+    const ChargerImage before = charger();
+    EXPECT_EQ(plannedChanges(written, &before),
+              (PlannedChanges{{1, 2, "200", "250.0"}, {-1, 1, "4.88", "5"}}));
+    EXPECT_TRUE(holdsMemory(before, written.memories[0]));
+    EXPECT_FALSE(holdsMemory(before, written.memories[1]));
+    EXPECT_FALSE(holdsCalibration(before, *written.calibration));
+    // Without a read, every value is planned, with nothing known before it.
+    const PlannedChanges unknown = plannedChanges(written, nullptr);
+    ASSERT_EQ(unknown.size(), 2 * 5 + 2);
+    EXPECT_EQ(unknown[0], (PlannedChange{0, 1, QString(), "NiMh"}));
+}

@@ -58,11 +58,11 @@ echo "== cross build with the tests"
 cmake -S . -B "$build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >"$work/configure-windows.log"
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine -DVELMORA_BENCH=ON >"$work/configure-windows.log"
 cmake --build "$build/windows" -j "$jobs"
 echo "== the Linux build to compare with, and charger-sim"
 cmake -S . -B "$build/linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF \
-    >"$work/configure-linux.log"
+    -DVELMORA_BENCH=ON >"$work/configure-linux.log"
 cmake --build "$build/linux" -j "$jobs" --target velmora charger-sim simulated_read_bench
 
 # A Wine of the test's own, quiet, finding Qt's and MinGW's libraries on its path.

@@ -42,6 +42,8 @@
 #include <QSessionManager>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace velmora {
 
 struct MainWindow::RunningCommand {
@@ -189,7 +191,11 @@ void MainWindow::buildControls() {
 
 void MainWindow::sizeToDesign() {
     // The client area is fixed; a larger window only shows more margin, a smaller one scrolls.
-    QSize design(twips(kClientWidth), twips(kClientHeight) + menuBar()->sizeHint().height());
+    // The menu bar's height at this width, frame included: its size hint leaves out a pixel on
+    // some styles, which would make the client area scroll at its design size.
+    const int menuHeight = menuBar()->heightForWidth(twips(kClientWidth));
+    QSize design(twips(kClientWidth),
+                 twips(kClientHeight) + std::max(menuHeight, menuBar()->sizeHint().height()));
     if (const QScreen *shown = screen()) {
         const QSize room = shown->availableGeometry().size() -
                            QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));

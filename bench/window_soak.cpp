@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/simulated_charger.h"
+#include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
 
@@ -129,6 +130,8 @@ int main(int argc, char **argv) {
     const int cycles = parser.value(cyclesOption).toInt();
     const int pauseMs = parser.value(pauseOption).toInt();
 
+    // The preview before a write would wait for an answer that no one gives here.
+    rememberAskBeforeWriting(false);
     const std::unique_ptr<SimulatedCharger> simulator = SimulatedCharger::start();
     MainWindow window(PortSettings{SimulatedCharger::portName(), 19200});
     simulator->attachTo(window.link());

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the memory file reader and checks what any successful read promises:
-// ten row texts of six TAB-free fields, and a file written from them reads back the same.
+// ten row texts of six TAB-free fields, and a file written from them reads back the same; a
+// refused one names the line where the file stops being whole.
 #include "memfile/memory_file_format.h"
 #include "model/plain_memory_table.h"
 
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const MemoryFileParse parse = parseMemoryFile(bytes);
     if (!parse.contents) {
-        require(parse.error.endsWith(QStringLiteral(" of the 62 fields")));
+        require(parse.error.startsWith(QStringLiteral("the file is cut short: ")));
+        require(parse.error.contains(QStringLiteral("line ")));
         return 0;
     }
     const MemoryFileContents &contents = *parse.contents;

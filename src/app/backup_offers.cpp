@@ -27,7 +27,9 @@ QDateTime backupTakenAt(const QString &path) {
 QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &reference,
                                 const CalibrationFields &referenceCalibration) {
     QList<BackupOffer> offers;
-    const QStringList paths = store.backups();
+    // A recorded backup that no longer loads is offered with its reason; a file the store did not
+    // write is no backup, whatever its name.
+    const QStringList paths = store.recordedBackups();
     for (auto path = paths.crbegin(); path != paths.crend(); ++path) {
         BackupOffer offer;
         offer.path = *path;

@@ -5,6 +5,7 @@
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
 #include "app/standard_streams.h"
+#include "app/termination_requests.h"
 #include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/charger_differences.h"
@@ -77,8 +78,16 @@ std::optional<QString> checkReadTarget(const CommandLine &line) {
 
 std::optional<QString> saveOutput(const CommandLine &line, const MemoryTable &table,
                                   const CalibrationFields &calibration) {
-    if (!line.fileIsStandardStream())
-        return saveMemoryFile(QFileInfo(line.file).absoluteFilePath(), table, calibration);
+    if (!line.fileIsStandardStream()) {
+        // Checked again as the file is put in place: one may have appeared while the charger
+        // was read.
+        const QString path = QFileInfo(line.file).absoluteFilePath();
+        const ExistingFile existing = line.force ? ExistingFile::Replace : ExistingFile::Keep;
+        const auto error = saveMemoryFile(path, table, calibration, existing);
+        if (error && !line.force && QFileInfo::exists(path))
+            return *error + QStringLiteral("; give --force to replace it.");
+        return error;
+    }
     const MemoryFileBytes file =
         memoryFileBytes(QStringLiteral("standard output"), table, calibration);
     if (!file.bytes)
@@ -102,8 +111,10 @@ struct Charger {
     BackupStore backups;
 };
 
-// Runs one charger command to its end on the application's own event loop.
-int runCommand(ChargerCommand &command, bool quiet) {
+// Runs one charger command to its end on the application's own event loop. A request to end
+// (Ctrl+C, kill, a closed terminal) lets the text on its way finish, then stops the command; a
+// second one ends at once.
+int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, [quiet](int index) {
         if (!quiet)
             std::fprintf(stderr, "memory %d of %d\n", index + 1, MemoryTable::kMemoryRows);
@@ -117,11 +128,29 @@ int runCommand(ChargerCommand &command, bool quiet) {
         say(message);
         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
     });
+    QObject::connect(&command, &ChargerCommand::stopped, [](const QString &summary) {
+        say(summary);
+        QCoreApplication::exit(kExitInterrupted);
+    });
+    QObject::connect(&requests, &TerminationRequests::requested, &command,
+                     [&command, &requests](const QString &name) {
+                         if (requests.count() == 1) {
+                             say(QStringLiteral("%1: stopping once the command text on its way "
+                                                "has gone out (once more to end at once).")
+                                     .arg(name));
+                             command.stop();
+                             return;
+                         }
+                         say(QStringLiteral("%1 again: ended at once; the last command text may "
+                                            "not have gone out whole.")
+                                 .arg(name));
+                         QCoreApplication::exit(kExitInterrupted);
+                     });
     command.start();
     return QCoreApplication::exec();
 }
 
-int runRead(const CommandLine &line) {
+int runRead(const CommandLine &line, TerminationRequests &requests) {
     if (const auto error = checkReadTarget(line)) {
         say(*error);
         return kExitFile;
@@ -132,7 +161,7 @@ int runRead(const CommandLine &line) {
     const auto command = ChargerCommand::readAll(charger->link, table, calibration);
     if (line.calibrationOptional)
         command->acceptMissingCalibration();
-    const int status = runCommand(*command, line.quiet);
+    const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();
     if (status != kExitDone)
         return status;
@@ -155,7 +184,7 @@ WriteOptions dryRunOptions(WriteOptions options) {
     return options;
 }
 
-int runWrite(const CommandLine &line) {
+int runWrite(const CommandLine &line, TerminationRequests &requests) {
     PlainMemoryTable table;
     PlainCalibrationFields calibration;
     // A bad file sends nothing: it is checked whole before the port is touched.
@@ -165,6 +194,15 @@ int runWrite(const CommandLine &line) {
     }
     const auto charger = std::make_unique<Charger>(line);
     WriteOptions options = writeOptionsFor(line.writeSafety, charger->backups);
+    // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
+    // problem, not the charger's: a script must be able to tell the two apart.
+    auto backupNotKept = std::make_shared<bool>(false);
+    options.keepBackup = [keep = options.keepBackup, backupNotKept](
+                             const MemoryTable &memories, const CalibrationFields &values) {
+        KeptBackup kept = keep(memories, values);
+        *backupNotKept = !kept.error.isEmpty();
+        return kept;
+    };
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
     const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
@@ -191,12 +229,12 @@ int runWrite(const CommandLine &line) {
                     .arg(shownFileName(backup)));
         });
     }
-    const int status = runCommand(*command, line.quiet);
+    const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();
-    return status;
+    return status == kExitCharger && *backupNotKept ? kExitFile : status;
 }
 
-int runDiff(const CommandLine &line) {
+int runDiff(const CommandLine &line, TerminationRequests &requests) {
     PlainMemoryTable fileTable;
     PlainCalibrationFields fileCalibration;
     if (const auto error = loadInput(line, fileTable, fileCalibration)) {
@@ -227,8 +265,10 @@ int runDiff(const CommandLine &line) {
     command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::failed,
                      [&report](const QString &message) { report.readError = message; });
-    const int status = runCommand(*command, line.quiet);
+    const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();
+    if (status == kExitInterrupted)
+        return status;
     if (status == kExitDone)
         report.differences = differencesFromCharger(held, heldCalibration, wanted);
     else
@@ -264,13 +304,18 @@ int runDiff(const CommandLine &line) {
 int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
+    // From the start: a request that comes before the command runs stops it before it sends.
+    TerminationRequests requests;
+    if (!requests.isActive())
+        say(QStringLiteral("Ctrl+C and kill will end the program at once: %1")
+                .arg(requests.error()));
     switch (line.mode) {
     case CommandLine::Mode::BatchRead:
-        return runRead(line);
+        return runRead(line, requests);
     case CommandLine::Mode::BatchWrite:
-        return runWrite(line);
+        return runWrite(line, requests);
     case CommandLine::Mode::BatchDiff:
-        return runDiff(line);
+        return runDiff(line, requests);
     default:
         return kExitUsage;
     }

@@ -135,7 +135,8 @@ QString usageText() {
                "\n"
                "Exit status of read, write and diff: 0 done (diff: the charger holds the file's\n"
                "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-               "2 wrong usage, 3 the file could not be read, written or parsed.\n")
+               "2 wrong usage, 3 the file could not be read, written or parsed,\n"
+               "4 interrupted (the command text on its way was finished first).\n")
         .arg(port);
 }
 

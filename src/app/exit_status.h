@@ -12,5 +12,8 @@ inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitUsage = 2;
 // The memory file could not be read, written or parsed.
 inline constexpr int kExitFile = 3;
+// Interrupted (Ctrl+C, kill, the terminal closed): the command text on its way went out whole,
+// then nothing more was sent.
+inline constexpr int kExitInterrupted = 4;
 
 } // namespace velmora

@@ -5,6 +5,8 @@
 #include "app/main_window.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/termination_requests.h"
+#include "app/window_termination.h"
 #include "velmora_version.h"
 
 #include <QApplication>
@@ -61,6 +63,8 @@ int main(int argc, char **argv) {
         run.simulator->attachTo(window.link());
         window.setSimulatorPort(SimulatedCharger::portName());
     }
+    TerminationRequests requests;
+    closeOnTerminationRequests(requests, window, [] { QApplication::exit(kExitInterrupted); });
     window.show();
     return app.exec();
 }

@@ -8,6 +8,7 @@
 #include "app/edit_reference.h"
 #include "app/port_choice.h"
 #include "app/restore_dialog.h"
+#include "app/serial_log.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
 #include "app/status_line.h"
@@ -40,8 +41,6 @@
 #include <QScrollArea>
 #include <QSessionManager>
 #include <QStyle>
-#include <QTextCursor>
-#include <QTextDocument>
 
 #include <algorithm>
 
@@ -169,7 +168,7 @@ void MainWindow::buildControls() {
     txtVal->raise();
 
     QGroupBox *log = frame(client, "Frame3", QStringLiteral("Serial log"), 120, 5280, 5055, 2655);
-    txtLog = place(new QPlainTextEdit(log), "txtLog", 120, 240, 4815, 1935);
+    txtLog = place(new SerialLog(log), "txtLog", 120, 240, 4815, 1935);
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtLog->setTabChangesFocus(true); // Tab moves on; nothing in the log needs a TAB
@@ -481,9 +480,9 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
-    connect(started, &ChargerCommand::readStarted, txtLog, &QPlainTextEdit::clear);
+    connect(started, &ChargerCommand::readStarted, txtLog, &SerialLog::clearLog);
     connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
-    connect(started, &ChargerCommand::replyReceived, this, &MainWindow::prependToLog);
+    connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
     // A row a read could not trust, or a value a write could not confirm, says why until it is
     // edited or read again.
     connect(
@@ -554,15 +553,6 @@ void MainWindow::endChargerCommand() {
     ended->command.release()->deleteLater();
     setCommandsEnabled(true);
     emit chargerCommandEnded();
-}
-
-void MainWindow::prependToLog(const QByteArray &block) {
-    // The newest reply stands at the top; the text box shows CR LF as one line break.
-    QString text = QString::fromLatin1(block);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // Inserted in front rather than the whole log set again, which would lay it all out anew.
-    QTextCursor start(txtLog->document());
-    start.insertText(text);
 }
 
 WriteOptions MainWindow::writeOptions() const {

@@ -31,6 +31,7 @@ class EditReference;
 class MemoryFileCommands;
 class MemoryGrid;
 class SerialLink;
+class SerialLog;
 class ShortcutGuard;
 class StatusLine;
 class WindowCalibrationFields;
@@ -127,7 +128,6 @@ private:
     void endChargerCommand();
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
-    void prependToLog(const QByteArray &block);
     void restoreBackup(const BackupOffer &offer);
     // The guarantees the next write gives.
     WriteOptions writeOptions() const;
@@ -155,7 +155,7 @@ private:
     CellEditor *txtVal = nullptr;
     CalibrationTextField *txtmAcalib = nullptr;
     CalibrationTextField *txtmVcalib = nullptr;
-    QPlainTextEdit *txtLog = nullptr;
+    SerialLog *txtLog = nullptr;
     StatusLine *lblStatus = nullptr;
 
     QAction *mnu_load = nullptr;

@@ -1,5 +1,6 @@
 #include "charger/serial_port_line.h"
 
+#include "charger/port_device.h"
 #include "charger/port_error.h"
 
 #include <QSerialPort>
@@ -30,7 +31,8 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
                                        m_frontend);
         return false;
     }
-    m_port->setPortName(m_portName);
+    // The lock on the port is taken by this name: the device's own, whatever path was given.
+    m_port->setPortName(canonicalPortDevice(m_portName));
     m_port->setBaudRate(settings.baudRate);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);

@@ -23,24 +23,34 @@ struct BackupResult {
 
 // Keeps what the charger held before a write as memory files, in one folder, so that Load and
 // then Write ALL restore it. Files are named by the local date and time of the backup,
-// "charger-2024-05-01-143015.txt", with "_02", "_03", ... for more in the same second, so their
-// names sort by age. The newest kKept of its own files stay; it never touches any other file.
+// "charger-2024-05-01-143015.txt", with "_02", "_03", ... for more in the same second.
+//
+// A name is no proof: anyone can give a file one. The store records each backup it made in an
+// index in the folder (kIndexName), with the time it was made and a digest of its contents; only
+// a file so recorded, still holding exactly those contents and loadable, is one of its backups.
+// The newest kKept of them by recorded time stay; it never touches any other file. A backup is
+// written under a temporary name and gets its own name only when it is whole on the disk.
 class BackupStore {
 public:
     static constexpr int kKept = 50;
+    static constexpr const char *kIndexName = "backup-index.json";
 
     explicit BackupStore(QString folder = defaultBackupFolder());
 
     const QString &folder() const { return m_folder; }
 
     // Saves the table's ten memories and the calibration values exactly as a saved memory file,
-    // creating the folder if needed, then removes the oldest backups beyond kKept (never the new
-    // one). A backup that cannot be removed stays: that never stops a write.
+    // creating the folder if needed, records it with the time `when`, then removes the oldest
+    // backups beyond kKept (never the new one). A backup that cannot be removed stays: that
+    // never stops a write. One that cannot be recorded is not kept: it could never be pruned.
     BackupResult save(const MemoryTable &table, const CalibrationFields &calibration,
                       const QDateTime &when = QDateTime::currentDateTime()) const;
 
-    // The paths of the store's own files, oldest first.
+    // The paths of the store's own whole backups, oldest recorded first.
     QStringList backups() const;
+    // Every backup the store recorded whose file is still there, whole or not, oldest recorded
+    // first: what a restore may offer, saying why one no longer loads.
+    QStringList recordedBackups() const;
 
 private:
     QString m_folder;

@@ -2,8 +2,10 @@
 
 #include "memfile/file_access.h"
 #include "memfile/memory_file_format.h"
+#include "memfile/new_file.h"
 #include "memfile/shown_text.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace velmora {
@@ -50,6 +52,24 @@ std::optional<QString> whyNotSaved(const MemoryTable &table, const CalibrationFi
     return std::nullopt;
 }
 
+// Writes a temporary file beside `path` and gives it that name only if nothing has it yet.
+std::optional<QString> saveAsNewFile(const QString &path, const QByteArray &bytes) {
+    WrittenTemporaryFile file(QFileInfo(path).absolutePath(), bytes);
+    if (file.error())
+        return cannotWrite(path, *file.error());
+    QString reason;
+    switch (file.placeWithoutReplacing(path, &reason)) {
+    case WrittenTemporaryFile::Placed::Yes:
+        return std::nullopt;
+    case WrittenTemporaryFile::Placed::NameTaken:
+        return cannotWrite(path, QStringLiteral("a file of that name exists, so it was left as "
+                                                "it is and nothing was saved"));
+    case WrittenTemporaryFile::Placed::Failed:
+        break;
+    }
+    return cannotWrite(path, reason);
+}
+
 } // namespace
 
 std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
@@ -64,12 +84,14 @@ std::optional<QString> checkSaveTarget(const QString &path) {
 }
 
 std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
-                                      const CalibrationFields &calibration) {
+                                      const CalibrationFields &calibration, ExistingFile existing) {
     const QByteArray bytes = formatMemoryFile(table, calibration);
     if (auto reason = whyNotSaved(table, calibration, bytes))
         return cannotWrite(path, *reason);
     if (auto error = checkSaveTarget(path))
         return error;
+    if (existing == ExistingFile::Keep)
+        return saveAsNewFile(path, bytes);
 
     QSaveFile file(path);
     // Unbuffered, so that every write reaches the system and its failure is seen here: with Qt

@@ -24,12 +24,18 @@ std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
 // written to. Nothing is touched.
 std::optional<QString> checkSaveTarget(const QString &path);
 
+// What a save does when a file of its name exists at the moment the new file is put in place.
+enum class ExistingFile { Replace, Keep };
+
 // Writes the memory file for the table's ten memory rows and the calibration fields. The new
 // file is written completely and put on the disk beside the old one, and only then takes its
 // place, so a failed save (a full disk, a quota, an I/O error) leaves an existing file exactly as
-// it was. Gives nothing on success, else a message naming the file and the reason.
+// it was. With ExistingFile::Keep the last step refuses, in one step of the system, a name that
+// exists by then, however late it appeared. Gives nothing on success, else a message naming the
+// file and the reason.
 std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
-                                      const CalibrationFields &calibration);
+                                      const CalibrationFields &calibration,
+                                      ExistingFile existing = ExistingFile::Replace);
 
 // Reads the whole memory file and checks its 62 fields before it changes anything; then cuts the
 // table to its heading row, appends the ten records and sets both calibration fields. Only a

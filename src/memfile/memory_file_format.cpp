@@ -2,6 +2,8 @@
 
 #include "model/number_form.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace velmora {
@@ -28,14 +30,31 @@ QString trimBlanks(const QString &text) {
     return text.mid(begin, end - begin);
 }
 
-// Takes the fields of a memory file one after another, not caring where the lines break.
+// Takes the fields of a memory file one after another, not caring where the lines break, and
+// notes what ends each field, so that a file cut short can be told from a whole one.
 class FieldReader {
 public:
-    explicit FieldReader(const QByteArray &bytes) : m_text(QString::fromLatin1(bytes)) {}
+    // What came after the last field taken.
+    enum class End {
+        Comma,
+        LineEnd,
+        // The file ends right after the field, or after a CR whose LF is missing: cut short.
+        Cut,
+        // A quoted field whose closing quote never comes: cut short inside it.
+        OpenQuote,
+    };
+
+    explicit FieldReader(const QByteArray &bytes) : m_text(QString::fromLatin1(bytes)) {
+        // A CR alone ends a line only in a file whose lines end that way; elsewhere a CR alone
+        // at the end is the first half of a CR LF that was cut off.
+        const auto first = std::find_if(m_text.cbegin(), m_text.cend(), isLineEnd);
+        m_bareCarriageReturns = first != m_text.cend() && *first == QLatin1Char('\r') &&
+                                (first + 1 == m_text.cend() || first[1] != QLatin1Char('\n'));
+    }
 
     // The next field, or nothing when the text has run out.
     std::optional<QString> next() {
-        if (m_afterComma) {
+        if (m_end == End::Comma) {
             // A comma always promises a field, even an empty one at a line's or the file's end.
             skipWhile(isBlank);
         } else {
@@ -44,16 +63,16 @@ public:
             if (m_pos == m_text.size())
                 return std::nullopt;
         }
-        m_afterComma = false;
+        m_fieldStart = m_pos;
 
         QString value;
         if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('"')) {
             ++m_pos;
             const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos);
             if (close < 0) {
-                // An open quote runs to the end of the file.
                 value = m_text.mid(m_pos);
                 m_pos = m_text.size();
+                m_end = End::OpenQuote;
                 return value;
             }
             value = m_text.mid(m_pos, close - m_pos);
@@ -70,6 +89,17 @@ public:
         return value;
     }
 
+    End end() const { return m_end; }
+    // The line (from 1) on which the last field taken starts.
+    int lineOfLastField() const { return lineAt(m_fieldStart); }
+    // The last line (from 1) that holds anything but line breaks.
+    int lastLine() const {
+        qsizetype end = m_text.size();
+        while (end > 0 && isLineEnd(m_text[end - 1]))
+            --end;
+        return lineAt(end);
+    }
+
 private:
     static bool isNotSeparator(QChar c) { return c != QLatin1Char(',') && !isLineEnd(c); }
 
@@ -79,19 +109,38 @@ private:
     }
 
     void consumeSeparator() {
-        if (m_pos == m_text.size())
+        if (m_pos == m_text.size()) {
+            m_end = End::Cut;
             return;
+        }
         const QChar c = m_text[m_pos++];
+        m_end = End::LineEnd;
         if (c == QLatin1Char(','))
-            m_afterComma = true;
+            m_end = End::Comma;
         else if (c == QLatin1Char('\r') && m_pos < m_text.size() &&
                  m_text[m_pos] == QLatin1Char('\n'))
             ++m_pos;
+        else if (c == QLatin1Char('\r') && m_pos == m_text.size() && !m_bareCarriageReturns)
+            m_end = End::Cut;
+    }
+
+    // Counts CR LF, CR alone and LF alone as one line break each.
+    int lineAt(qsizetype pos) const {
+        int line = 1;
+        for (qsizetype i = 0; i < pos && i < m_text.size(); ++i) {
+            if (m_text[i] == QLatin1Char('\n') ||
+                (m_text[i] == QLatin1Char('\r') &&
+                 (i + 1 == m_text.size() || m_text[i + 1] != QLatin1Char('\n'))))
+                ++line;
+        }
+        return line;
     }
 
     QString m_text;
     qsizetype m_pos = 0;
-    bool m_afterComma = false;
+    qsizetype m_fieldStart = 0;
+    End m_end = End::LineEnd;
+    bool m_bareCarriageReturns = false;
 };
 
 // The first character of `text` beyond Latin-1, as a message shows it: itself where it can be
@@ -168,12 +217,29 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
         std::optional<QString> field = reader.next();
         if (!field)
             break;
+        if (reader.end() == FieldReader::End::OpenQuote) {
+            return {std::nullopt,
+                    QStringLiteral("the file is cut short: the quoted field %1 of the %2 on line "
+                                   "%3 never closes")
+                        .arg(fields.size() + 1)
+                        .arg(kMemoryFileFields)
+                        .arg(reader.lineOfLastField())};
+        }
         fields.append(*field);
     }
     if (fields.size() < kMemoryFileFields) {
-        return {std::nullopt, QStringLiteral("the file holds only %1 of the %2 fields")
+        return {std::nullopt, QStringLiteral("the file is cut short: it holds only %1 of the %2 "
+                                             "fields and ends on line %3")
                                   .arg(fields.size())
-                                  .arg(kMemoryFileFields)};
+                                  .arg(kMemoryFileFields)
+                                  .arg(reader.lastLine())};
+    }
+    // The last field's line must end as every line of the file does; a file that stops right
+    // after it may have lost the end of that very field.
+    if (reader.end() == FieldReader::End::Cut) {
+        return {std::nullopt, QStringLiteral("the file is cut short: line %1, which holds the "
+                                             "last field, does not end with a line break")
+                                  .arg(reader.lineOfLastField())};
     }
 
     MemoryFileContents contents;

@@ -24,7 +24,7 @@ struct MemoryFileContents {
     QString mVCalibration;
 };
 
-// Either the contents or, when the bytes hold fewer than 62 fields, why not.
+// Either the contents or, when the bytes are not a whole memory file, why not.
 struct MemoryFileParse {
     std::optional<MemoryFileContents> contents;
     QString error;
@@ -47,7 +47,9 @@ std::optional<QString> findUnstorableText(const MemoryTable &table,
 // CR alone), wherever the lines break; a quoted field is the text up to the next double quote,
 // anything between its closing quote and the next separator is ignored; an unquoted field is
 // trimmed and, when it is one number, given in its plain decimal form. Blank lines are skipped
-// and nothing after the 62nd field is looked at.
+// and nothing after the 62nd field is looked at. Only a whole file is read: a quoted field that
+// never closes, fewer than 62 fields, or a last field whose line does not end (a CR without its
+// LF included, unless the file's lines end with CR alone) is an error naming the line.
 MemoryFileParse parseMemoryFile(const QByteArray &bytes);
 
 } // namespace velmora

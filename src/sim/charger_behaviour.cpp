@@ -64,6 +64,8 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
         return std::nullopt;
     if (number == options.deafAfter)
         m_deafUntil = now + options.deafFor;
+    if (m_commands.size() == kKeptCommands)
+        m_commands.erase(m_commands.begin());
     m_commands.push_back(command);
     if (options.roundValues)
         argument = rounded(letter, argument);

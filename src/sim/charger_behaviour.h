@@ -121,7 +121,9 @@ public:
     const std::string &mVCalibration() const { return m_mVCalibration; }
     void setCalibration(std::string mA, std::string mV);
 
-    // Every command received, from its letter on ("S3", "C1200").
+    // The last kKeptCommands commands received, oldest first, each from its letter on ("S3",
+    // "C1200"). Older ones are dropped, so a simulator that runs all day stays the same size.
+    static constexpr std::size_t kKeptCommands = 1000;
     const std::vector<std::string> &receivedCommands() const { return m_commands; }
     void clearReceivedCommands() { m_commands.clear(); }
 

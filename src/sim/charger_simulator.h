@@ -52,7 +52,8 @@ public:
     std::string mVCalibration() const;
     void setCalibration(std::string mA, std::string mV);
 
-    // Every complete command received, from its letter on and without its CR ("S3", "C1200").
+    // The last complete commands received (ChargerBehaviour::kKeptCommands of them), from the
+    // letter on and without the CR ("S3", "C1200").
     std::vector<std::string> receivedCommands() const;
     void clearReceivedCommands();
     std::size_t bytesSent() const;

@@ -13,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include <vector>
+
 namespace velmora {
 
 namespace {
@@ -40,6 +42,38 @@ public:
             return int(kGridLineColor.rgb());
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    // A heading with a colour of its own (the row a command works on, a problem) comes with a
+    // palette made afresh for every paint, and the style keeps what it draws in the pixmap cache
+    // under the palette's key: every paint of a busy row would add an entry, and a day of
+    // commands would fill the cache. Equal palettes are handed on as one, so the cache finds
+    // what it drew before.
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        if (element == CE_HeaderSection) {
+            if (const auto *header = qstyleoption_cast<const QStyleOptionHeaderV2 *>(option)) {
+                QStyleOptionHeaderV2 shared(*header);
+                shared.palette = sharedPalette(header->palette);
+                return QProxyStyle::drawControl(element, &shared, painter, widget);
+            }
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    const QPalette &sharedPalette(const QPalette &palette) const {
+        for (const QPalette &known : m_palettes)
+            if (known == palette && known.resolveMask() == palette.resolveMask())
+                return known;
+        // A few colours are ever in use; a theme change starts afresh.
+        if (m_palettes.size() >= kMaxPalettes)
+            m_palettes.clear();
+        m_palettes.push_back(palette);
+        return m_palettes.back();
+    }
+
+    static constexpr std::size_t kMaxPalettes = 16;
+    mutable std::vector<QPalette> m_palettes;
 };
 
 // Qt's corner button draws an empty header section; ours carries the "#" heading of column 0.

@@ -35,10 +35,18 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 1), QTime(10, 0))).saved());
     table.SetTextMatrix(4, 2, "1000");
     ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 2), QTime(10, 0))).saved());
-    QFile broken(dir.filePath("charger-2024-05-03-100000.txt"));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    // A third backup that was damaged after it was kept, and a file the store never wrote.
+    const BackupResult third =
+        store.save(table, calibration, QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+    ASSERT_TRUE(third.saved());
+    QFile broken(third.path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
     broken.write("not a memory file\r\n");
     broken.close();
+    QFile foreign(dir.filePath("charger-2024-05-04-100000.txt"));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write("someone else's\r\n");
+    foreign.close();
 
     const QList<BackupOffer> offers = backupOffers(store, table, calibration);
     ASSERT_EQ(offers.size(), 3);

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -17,11 +18,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -34,11 +41,10 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// Runs the real program, as a script would, with `input` on its standard input; one that has not
-// ended within `limit` is killed.
-ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome, int limit = 60000,
-                      const QByteArray &input = {}, bool debug = false) {
-    QProcess process;
+// Starts the real program, as a script would, with settings and backups of its own. With
+// `pipeline` ("2>&1 | head -n 1") the shell runs it so, and the status is still the program's.
+void startProgram(QProcess &process, const QStringList &arguments, const QString &settingsHome,
+                  const QString &pipeline = {}, bool debug = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_CONFIG_HOME", settingsHome); // no remembered port from elsewhere
     env.insert("XDG_DATA_HOME", settingsHome);   // backups never in the user's own folder
@@ -49,7 +55,22 @@ ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
     process.setProcessEnvironment(env);
     // A file named "-" would land here.
     process.setWorkingDirectory(QFileInfo(settingsHome).path());
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+    if (pipeline.isEmpty()) {
+        process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+        return;
+    }
+    process.start(QStringLiteral("bash"),
+                  QStringList{"-c", "\"$0\" \"$@\" " + pipeline + "; exit ${PIPESTATUS[0]}",
+                              QStringLiteral(VELMORA_EXECUTABLE)} +
+                      arguments);
+}
+
+// Runs the real program to its end with `input` on its standard input; one that has not ended
+// within `limit` is killed.
+ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome, int limit = 60000,
+                      const QByteArray &input = {}, bool debug = false) {
+    QProcess process;
+    startProgram(process, arguments, settingsHome, {}, debug);
     process.write(input);
     process.closeWriteChannel();
     const bool ended = process.waitForFinished(limit);
@@ -209,6 +230,48 @@ TEST_F(BatchModeTest, ExitStatusesAndTheirMessages) {
         launch({"read", path("existing.txt"), "--port", device(), "--force", "--quiet"});
     EXPECT_EQ(forced.status, 0) << forced.err.toStdString();
     EXPECT_EQ(contents(path("existing.txt")).count("\r\n"), 12);
+}
+
+// The check at the start is not the last word: a file that appears while the charger is read is
+// kept, and the read says so.
+TEST_F(BatchModeTest, AReadKeepsAFileThatAppearedWhileItRan) {
+    QProcess process;
+    startProgram(process, {"read", path("late.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto commands = m_sim.receivedCommands();
+            return std::find(commands.begin(), commands.end(), "S5") != commands.end();
+        },
+        20000));
+    ASSERT_TRUE(put("late.txt", "theirs"));
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 3);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("a file of that name exists, so it was left as it is"))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains("give --force to replace it")) << err.toStdString();
+    EXPECT_EQ(contents(path("late.txt")), "theirs");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"late.txt"});
+}
+
+// A backup that cannot be kept stops the write before anything is sent, and its status is the
+// file problem's, not the charger's: a script tells a full disk from a pulled cable.
+TEST_F(BatchModeTest, ABackupThatCannotBeKeptIsAFileProblem) {
+    ASSERT_TRUE(put("in.txt", memoryFile("NiMh", [](int) { return QByteArray("900"); })));
+    // The backup folder's place is taken by a file.
+    ASSERT_TRUE(QDir().mkpath(path("config/velmora/velmora")));
+    ASSERT_TRUE(put("config/velmora/velmora/backups", "in the way"));
+    const sim::MemorySettings before = m_sim.memory(4);
+
+    const ProgramRun result = launch({"write", path("in.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(result.status, 3) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("the backup of the charger's settings could not be kept"))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains("Cannot create the backup folder")) << result.err.toStdString();
+    EXPECT_EQ(m_sim.memory(4), before);
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
 }
 
 TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
@@ -669,4 +732,165 @@ TEST_F(BatchModeTest, DryRunListsWhatAWriteWouldChangeAndSendsNothing) {
     const ProgramRun bad = launch({"write", path("bad.txt"), "--port", device(), "--dry-run"});
     EXPECT_EQ(bad.status, 3) << bad.err.toStdString();
     EXPECT_TRUE(bad.out.isEmpty());
+}
+
+namespace {
+
+// The texts a write of memoryFile("LiIon", 1000 + m) sends; anything else on the charger's
+// record is a text cut in two or run into the next.
+bool isWholeWriteText(const std::string &command) {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> all = {"Y2", "T41", "D7", "I7200", "A3.1", "V5.2"};
+        for (int m = 0; m < 10; ++m) {
+            all.push_back("S" + std::to_string(m));
+            all.push_back("C" + std::to_string(1000 + m));
+        }
+        return all;
+    }();
+    return std::find(texts.begin(), texts.end(), command) != texts.end();
+}
+
+std::size_t countOf(const std::vector<std::string> &commands, const std::string &text) {
+    return std::size_t(std::count(commands.begin(), commands.end(), text));
+}
+
+} // namespace
+
+// Ctrl+C, kill or a closed terminal at any point of a write: the text on its way goes out whole
+// and nothing after it, the status says "interrupted", the summary says what was written, and
+// the next run, a plain read, changes nothing on the charger.
+TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
+    ASSERT_TRUE(
+        put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
+    using Commands = std::vector<std::string>;
+    // The read-back of the whole charger follows the calibration's texts.
+    auto readBackSelects = [](const Commands &c) {
+        const auto calibration = std::find(c.begin(), c.end(), "V5.2");
+        return calibration == c.end()
+                   ? 0
+                   : std::count_if(calibration, c.end(),
+                                   [](const std::string &t) { return t[0] == 'S'; });
+    };
+    const struct {
+        const char *what;
+        std::function<bool(const Commands &)> reached;
+        const char *summary;
+        bool lastMemoryWritten;
+    } points[] = {
+        {"during the backup read", [](const Commands &c) { return countOf(c, "S3") == 1; },
+         "nothing was sent to change the charger", false},
+        // Memory 4's type has gone out: its current is on its way.
+        {"in the middle of a memory", [](const Commands &c) { return countOf(c, "Y2") == 5; },
+         "Partly written: memory 4", false},
+        {"during the read-back", [&](const Commands &c) { return readBackSelects(c) == 3; },
+         "Written but not confirmed: memories 0, 1, 2, 3, 4, 5, 6, 7, 8, 9", true},
+    };
+    const std::pair<int, const char *> kinds[] = {
+        {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    for (const auto &point : points) {
+        for (const auto &[number, name] : kinds) {
+            SCOPED_TRACE(std::string(point.what) + ", " + name);
+            const auto defaults = sim::defaultMemories();
+            for (int m = 0; m < 10; ++m)
+                m_sim.setMemory(m, defaults[m]);
+            m_sim.setCalibration(std::string(sim::kDefaultMACalibration),
+                                 std::string(sim::kDefaultMVCalibration));
+            m_sim.clearReceivedCommands();
+
+            QProcess process;
+            startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
+                         m_dir.filePath("config"));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return point.reached(m_sim.receivedCommands()); }, 20000));
+            ASSERT_EQ(::kill(pid_t(process.processId()), number), 0);
+            ASSERT_TRUE(process.waitForFinished(20000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 4);
+            const QByteArray err = process.readAllStandardError();
+            EXPECT_TRUE(err.contains(QByteArray(name) + ": stopping")) << err.toStdString();
+            EXPECT_TRUE(err.contains("STOPPED")) << err.toStdString();
+            EXPECT_TRUE(err.contains(point.summary)) << err.toStdString();
+
+            const Commands written = m_sim.receivedCommands();
+            for (const std::string &command : written)
+                EXPECT_TRUE(isWholeWriteText(command)) << command;
+            // Nothing after the text that was on its way: memory 9 untouched, or no more asked.
+            if (!point.lastMemoryWritten) {
+                EXPECT_EQ(countOf(written, "C1009"), 0u);
+                EXPECT_EQ(m_sim.memory(9), defaults[9]);
+            } else {
+                EXPECT_LE(readBackSelects(written), 4);
+            }
+
+            const sim::MemorySettings heldBefore[] = {m_sim.memory(2), m_sim.memory(4)};
+            m_sim.clearReceivedCommands();
+            const ProgramRun read =
+                launch({"read", path("after.txt"), "--port", device(), "--force", "--quiet"});
+            EXPECT_EQ(read.status, 0) << read.err.toStdString();
+            ASSERT_FALSE(m_sim.receivedCommands().empty());
+            EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
+            EXPECT_EQ(m_sim.memory(2), heldBefore[0]);
+            EXPECT_EQ(m_sim.memory(4), heldBefore[1]);
+        }
+    }
+}
+
+// A second request while the first is being honoured ends the program at once. The first comes
+// as memory 1's current starts on its way (six characters, some 60 ms), the second as soon as
+// the program has said that it is stopping.
+TEST_F(BatchModeTest, ASecondSignalEndsAtOnce) {
+    ASSERT_TRUE(
+        put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
+    QProcess process;
+    startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    QElapsedTimer waited;
+    waited.start();
+    while (countOf(m_sim.receivedCommands(), "Y2") < 2 && waited.elapsed() < 20000)
+        QThread::usleep(200);
+    const pid_t pid = pid_t(process.processId());
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    process.setReadChannel(QProcess::StandardError);
+    QByteArray err;
+    while (!err.contains("stopping") && process.waitForReadyRead(5000))
+        err += process.readAllStandardError();
+    ASSERT_TRUE(err.contains("SIGINT: stopping")) << err.toStdString();
+    ASSERT_EQ(::kill(pid, SIGINT), 0);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    err += process.readAllStandardError();
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 4);
+    EXPECT_TRUE(err.contains("SIGINT again: ended at once")) << err.toStdString();
+    EXPECT_FALSE(err.contains("STOPPED")) << err.toStdString();
+}
+
+// Standard error piped into a reader that goes away (`2>&1 | head -1`): the write goes on to its
+// end instead of dying on the broken pipe.
+TEST_F(BatchModeTest, AClosedStandardErrorDoesNotEndAWrite) {
+    ASSERT_TRUE(
+        put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
+    QProcess process;
+    startProgram(process, {"write", path("in.txt"), "--port", device()}, m_dir.filePath("config"),
+                 "2>&1 >/dev/null | head -n 1");
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardOutput(), "memory 1 of 10\n");
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    EXPECT_EQ(m_sim.memory(9).current, "1009");
+    EXPECT_EQ(m_sim.mVCalibration(), "5.2");
+}
+
+// An interrupted read saves nothing: a file of some of the memories would look like a whole one.
+TEST_F(BatchModeTest, AnInterruptedReadSavesNoFile) {
+    QProcess process;
+    startProgram(process, {"read", path("part.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return countOf(m_sim.receivedCommands(), "S4") == 1; }, 20000));
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 4);
+    const QByteArray err = process.readAllStandardError();
+    EXPECT_TRUE(err.contains("the read was stopped")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("part.txt")));
 }

@@ -1,6 +1,8 @@
 #include "app/calibration_text_field.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "app/termination_requests.h"
+#include "app/window_termination.h"
 #include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
 #include "fake_file_prompts.h"
@@ -22,6 +24,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -111,7 +116,9 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     expected.push_back("V5.1");
     expected.insert(expected.end(), everyMemory.begin(), everyMemory.end());
     EXPECT_EQ(m_sim.receivedCommands(), expected);
-    EXPECT_EQ(QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(
+        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files).size(),
+        1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }
@@ -431,8 +438,59 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     EXPECT_TRUE(busyRows.contains(3)) << busyRows.size();
     EXPECT_TRUE(busyRows.contains(10));
     EXPECT_EQ(grid.busyRow(), 0);
-    const QStringList backups = QDir(m_settingsDir.filePath("backups")).entryList(QDir::Files);
+    const QStringList backups =
+        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(find<StatusLine>("lblStatus")->tipText().contains(backups.first()))
         << find<StatusLine>("lblStatus")->tipText().toStdString();
+}
+
+// Ctrl+C, kill or a closed terminal during a write goes through the window's close path: the
+// question before closing under a write, whose "stop" ends the write after the text on its way.
+TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
+    QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitForCommand());
+    TerminationRequests requests;
+    ASSERT_TRUE(requests.isActive()) << requests.error().toStdString();
+    bool endedAtOnce = false;
+    closeOnTerminationRequests(requests, *m_window, [&endedAtOnce] { endedAtOnce = true; });
+
+    // Every memory gets a current of its own, so the write has ten memories to send.
+    for (int row = 1; row <= 10; ++row)
+        m_window->grid().SetTextMatrix(row, 2, QString::number(1000 + row));
+    m_sim.clearReceivedCommands();
+    m_window->mnu_write_all_Click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            const auto commands = m_sim.receivedCommands();
+            return std::count_if(commands.begin(), commands.end(),
+                                 [](const std::string &c) { return c[0] == 'C'; }) == 3;
+        },
+        20000));
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return find<QMessageBox>("closeDuringWriteQuestion"); }, 5000));
+    EXPECT_TRUE(m_window->isChargerCommandRunning());
+    EXPECT_TRUE(m_window->isVisible());
+
+    find<QPushButton>("stopWriteButton")->click();
+    // What the charger holds is said before the window closes.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find<QMessageBox>("commandStopped"); }, 10000));
+    EXPECT_TRUE(find<QMessageBox>("commandStopped")->text().contains("Not written: memories"))
+        << find<QMessageBox>("commandStopped")->text().toStdString();
+    find<QMessageBox>("commandStopped")->accept();
+    // The memories not written are edits the close would lose: it asks about them too.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return find<QMessageBox>("discardQuestion"); }, 10000));
+    find<QPushButton>("discardButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !m_window->isVisible(); }, 10000));
+    EXPECT_FALSE(endedAtOnce);
+    // The write ended after a whole text: the next command the charger hears stands alone.
+    const std::size_t before = m_sim.receivedCommands().size();
+    SerialLink probe;
+    probe.setSettings(PortSettings{QString::fromStdString(m_sim.devicePath()), 19200});
+    QSignalSpy sent(&probe, &SerialLink::commandSent);
+    ASSERT_TRUE(probe.SendCommand("S0\r", true));
+    ASSERT_TRUE(sent.wait(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() > before; }, 5000));
+    EXPECT_EQ(m_sim.receivedCommands().back(), "S0");
 }

@@ -1,9 +1,11 @@
 #include "charger/serial_link.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSerialPort>
 #include <QSignalSpy>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -399,6 +401,35 @@ TEST_F(SerialLinkTest, PortHeldByAnotherProgramIsReportedAsInUse) {
 
     other.close();
     EXPECT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+}
+
+// One port, one user: a second path to the same device (a symbolic link, a chain of them) meets
+// the same lock, in either order.
+TEST_F(SerialLinkTest, APortHeldThroughAnotherPathIsInUse) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString link = dir.filePath(QStringLiteral("charger"));
+    const QString chain = dir.filePath(QStringLiteral("charger-again"));
+    ASSERT_TRUE(QFile::link(m_charger.path(), link));
+    ASSERT_TRUE(QFile::link(link, chain));
+
+    const std::pair<QString, QString> orders[] = {
+        {m_charger.path(), link}, {link, m_charger.path()}, {chain, link}};
+    for (const auto &[first, second] : orders) {
+        SCOPED_TRACE(first.toStdString() + " then " + second.toStdString());
+        SerialLink holder;
+        holder.setSettings({first, 19200});
+        QString error;
+        ASSERT_TRUE(holder.ensureOpen(&error)) << error.toStdString();
+        SerialLink other;
+        other.setSettings({second, 19200});
+        EXPECT_FALSE(other.ensureOpen(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
+        // The message names the port as the user gave it.
+        EXPECT_TRUE(error.contains(second)) << error.toStdString();
+        holder.close();
+        EXPECT_TRUE(other.ensureOpen(&error)) << error.toStdString();
+    }
 }
 
 // The cable goes while the link sends, or while it waits for a reply.

@@ -1,10 +1,12 @@
 #include "memfile/backup_store.h"
 
+#include "awkward_files.h"
 #include "memfile/memory_file.h"
 #include "memfile_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -98,6 +100,83 @@ TEST_F(BackupStoreTest, ABackupFromAClockSetBackIsKept) {
     ASSERT_TRUE(older.saved());
     EXPECT_TRUE(QFileInfo::exists(older.path));
     EXPECT_EQ(m_store.backups(), QStringList{older.path} + paths.mid(1));
+}
+
+// A name anyone can give a file proves nothing: files the store did not record, however their
+// names read, neither count toward the kept backups nor are ever removed.
+TEST_F(BackupStoreTest, FilesTheStoreDidNotRecordNeitherCountNorGo) {
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    QByteArray loadable;
+    {
+        const QString sample = m_dir.filePath(QStringLiteral("sample.txt"));
+        ASSERT_EQ(saveMemoryFile(sample, m_table, m_calibration), std::nullopt);
+        loadable = readBytes(sample);
+    }
+    QMap<QString, QByteArray> foreign;
+    for (int i = 0; i < BackupStore::kKept; ++i)
+        foreign[QStringLiteral("charger-2099-01-01-0000%1.txt").arg(i, 2, 10, QLatin1Char('0'))] =
+            loadable;
+    foreign[QStringLiteral("charger-2024-05-01-143015.txt\n")] = loadable;
+    // The very name the second backup below would take, empty as a killed write once left it.
+    foreign[QStringLiteral("charger-2024-05-01-143115.txt")] = QByteArray();
+    for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
+        ASSERT_TRUE(writeBytes(folder() + "/" + it.key(), it.value()));
+
+    QStringList paths;
+    for (int i = 0; i <= BackupStore::kKept; ++i) {
+        const BackupResult result = save(i * 60);
+        ASSERT_TRUE(result.saved()) << result.error.toStdString();
+        paths.append(result.path);
+    }
+    EXPECT_EQ(QFileInfo(paths[1]).fileName(), "charger-2024-05-01-143115_02.txt");
+    // Fifty of the store's own stay: only the oldest of its own went.
+    EXPECT_EQ(m_store.backups(), paths.mid(1));
+    EXPECT_FALSE(QFileInfo::exists(paths[0]));
+    for (auto it = foreign.cbegin(); it != foreign.cend(); ++it)
+        EXPECT_EQ(readBytes(folder() + "/" + it.key()), it.value()) << it.key().toStdString();
+}
+
+// A recorded backup that was cut or changed since is no longer a whole backup: it does not count
+// toward the fifty, and it is left where it is.
+TEST_F(BackupStoreTest, ARecordedBackupThatIsNoLongerWholeNeitherCountsNorGoes) {
+    QStringList paths;
+    for (int i = 0; i < BackupStore::kKept; ++i)
+        paths.append(save(i).path);
+    QByteArray cut = readBytes(paths[0]);
+    cut.chop(1);
+    ASSERT_TRUE(writeBytes(paths[0], cut));
+    QByteArray changed = readBytes(paths[1]);
+    changed.replace("m0c1", "m0c9");
+    ASSERT_TRUE(writeBytes(paths[1], changed));
+
+    for (int i = 0; i < 3; ++i)
+        paths.append(save(100 + i).path);
+    EXPECT_EQ(m_store.backups(), paths.mid(3));
+    EXPECT_FALSE(QFileInfo::exists(paths[2]));
+    EXPECT_EQ(readBytes(paths[0]), cut);
+    EXPECT_EQ(readBytes(paths[1]), changed);
+}
+
+// A full disk: the reason is the system's, and no file is left under a backup's name.
+TEST_F(BackupStoreTest, ABackupOnAFullDiskSaysWhyAndLeavesNoBackupName) {
+    const QString full = m_dir.filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    awkward_files::FullFileSystem disk;
+    std::string why;
+    if (!disk.mount(full, &why))
+        GTEST_SKIP() << why;
+    const BackupStore store(full);
+    ASSERT_TRUE(store.save(m_table, m_calibration, at(0)).saved());
+    ASSERT_TRUE(disk.fill());
+
+    const BackupResult result = store.save(m_table, m_calibration, at(1));
+    EXPECT_FALSE(result.saved());
+    EXPECT_EQ(result.error, QStringLiteral("Cannot write a backup in \"%1\": No space left on "
+                                           "device")
+                                .arg(full));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"backup-index.json", "charger-2024-05-01-143015.txt", "filler"}));
+    EXPECT_EQ(store.backups().size(), 1);
 }
 
 TEST_F(BackupStoreTest, AFailedBackupSaysWhyAndLeavesNoFile) {

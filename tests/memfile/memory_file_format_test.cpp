@@ -87,20 +87,21 @@ TEST(MemoryFileFormat, ReadsFieldsWhereverTheLinesBreak) {
     QByteArray oneLine = standard;
     oneLine.chop(2);
     oneLine.replace("\r\n", ",");
+    oneLine += "\r\n";
     QByteArray bareLineFeeds = standard;
     bareLineFeeds.replace("\r\n", "\n");
     QByteArray bareReturns = standard;
     bareReturns.replace("\r\n", "\r");
     QByteArray blankLines = standard;
     blankLines.replace("\r\n", "\r\n\r\n  \t\r\n");
-    QByteArray noFinalLineEnd = standard;
-    noFinalLineEnd.chop(2);
     const QByteArray trailingJunk = standard + "17,\"more\"\r\n\"open quote, never closed";
 
     const std::pair<const char *, QByteArray> variants[] = {
-        {"all on one line", oneLine},          {"LF line ends", bareLineFeeds},
-        {"CR line ends", bareReturns},         {"blank lines", blankLines},
-        {"no final line end", noFinalLineEnd}, {"fields after the 62nd", trailingJunk},
+        {"all on one line", oneLine},
+        {"LF line ends", bareLineFeeds},
+        {"CR line ends", bareReturns},
+        {"blank lines", blankLines},
+        {"fields after the 62nd", trailingJunk},
     };
     for (const auto &[name, bytes] : variants) {
         SCOPED_TRACE(name);
@@ -135,6 +136,7 @@ TEST(MemoryFileFormat, ReadsEachFormOfFieldByItsRule) {
         QByteArray bytes(c.head);
         for (qsizetype i = c.expected.size(); i < kMemoryFileFields; ++i)
             bytes += ",f";
+        bytes += "\r\n";
         const MemoryFileParse parse = parseMemoryFile(bytes);
         ASSERT_TRUE(parse.contents) << parse.error.toStdString();
         EXPECT_EQ(fieldsOf(parse).mid(0, c.expected.size()), c.expected);
@@ -150,23 +152,52 @@ TEST(MemoryFileFormat, CalibrationTextsKeepTabs) {
     EXPECT_EQ(parse.contents->mACalibration, QStringLiteral("2\t5"));
 }
 
-TEST(MemoryFileFormat, FewerThan62FieldsIsAnError) {
+TEST(MemoryFileFormat, AFileThatIsNotWholeIsAnErrorNamingTheLine) {
     QByteArray missingLast = standardFile();
     missingLast.chop(QByteArray("\"4.88\"\r\n").size());
 
     const std::pair<QByteArray, QString> cases[] = {
-        {QByteArray(), QStringLiteral("the file holds only 0 of the 62 fields")},
-        {QByteArray("\r\n\r\n"), QStringLiteral("the file holds only 0 of the 62 fields")},
-        {missingLast, QStringLiteral("the file holds only 61 of the 62 fields")},
-        // A quote never closed takes the rest of the file as its one field.
+        {QByteArray(), "it holds only 0 of the 62 fields and ends on line 1"},
+        {QByteArray("\r\n\r\n"), "it holds only 0 of the 62 fields and ends on line 1"},
+        {missingLast, "it holds only 61 of the 62 fields and ends on line 11"},
         {QByteArray("1,2,\"never closed,4,5\r\n7,8"),
-         QStringLiteral("the file holds only 3 of the 62 fields")},
+         "the quoted field 3 of the 62 on line 1 never closes"},
+        {standardFile().left(standardFile().size() - 4),
+         "the quoted field 62 of the 62 on line 12 never closes"},
+        // An unquoted last field can be cut as well as a quoted one.
+        {standardFile().replace("\"4.88\"\r\n", "4.8"),
+         "line 12, which holds the last field, does not end with a line break"},
     };
     for (const auto &[bytes, error] : cases) {
         SCOPED_TRACE(bytes.left(40).toStdString());
         const MemoryFileParse parse = parseMemoryFile(bytes);
         EXPECT_FALSE(parse.contents);
-        EXPECT_EQ(parse.error, error);
+        EXPECT_EQ(parse.error, "the file is cut short: " + error);
+    }
+}
+
+TEST(MemoryFileFormat, AFileCutAtAnyByteIsRefused) {
+    QByteArray lineFeeds = standardFile();
+    lineFeeds.replace("\r\n", "\n");
+    QByteArray returns = standardFile();
+    returns.replace("\r\n", "\r");
+    const std::pair<const char *, QByteArray> files[] = {
+        {"CR LF", standardFile()}, {"LF", lineFeeds}, {"CR", returns}};
+    for (const auto &[name, whole] : files) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(parseMemoryFile(whole).contents);
+        const qsizetype lastLineStart = whole.lastIndexOf("\"4.88\"");
+        for (qsizetype size = 0; size < whole.size(); ++size) {
+            SCOPED_TRACE(size);
+            const MemoryFileParse parse = parseMemoryFile(whole.left(size));
+            ASSERT_FALSE(parse.contents);
+            EXPECT_TRUE(parse.error.startsWith("the file is cut short: "))
+                << parse.error.toStdString();
+            // Cut anywhere in the last line: that is the line the message names.
+            if (size > lastLineStart) {
+                EXPECT_TRUE(parse.error.contains("line 12")) << parse.error.toStdString();
+            }
+        }
     }
 }
 

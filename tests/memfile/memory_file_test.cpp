@@ -96,16 +96,23 @@ TEST_F(MemoryFile, MissingFileChangesNothingAndSaysWhy) {
     expectUntouched();
 }
 
-TEST_F(MemoryFile, ShortFileChangesNothingAndSaysWhy) {
+TEST_F(MemoryFile, CutFileChangesNothingAndSaysWhere) {
     const QString file = path(QStringLiteral("short.txt"));
-    QByteArray bytes = formatMemoryFile(m_table, m_calibration);
-    bytes.truncate(bytes.indexOf("5,"));
-    ASSERT_TRUE(writeBytes(file, bytes));
-
-    EXPECT_EQ(
-        loadMemoryFile(file, m_table, m_calibration),
-        QStringLiteral("Cannot read \"%1\": the file holds only 30 of the 62 fields").arg(file));
-    expectUntouched();
+    const QByteArray whole = formatMemoryFile(m_table, m_calibration);
+    const std::pair<QByteArray, QString> cases[] = {
+        {whole.left(whole.indexOf("5,")), "it holds only 30 of the 62 fields and ends on line 5"},
+        // mV/AD 4.88 would load as 4.8.
+        {whole.left(whole.size() - 3), "the quoted field 62 of the 62 on line 12 never closes"},
+        {whole.left(whole.size() - 1),
+         "line 12, which holds the last field, does not end with a line break"},
+    };
+    for (const auto &[bytes, reason] : cases) {
+        SCOPED_TRACE(reason.toStdString());
+        ASSERT_TRUE(writeBytes(file, bytes));
+        EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration),
+                  QStringLiteral("Cannot read \"%1\": the file is cut short: ").arg(file) + reason);
+        expectUntouched();
+    }
 }
 
 TEST_F(MemoryFile, UnreadableFileChangesNothingAndSaysWhy) {
@@ -233,6 +240,48 @@ TEST_F(MemoryFile, SaveFollowsALinkToARegularFile) {
     ASSERT_EQ(saveMemoryFile(link, m_table, m_calibration), std::nullopt);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readBytes(target), formatMemoryFile(m_table, m_calibration));
+}
+
+// A save that must not replace: the name is refused as the file is put in place, whatever
+// stands there by then, and only the finished file ever gets the name.
+TEST_F(MemoryFile, ASaveThatKeepsExistingFilesRefusesATakenNameAtTheLastStep) {
+    const QString fresh = path(QStringLiteral("fresh.txt"));
+    ASSERT_EQ(saveMemoryFile(fresh, m_table, m_calibration, ExistingFile::Keep), std::nullopt);
+    EXPECT_EQ(readBytes(fresh), formatMemoryFile(m_table, m_calibration));
+    // The same rights as a file that a replacing save creates, not a temporary file's.
+    const QString replaced = path(QStringLiteral("replaced.txt"));
+    ASSERT_EQ(saveMemoryFile(replaced, m_table, m_calibration), std::nullopt);
+    EXPECT_EQ(QFileInfo(fresh).permissions(), QFileInfo(replaced).permissions());
+
+    const struct {
+        const char *what;
+        std::function<bool(const QString &)> make;
+    } cases[] = {
+        {"a file", [](const QString &p) { return writeBytes(p, "theirs"); }},
+        {"a link to a file",
+         [this](const QString &p) {
+             return writeBytes(path(QStringLiteral("target")), "theirs") &&
+                    QFile::link(path(QStringLiteral("target")), p);
+         }},
+        {"a link to nothing",
+         [this](const QString &p) { return QFile::link(path(QStringLiteral("nowhere")), p); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(QStringLiteral("taken.txt"));
+        QFile::remove(target);
+        QFile::remove(path(QStringLiteral("target")));
+        ASSERT_TRUE(c.make(target));
+        const QStringList before = entries();
+        EXPECT_EQ(saveMemoryFile(target, m_table, m_calibration, ExistingFile::Keep),
+                  QStringLiteral("Cannot write \"%1\": a file of that name exists, so it was "
+                                 "left as it is and nothing was saved")
+                      .arg(target));
+        EXPECT_EQ(entries(), before) << "the temporary file was left behind";
+        if (QFileInfo(target).exists()) {
+            EXPECT_EQ(readBytes(target), "theirs");
+        }
+    }
 }
 
 // What the file cannot carry is refused whole, naming where it is, instead of written as '?'.

@@ -85,6 +85,18 @@ TEST(ChargerBehaviour, BytesBeforeTheLetterAreDropped) {
     EXPECT_EQ(charger.memory(3).current, "77");
 }
 
+// A day of commands: the record keeps the newest, in order, and no more of them.
+TEST(ChargerBehaviour, TheRecordKeepsOnlyTheNewestCommands) {
+    ChargerBehaviour charger;
+    const std::size_t total = 3 * ChargerBehaviour::kKeptCommands + 7;
+    for (std::size_t i = 0; i < total; ++i)
+        charger.handleCommand("C" + std::to_string(i), {});
+    const std::vector<std::string> &kept = charger.receivedCommands();
+    ASSERT_EQ(kept.size(), ChargerBehaviour::kKeptCommands);
+    EXPECT_EQ(kept.front(), "C" + std::to_string(total - ChargerBehaviour::kKeptCommands));
+    EXPECT_EQ(kept.back(), "C" + std::to_string(total - 1));
+}
+
 TEST(ChargerBehaviour, GarbageSurroundsButNeverChangesTheKeyedLines) {
     ChargerBehaviour plain;
     ChargerBehaviour noisy;

@@ -526,6 +526,10 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     });
     connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
         endChargerCommand();
+        if (m_closeWhenStopped) {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
         // The summary says what the charger now holds and where its backup is.
         lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
         QMessageBox *box =
@@ -538,6 +542,10 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
         // A failed write keeps the window open whatever was asked: the user needs to see it.
         m_closeAfterWrite = false;
         endChargerCommand();
+        if (m_closeWhenStopped) { // a read the user closed the window on
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
         reportError(message);
     });
     started->start();
@@ -730,9 +738,15 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         });
         return;
     }
-    // Exit and the close box end the program at once, whatever runs; the port is closed first.
+    // Any other command (a read) is stopped rather than cut off: the text on its way goes out
+    // to its CR, so the charger is never left holding half a command; then the window closes.
+    if (m_running) {
+        event->ignore();
+        m_closeWhenStopped = true;
+        m_running->command->stop();
+        return;
+    }
     m_link->close();
-    endChargerCommand();
     event->accept();
     QApplication::quit();
 }

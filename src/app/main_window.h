@@ -148,6 +148,8 @@ private:
     QPointer<QMessageBox> m_question;
     // The user chose to close once the running write has ended.
     bool m_closeAfterWrite = false;
+    // The window was closed during a read: it closes once the read has stopped.
+    bool m_closeWhenStopped = false;
     // The user let the edits go: the next close goes through.
     bool m_leaveConfirmed = false;
 

@@ -193,6 +193,27 @@ TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
     EXPECT_TRUE(m_window->isVisible());
 }
 
+TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
+    // Closed a moment after the fourth select has begun, between its letter and its digit.
+    m_window->mnu_read_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() >= 3; }, 10000));
+    QTest::qWait(33); // into the next select's text: its letter has gone out
+    m_window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_TRUE(command.size() == 2 && command[0] == 'S') << command;
+
+    // The next program to talk to the charger finds a clean line: its first select is whole.
+    m_sim.clearReceivedCommands();
+    MainWindow next(PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
+                    std::make_unique<FakeFilePrompts>());
+    next.mnu_read_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sim.receivedCommands().empty(); }, 10000));
+    EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
+    QSignalSpy ended(&next, &MainWindow::chargerCommandEnded);
+    ASSERT_TRUE(!next.isChargerCommandRunning() || ended.wait(20000));
+}
+
 TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackupIs) {
     m_window->setAskBeforeWriting(false);
     changeEveryMemory();

@@ -172,13 +172,15 @@ TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
     EXPECT_GE(m_window->grid().Rows(), 3); // the rows already read stay
 }
 
-TEST_F(WindowChargerTest, ExitDuringATransferEndsAtOnceAndClosesThePort) {
+TEST_F(WindowChargerTest, ExitDuringAReadEndsAfterTheTextOnItsWayAndClosesThePort) {
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->link().isOpen(); }, 2000));
     QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
-    EXPECT_FALSE(m_window->isVisible());
+    // Within the time a select takes to go out, never a read's whole length.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 1000));
     EXPECT_FALSE(m_window->link().isOpen());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_LT(m_sim.receivedCommands().size(), 10u);
     const std::size_t sent = m_sim.receivedCommands().size();
     QTest::qWait(200);
     EXPECT_EQ(m_sim.receivedCommands().size(), sent); // nothing more goes out

@@ -407,11 +407,7 @@ bool ChargerCommand::Private::refuseUnlessPassed() {
             emit q.valueProblem(index, column, problem.reason);
     const auto [index, column] = where(checked.problems.front());
     emit q.refused(index, column);
-    const qsizetype count = checked.problems.size();
-    fail(QStringLiteral("NOTHING SENT: %1 %2 cannot be written.\n%3")
-             .arg(count)
-             .arg(count == 1 ? QStringLiteral("value") : QStringLiteral("values"))
-             .arg(checked.message()));
+    fail(checked.summary() + QLatin1Char('\n') + checked.message());
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "charger/write_check.h"
 
+#include <algorithm>
+
 #include "charger/charger_protocol.h"
 #include "model/memory_values.h"
 #include "model/number_form.h"
@@ -98,12 +100,32 @@ QList<QByteArray> CheckedCalibration::commandTexts() const {
             protocol::valueCommand(kCalibrationValues[1].letter, mV)};
 }
 
+QString WriteCheck::summary() const {
+    if (passed())
+        return {};
+    // The table as a whole is not a value: "3 values" must count only cells and fields.
+    const auto values = std::count_if(problems.begin(), problems.end(), [](const auto &problem) {
+        return problem.kind != WriteProblem::Kind::Table;
+    });
+    const bool table = values < problems.size();
+    const QString valuesText =
+        QStringLiteral("%1 %2 cannot be written")
+            .arg(values)
+            .arg(values == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+    if (!table)
+        return QStringLiteral("NOTHING SENT: %1.").arg(valuesText);
+    if (values == 0)
+        return QStringLiteral("NOTHING SENT: the table lacks memories.");
+    return QStringLiteral("NOTHING SENT: the table lacks memories and %1.").arg(valuesText);
+}
+
 QString WriteCheck::message() const {
     if (passed())
         return {};
-    QStringList lines{QStringLiteral("Nothing was sent to the charger. Correct this first:")};
+    // The summary above it has said that nothing was sent.
+    QStringList lines{QStringLiteral("Correct this first:")};
     if (problems.size() > 1)
-        lines.front() = QStringLiteral("Nothing was sent to the charger. Correct these first:");
+        lines.front() = QStringLiteral("Correct these first:");
     for (const WriteProblem &problem : problems)
         lines.append(problem.describe());
     return lines.join(QLatin1Char('\n'));

@@ -81,6 +81,9 @@ struct WriteCheck {
     std::optional<CheckedCalibration> calibration;
 
     bool passed() const { return problems.isEmpty(); }
+    // The status line's words for a refused write: "NOTHING SENT: 2 values cannot be written.",
+    // naming a table without its memories apart from the values; empty when passed.
+    QString summary() const;
     // The message for the user that lists every problem, one to a line; empty when passed.
     QString message() const;
 };

@@ -195,7 +195,7 @@ TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
     EXPECT_FALSE(check.calibration.has_value());
     EXPECT_TRUE(sendableTexts(check).isEmpty());
     EXPECT_EQ(check.message(),
-              "Nothing was sent to the charger. Correct these first:\n"
+              "Correct these first:\n"
               "memory 7, Type: \"LiIon \" has a blank in it; the type is NiCd, NiMh or LiIon\n"
               "memory 7, Current (mA): \"1100abc\" is not a plain decimal number\n"
               "memory 9, Time (s): \"\" is empty\n"
@@ -217,11 +217,27 @@ TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
     EXPECT_EQ(check.problems[3].field, CalibrationField::MilliVolts);
 }
 
+TEST_F(WriteCheckTable, TheSummaryCountsValuesAndNamesAMissingTableApart) {
+    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(), "");
+    m_table.SetTextMatrix(8, 2, QStringLiteral("1100abc"));
+    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
+              "NOTHING SENT: 1 value cannot be written.");
+    m_calibration.setMVCalibration(QStringLiteral("4,88"));
+    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
+              "NOTHING SENT: 2 values cannot be written.");
+    m_table.SetRows(1);
+    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
+              "NOTHING SENT: the table lacks memories and 1 value cannot be written.");
+    m_calibration.setMVCalibration(QStringLiteral("4.88"));
+    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
+              "NOTHING SENT: the table lacks memories.");
+}
+
 TEST_F(WriteCheckTable, OneBadCellRefusesTheWholeWriteAndOnlyItsOwnMemory) {
     m_table.SetTextMatrix(8, 4, QStringLiteral("5."));
     EXPECT_FALSE(checkWriteAll(m_table, m_calibration).passed());
     const WriteCheck seven = checkMemoryWrite(7, m_table);
-    EXPECT_EQ(seven.message(), "Nothing was sent to the charger. Correct this first:\n"
+    EXPECT_EQ(seven.message(), "Correct this first:\n"
                                "memory 7, Drop (mV): \"5.\" needs a digit on each side of the "
                                "period");
     EXPECT_TRUE(checkMemoryWrite(6, m_table).passed());
@@ -237,11 +253,11 @@ TEST_F(WriteCheckTable, AWriteAllNeedsAllTenRows) {
     const Case cases[] = {
         // each case keeps fewer rows than the one before
         {3, "2.5",
-         "Nothing was sent to the charger. Correct this first:\n"
+         "Correct this first:\n"
          "Write ALL needs all ten memories: the table holds only 3 of the 10 memory "
          "rows"},
         {0, "",
-         "Nothing was sent to the charger. Correct these first:\n"
+         "Correct these first:\n"
          "Write ALL needs all ten memories, and the table holds none: read the charger "
          "or load a file first\n"
          "mA/AD calibration: \"\" is empty"},

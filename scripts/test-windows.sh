@@ -7,7 +7,9 @@
 #      the write's command texts on the line; a read over it is reported, not judged (Wine does
 #      not deliver received bytes to QSerialPort, see the README);
 #   4. the window on Xvfb with --simulate: Read ALL, then a screenshot;
-#   5. the time of a Read ALL on the simulator's line, under Wine and on Linux (figures only).
+#   5. the time of a Read ALL on the simulator's line, under Wine and on Linux (figures only);
+#   6. the installer: a silent install, the program started from where it went, the Start-menu
+#      entry and the uninstall entry, and a silent uninstall that leaves nothing behind.
 #
 # Usage: test-windows.sh [QT_PREFIX] [--no-deps] [--build-dir DIR]
 #   QT_PREFIX  a Qt 6.4 built for x86_64 MinGW (Core, Gui, Widgets, SerialPort, Test). Without
@@ -225,6 +227,28 @@ echo "== 5. Read ALL on the simulator's line: Linux, then Windows under Wine"
 "$build/linux/bench/simulated_read_bench" --rounds 5 || fail "the benchmark on Linux"
 wine "$build/windows/bench/simulated_read_bench.exe" --rounds 5 || fail "the benchmark under Wine"
 
+echo "== 6. the installer, silently, and its uninstaller"
+bash scripts/package-windows.sh "$qt_prefix" --no-deps --build-dir "$build/package" \
+    >"$work/package.log" 2>&1 || fail "package-windows.sh (see $work/package.log)"
+setup=$(ls "$build"/package/velmora-*-windows-x64-setup.exe 2>/dev/null | head -1)
+installed="$WINEPREFIX/drive_c/Program Files/PIC Velmora Controller"
+entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/PIC Velmora Controller.lnk"
+if [ -n "$setup" ] && (unset WINEPATH && timeout 120 wine "$setup" /S) && sleep 2 &&
+    [ -f "$installed/velmora.exe" ] && [ -f "$entry" ] &&
+    (unset WINEPATH && wine "$installed/velmora.com" --version | grep -q velmora) &&
+    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\velmora' >/dev/null 2>&1; then
+    passed "the installer put the program in Program Files with its Start-menu and uninstall entries, and it runs from there"
+else
+    fail "the installer (see $work/package.log)"
+fi
+(timeout 60 wine "$installed/uninstall.exe" /S) >/dev/null 2>&1 || true
+sleep 3
+if [ ! -e "$installed" ] && [ ! -e "$entry" ]; then
+    passed "the uninstaller removed the program and its Start-menu entry"
+else
+    fail "the uninstaller left $(find "$installed" "$entry" 2>/dev/null | wc -l) files behind"
+fi
+
 if [ "$failures" -gt 0 ]; then
     echo "== Windows tests: $failures failed"
     exit 1
@@ -232,4 +256,4 @@ fi
 echo "== Windows tests passed"
 echo "   Not tested under Wine: receiving on a real COM port (Wine does not pass received bytes"
 echo "   on to QSerialPort), USB serial adapters and their drivers, the About window's layout in"
-echo "   Windows' own fonts, and the installer on a real desktop."
+echo "   Windows' own fonts, and the installer's pages on a real desktop."

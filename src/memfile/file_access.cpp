@@ -29,6 +29,17 @@ QString tooLarge(const QString &size, qint64 maxBytes) {
         .arg(maxBytes);
 }
 
+// Reads an open file to its end, but never more than one byte beyond `maxBytes`: that byte
+// tells a file that grew since it was looked at.
+SmallFileRead readAtMost(QFile &file, qint64 maxBytes) {
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    if (bytes.size() > maxBytes)
+        return {std::nullopt, tooLarge(QStringLiteral("over %1").arg(maxBytes), maxBytes)};
+    return {std::move(bytes), QString()};
+}
+
 } // namespace
 
 #ifdef Q_OS_WIN
@@ -104,12 +115,7 @@ SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     // Checked again once it is open, in case the name was swapped since.
     if (::GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != FILE_TYPE_DISK)
         return {std::nullopt, QStringLiteral("it is not a regular file")};
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
-    if (bytes.size() > maxBytes)
-        return {std::nullopt, tooLarge(QStringLiteral("over %1").arg(maxBytes), maxBytes)};
-    return {std::move(bytes), QString()};
+    return readAtMost(file, maxBytes);
 }
 
 std::optional<QString> syncToDisk(QFileDevice &file) {
@@ -207,13 +213,7 @@ SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     if (auto reason = whyNotRegular(status.st_mode))
         return {std::nullopt, *reason};
 
-    // One byte more than allowed tells a file that grew since it was looked at.
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
-    if (bytes.size() > maxBytes)
-        return {std::nullopt, tooLarge(QStringLiteral("over %1").arg(maxBytes), maxBytes)};
-    return {std::move(bytes), QString()};
+    return readAtMost(file, maxBytes);
 }
 
 std::optional<QString> syncToDisk(QFileDevice &file) {

@@ -32,13 +32,21 @@ QString changedValueName(const PlannedChange &change) {
     return QStringLiteral("memory %1, %2").arg(change.memory).arg(memoryColumnName(change.column));
 }
 
-QStringList plannedChangeLines(const PlannedChanges &changes) {
+namespace {
+
+// One line per change from `form`, which takes the value's name, its old and its new text.
+QStringList changeLines(const PlannedChanges &changes, const QString &form) {
     QStringList lines;
     for (const PlannedChange &change : changes)
-        lines << QStringLiteral("%1: %2 becomes %3")
-                     .arg(changedValueName(change), shownValue(change.before),
+        lines << form.arg(changedValueName(change), shownValue(change.before),
                           shownValue(change.after));
     return lines;
+}
+
+} // namespace
+
+QStringList plannedChangeLines(const PlannedChanges &changes) {
+    return changeLines(changes, QStringLiteral("%1: %2 becomes %3"));
 }
 
 QString plannedChangesSummary(const PlannedChanges &changes) {
@@ -69,12 +77,7 @@ QString plannedChangesSummary(const PlannedChanges &changes) {
 }
 
 QStringList differenceLines(const PlannedChanges &changes) {
-    QStringList lines;
-    for (const PlannedChange &change : changes)
-        lines << QStringLiteral("%1: the charger holds %2, the file %3")
-                     .arg(changedValueName(change), shownValue(change.before),
-                          shownValue(change.after));
-    return lines;
+    return changeLines(changes, QStringLiteral("%1: the charger holds %2, the file %3"));
 }
 
 } // namespace velmora

@@ -61,12 +61,12 @@ void SerialLink::listenTo(ChargerPort *port) {
 void SerialLink::setStandIn(const QString &portName, ChargerPort *port) {
     if (m_standIn == port && m_standInName == portName)
         return;
-    if (m_standIn && m_standIn != port)
-        m_standIn->disconnect(this);
     if (m_port->isOpen() && isBusy()) {
         qWarning("SerialLink: a stand-in port cannot change during a transfer");
         return;
     }
+    if (m_standIn && m_standIn != port)
+        m_standIn->disconnect(this);
     closePort();
     if (m_state != State::Ending && m_state != State::Failing)
         m_state = State::Closed;

@@ -124,6 +124,16 @@ TEST_F(SimulatedLineTest, ClosingLosesWhatIsOnTheLineButNotTheChargersState) {
     EXPECT_EQ(collect(), blockOf(7));
 }
 
+TEST_F(SimulatedLineTest, TheStandInCannotChangeUnderATransfer) {
+    sim::SimulatedLine other;
+    QSignalSpy sent(&m_link, &SerialLink::commandSent);
+    ASSERT_TRUE(m_link.SendCommand("S6\r", false));
+    m_link.setStandIn(kSimulator, &other); // refused: the select is on its way
+    ASSERT_TRUE(sent.wait(kSignalWaitMs));
+    EXPECT_EQ(collect(), blockOf(6)); // the line in use is still heard
+    EXPECT_TRUE(other.charger().receivedCommands().empty());
+}
+
 TEST_F(SimulatedLineTest, OnlyThePortNamedForTheSimulatorReachesIt) {
     m_link.setSettings({QStringLiteral("/dev/velmora-no-such-port"), 19200});
     EXPECT_FALSE(send("S0\r", false));

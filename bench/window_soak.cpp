@@ -133,7 +133,7 @@ int main(int argc, char **argv) {
     // The preview before a write would wait for an answer that no one gives here.
     rememberAskBeforeWriting(false);
     const std::unique_ptr<SimulatedCharger> simulator = SimulatedCharger::start();
-    MainWindow window(PortSettings{SimulatedCharger::portName(), 19200});
+    MainWindow window(PortSettings{SimulatedCharger::portName(), kDefaultBaudRate});
     simulator->attachTo(window.link());
     window.setSimulatorPort(SimulatedCharger::portName());
     window.setBackupFolder(home.filePath(QStringLiteral("backups")));

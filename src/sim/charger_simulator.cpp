@@ -129,11 +129,6 @@ void ChargerSimulator::stop() {
     closeFd(m_wakeWriteFd);
 }
 
-void ChargerSimulator::hangUp() {
-    // Closing the master is what the far end sees; the worker has nothing left to do after it.
-    stop();
-}
-
 void ChargerSimulator::joinWorker() {
     if (!m_worker.joinable())
         return;

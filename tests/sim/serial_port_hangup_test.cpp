@@ -63,7 +63,7 @@ TEST_F(SerialPortOnSimulator, HangUpArrivesAsAReadOrResourceError) {
     port.write("S0\r");
     readUntil(port, "MV:4.88\r\n");
 
-    sim.hangUp();
+    sim.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !port.isOpen(); }, int(kWait.count())));
     ASSERT_FALSE(errors.isEmpty());
     // Linux reports end-of-file on the hung-up pty, which the port calls a ReadError; EIO, where

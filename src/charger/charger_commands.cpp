@@ -44,11 +44,6 @@ struct MemoryRead {
     bool heardAnything = false;
 };
 
-// The calibration field as the window's signals number it: 0 mA/AD, 1 mV/AD.
-int fieldNumber(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? 0 : 1;
-}
-
 // "memory 3", "memories 0, 4"
 QString memoryList(const QList<int> &memories) {
     QStringList numbers;
@@ -396,7 +391,7 @@ bool ChargerCommand::Private::refuseUnlessPassed() {
         case WriteProblem::Kind::Cell:
             return {problem.memoryIndex, problem.column};
         case WriteProblem::Kind::Calibration:
-            return {-1, fieldNumber(problem.field)};
+            return {-1, calibrationFieldNumber(problem.field)};
         case WriteProblem::Kind::Table:
             break;
         }
@@ -769,7 +764,7 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
     d.options = std::move(options);
     d.body = [&d, index] {
         // A row that is not a memory row sends nothing and says nothing, as before any check.
-        if (index < 0 || index >= MemoryTable::kMemoryRows || index + 1 >= d.table.Rows())
+        if (!holdsMemoryRow(d.table, index))
             return d.finish(QString());
         d.write([&d, index] { return checkMemoryWrite(index, d.table); });
     };

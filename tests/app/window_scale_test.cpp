@@ -41,9 +41,9 @@ TEST_F(WindowScaleTest, AtScaleTwoTheWindowFitsTheScreenAndScrollsToTheStatusLin
 
     // 1024 x 700 screen pixels.
     m_window->resize(512, 350);
-    QTest::qWait(20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return scroller()->verticalScrollBar()->isVisible(); }, 2000));
     EXPECT_EQ(m_window->size(), QSize(512, 350));
-    EXPECT_TRUE(scroller()->verticalScrollBar()->isVisible());
     QLabel *status = m_window->findChild<QLabel *>("lblStatus");
     EXPECT_TRUE(shownPart(status).isEmpty()); // below the fold at first
 

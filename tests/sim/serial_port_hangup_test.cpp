@@ -43,7 +43,7 @@ protected:
     QSerialPort port;
 };
 
-TEST_F(SerialPortOnSimulator, ExchangesASelect) {
+TEST_F(SerialPortOnSimulator, ASelectIsAnsweredWithItsBlockOverTheSerialPortType) {
     port.write("S2\r");
     const QByteArray reply = readUntil(port, "MV:4.88\r\n");
     EXPECT_TRUE(reply.startsWith("ME:2\r\nTY:")) << reply.toStdString();

@@ -198,7 +198,7 @@ TEST_F(GridTest, EscapeKeepsTheEditorOpenAndAnEmptyCommitEmptiesTheCell) {
     EXPECT_FALSE(m_editor->isVisible());
 }
 
-TEST_F(GridTest, TextIsNotValidated) {
+TEST_F(GridTest, TheEditorCommitsAnyTextUnchecked) {
     fill();
     doubleClick(2, 1);
     m_editor->setText("Pb acid, 12 V");

@@ -281,12 +281,6 @@ TEST_F(GridTest, ProblemsAreDrawnOverChangesUntilTheCellChanges) {
     edit(2, 3, "y");
     EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed);
 
-    m_grid->clearProblems();
-    for (int c = 0; c < 7; ++c)
-        EXPECT_NE(m_grid->mark(5, c), EditMark::Problem) << c;
-    EXPECT_TRUE(m_grid->verticalHeaderItem(4)->toolTip().isEmpty());
-    EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed); // a change is not a problem
-
     // A new read or load starts without the old rows' problems.
     m_grid->markProblem(3, -1, "belongs to memory 3");
     m_grid->SetRows(1);

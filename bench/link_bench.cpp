@@ -268,7 +268,8 @@ void printHeader(const Options &options, const SerialLink &link) {
                 "separate process, over a pseudo-terminal\n\n");
     std::printf("  speed    %d baud, %d bits per byte: %.3f ms per byte. charger-sim sends its\n"
                 "           replies at that speed; the program's bytes reach it at once\n",
-                options.baud, velmora::kBitsPerCharacter, milliseconds(velmora::characterTime(options.baud)));
+                options.baud, velmora::kBitsPerCharacter,
+                milliseconds(velmora::characterTime(options.baud)));
     std::printf("  pacing   %lld ms pause after each character sent; a reply that holds every\n"
                 "           key ends after %lld ms of quiet (max of %lld ms and %d character\n"
                 "           times), any other after %lld ms; first-byte time-out %lld ms\n",

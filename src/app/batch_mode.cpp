@@ -124,10 +124,11 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     // A write refused by its check sent nothing, not even opened the port: the file is at fault.
     auto refused = std::make_shared<bool>(false);
     QObject::connect(&command, &ChargerCommand::refused, &command, [refused] { *refused = true; });
-    QObject::connect(&command, &ChargerCommand::failed, &command, [refused](const QString &message) {
-        say(message);
-        QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
-    });
+    QObject::connect(&command, &ChargerCommand::failed, &command,
+                     [refused](const QString &message) {
+                         say(message);
+                         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
+                     });
     QObject::connect(&command, &ChargerCommand::stopped, &command, [](const QString &summary) {
         say(summary);
         QCoreApplication::exit(kExitInterrupted);
@@ -224,10 +225,11 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         QObject::connect(dryRun, &ChargerCommand::cancelled, dryRun,
                          [status] { QCoreApplication::exit(*status); });
     } else {
-        QObject::connect(command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
-            say(QStringLiteral("the charger's settings from before the write are kept in %1")
-                    .arg(shownFileName(backup)));
-        });
+        QObject::connect(
+            command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
+                say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                        .arg(shownFileName(backup)));
+            });
     }
     const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();

@@ -75,6 +75,16 @@ public:
     Private(ChargerCommand &q, SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
         : q(q), link(link), table(table), calibration(calibration) {}
 
+    // A write command with its options; the caller gives it the body that says what it writes.
+    static std::unique_ptr<ChargerCommand> newWrite(SerialLink &link, MemoryTable &table,
+                                                    CalibrationFields &calibration,
+                                                    WriteOptions options) {
+        std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+        command->d->kind = Kind::Write;
+        command->d->options = std::move(options);
+        return command;
+    }
+
     ChargerCommand &q;
     SerialLink &link;
     MemoryTable &table;
@@ -758,10 +768,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
                                                             MemoryTable &table,
                                                             CalibrationFields &calibration,
                                                             WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d, index] {
         // A row that is not a memory row sends nothing and says nothing, as before any check.
         if (!holdsMemoryRow(d.table, index))
@@ -775,10 +783,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
                                                                  MemoryTable &table,
                                                                  CalibrationFields &calibration,
                                                                  WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d] { d.write([&d] { return checkCalibrationWrite(d.calibration); }); };
     return command;
 }
@@ -786,10 +792,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
 std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
                                                          CalibrationFields &calibration,
                                                          WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d] {
         d.write([&d] {
             // A file without calibration values writes its memories and leaves the charger's

@@ -86,9 +86,7 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     expected.push_back("V5.1");
     expected.insert(expected.end(), everyMemory.begin(), everyMemory.end());
     EXPECT_EQ(m_sim.receivedCommands(), expected);
-    EXPECT_EQ(
-        QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files).size(),
-        1);
+    EXPECT_EQ(QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files).size(), 1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }
@@ -412,8 +410,7 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     EXPECT_TRUE(busyRows.contains(3)) << busyRows.size();
     EXPECT_TRUE(busyRows.contains(10));
     EXPECT_EQ(grid.busyRow(), 0);
-    const QStringList backups =
-        QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files);
+    const QStringList backups = QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(find<StatusLine>("lblStatus")->tipText().contains(backups.first()))
         << find<StatusLine>("lblStatus")->tipText().toStdString();

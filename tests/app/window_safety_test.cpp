@@ -180,8 +180,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
 
     // The next program to talk to the charger finds a clean line: its first select is whole.
     m_sim.clearReceivedCommands();
-    MainWindow next(m_port,
-                    std::make_unique<FakeFilePrompts>());
+    MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
     next.mnu_read_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sim.receivedCommands().empty(); }, 10000));
     EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
@@ -207,8 +206,7 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
     // The charger is read back only once everything is sent, so nothing written is confirmed.
     EXPECT_TRUE(summary->text().contains("Written but not confirmed: memories 0, 1, 2."))
         << summary->text().toStdString();
-    EXPECT_TRUE(summary->text().contains(backupFolder()))
-        << summary->text().toStdString();
+    EXPECT_TRUE(summary->text().contains(backupFolder())) << summary->text().toStdString();
     EXPECT_FALSE(m_sim.receivedCommands().empty());
     const std::size_t sent = m_sim.receivedCommands().size();
     summary->done(QMessageBox::Ok);

@@ -637,8 +637,7 @@ void ChargerCommand::Private::stop() {
         return endStopped();
     // A text on its way goes out whole: the command ends when the link says it was sent. A
     // collection has nothing on the line to finish, so it ends now.
-    if (link.state() == SerialLink::State::Collecting)
-        link.endCollection();
+    link.endCollection();
 }
 
 void ChargerCommand::Private::endStopped() {

@@ -74,7 +74,9 @@ struct CollectRule {
 // made while another operation has not yet signalled its end is refused.
 //
 // Bytes that arrive while no operation reads them stay in the port's receive buffer for the next
-// reader, as the charger's late characters must.
+// reader, as the charger's late characters must. While a select goes out, and while a reply is
+// still far from its end, they wait in the system's buffer instead and are taken in one piece,
+// so the program does not wake for every byte.
 class SerialLink : public QObject {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 // program side alone (event loop, link, commands, parser) and the charger's is measured apart.
 
 #include "charger/charger_commands.h"
+#include "charger/line_format.h"
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
@@ -41,8 +42,6 @@ using velmora::bench::IoCounters;
 using velmora::bench::SimProcess;
 
 constexpr int kDefaultRounds = 5;
-// A start bit, eight data bits and a stop bit.
-constexpr int kBitsPerByte = 10;
 
 using CommandFactory = std::function<std::unique_ptr<ChargerCommand>(SerialLink &, MemoryTable &,
                                                                      CalibrationFields &)>;
@@ -149,7 +148,7 @@ private:
 
 struct Options {
     int rounds = kDefaultRounds;
-    int baud = 19200;
+    int baud = velmora::kDefaultBaudRate;
 };
 
 std::optional<Options> parseOptions(const QCoreApplication &app) {
@@ -201,13 +200,9 @@ Nanoseconds median(std::vector<Nanoseconds> values) {
     return (values[middle - 1] + values[middle]) / 2;
 }
 
-Nanoseconds byteTime(int baud) {
-    return Nanoseconds{kBitsPerByte * 1'000'000'000LL / baud};
-}
-
 // The time the bytes themselves take on the line, as if nothing overlapped.
 Nanoseconds lineTime(std::uint64_t bytes, int baud) {
-    return static_cast<long long>(bytes) * byteTime(baud);
+    return static_cast<long long>(bytes) * velmora::characterTime(baud);
 }
 
 // The least time a command can take with this pacing at this speed, whatever the link did:
@@ -219,7 +214,7 @@ Nanoseconds lineTime(std::uint64_t bytes, int baud) {
 // Waiting out the quiet after a reply is left out on purpose: it is the price of finding the end
 // of a reply, and shows in the ratio.
 Nanoseconds floorTime(const Round &round, int baud, std::chrono::milliseconds charPause) {
-    const Nanoseconds pause = std::max<Nanoseconds>(charPause, byteTime(baud));
+    const Nanoseconds pause = std::max<Nanoseconds>(charPause, velmora::characterTime(baud));
     Nanoseconds floor = static_cast<long long>(round.sent) * pause;
     for (const std::uint64_t reply : round.awaitedReplies)
         floor += std::max(Nanoseconds{0}, lineTime(reply, baud) - pause);
@@ -273,7 +268,8 @@ void printHeader(const Options &options, const SerialLink &link) {
                 "separate process, over a pseudo-terminal\n\n");
     std::printf("  speed    %d baud, %d bits per byte: %.3f ms per byte. charger-sim sends its\n"
                 "           replies at that speed; the program's bytes reach it at once\n",
-                options.baud, kBitsPerByte, milliseconds(byteTime(options.baud)));
+                options.baud, velmora::kBitsPerCharacter,
+                milliseconds(velmora::characterTime(options.baud)));
     std::printf("  pacing   %lld ms pause after each character sent; a reply that holds every\n"
                 "           key ends after %lld ms of quiet (max of %lld ms and %d character\n"
                 "           times), any other after %lld ms; first-byte time-out %lld ms\n",
@@ -300,7 +296,7 @@ void printHeader(const Options &options, const SerialLink &link) {
                 "           program) and writes (received by it) on the line\n");
     std::printf("  line     (sent + received) x %d bits / baud; pauses: %lld ms x sent. Their sum\n"
                 "           would be the time if nothing overlapped\n",
-                kBitsPerByte, ms(timing.charPause));
+                velmora::kBitsPerCharacter, ms(timing.charPause));
     std::printf("  CPU      getrusage(RUSAGE_SELF) user+sys of this process: the program side\n"
                 "           alone. sim CPU: charger-sim's process CPU clock. Medians per run;\n"
                 "           the shares are CPU over wall time, summed over all runs\n\n");

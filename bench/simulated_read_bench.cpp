@@ -5,6 +5,7 @@
 //   simulated_read_bench [--rounds N] [--baud 9600]
 
 #include "charger/charger_commands.h"
+#include "charger/line_format.h"
 #include "charger/serial_link.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
@@ -25,12 +26,14 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     int rounds = 5;
-    int baud = 19200;
+    int baud = kDefaultBaudRate;
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds"))
             rounds = std::max(1, args[++i].toInt());
-        else if (args[i] == QLatin1String("--baud"))
-            baud = args[++i].toInt() == 9600 ? 9600 : 19200;
+        else if (args[i] == QLatin1String("--baud")) {
+            const int asked = args[++i].toInt();
+            baud = isSupportedBaudRate(asked) ? asked : kDefaultBaudRate;
+        }
     }
 
     sim::SimulatedLine line;

@@ -132,8 +132,8 @@ int main(int argc, char **argv) {
 
     // The preview before a write would wait for an answer that no one gives here.
     rememberAskBeforeWriting(false);
-    const std::unique_ptr<SimulatedCharger> simulator = SimulatedCharger::start();
-    MainWindow window(PortSettings{SimulatedCharger::portName(), 19200});
+    const std::unique_ptr<SimulatedCharger> simulator = std::make_unique<SimulatedCharger>();
+    MainWindow window(PortSettings{SimulatedCharger::portName(), kDefaultBaudRate});
     simulator->attachTo(window.link());
     window.setSimulatorPort(SimulatedCharger::portName());
     window.setBackupFolder(home.filePath(QStringLiteral("backups")));

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Prints how many compile jobs a build should run: JOBS when set (as for scripts/test.sh), else
+# Prints how many jobs a build (and scripts/test.sh's tests) should run: JOBS when set, else
 # CMAKE_BUILD_PARALLEL_LEVEL, else parallel=N from DEB_BUILD_OPTIONS (Debian's way of saying it),
 # else half the cores, for a machine that is also used for other work, and no more than one job
 # per 2 GiB of free memory, which a compile of the window's Qt code may take; at least one.

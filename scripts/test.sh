@@ -2,13 +2,13 @@
 # Installs what is needed, then builds and runs every test: a normal build, the Debian package
 # with lintian, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
 # targets for a bounded time.
-# JOBS limits the parallel build and test jobs (default: the machine's cores);
+# JOBS limits the parallel build and test jobs (default: what scripts/build-jobs.sh decides);
 # VELMORA_FUZZ_SECONDS sets each fuzzer's time (default 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 
-jobs=${JOBS:-$(nproc)}
+jobs=$(bash scripts/build-jobs.sh)
 export QT_QPA_PLATFORM=offscreen
 export CTEST_OUTPUT_ON_FAILURE=1
 

@@ -115,20 +115,21 @@ struct Charger {
 // (Ctrl+C, kill, a closed terminal) lets the text on its way finish, then stops the command; a
 // second one ends at once.
 int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
-    QObject::connect(&command, &ChargerCommand::memoryStarted, [quiet](int index) {
+    QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
             std::fprintf(stderr, "memory %d of %d\n", index + 1, MemoryTable::kMemoryRows);
     });
-    QObject::connect(&command, &ChargerCommand::finished,
+    QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });
     // A write refused by its check sent nothing, not even opened the port: the file is at fault.
     auto refused = std::make_shared<bool>(false);
-    QObject::connect(&command, &ChargerCommand::refused, [refused] { *refused = true; });
-    QObject::connect(&command, &ChargerCommand::failed, [refused](const QString &message) {
-        say(message);
-        QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
-    });
-    QObject::connect(&command, &ChargerCommand::stopped, [](const QString &summary) {
+    QObject::connect(&command, &ChargerCommand::refused, &command, [refused] { *refused = true; });
+    QObject::connect(&command, &ChargerCommand::failed, &command,
+                     [refused](const QString &message) {
+                         say(message);
+                         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
+                     });
+    QObject::connect(&command, &ChargerCommand::stopped, &command, [](const QString &summary) {
         say(summary);
         QCoreApplication::exit(kExitInterrupted);
     });
@@ -209,7 +210,7 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);
-        QObject::connect(dryRun, &ChargerCommand::changesPlanned,
+        QObject::connect(dryRun, &ChargerCommand::changesPlanned, dryRun,
                          [dryRun, status, &line](const PlannedChanges &changes) {
                              const QStringList lines =
                                  changes.isEmpty() ? QStringList{QStringLiteral(
@@ -221,13 +222,14 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
                              if (!line.quiet)
                                  say(QStringLiteral("nothing was written: this was a dry run"));
                          });
-        QObject::connect(dryRun, &ChargerCommand::cancelled,
+        QObject::connect(dryRun, &ChargerCommand::cancelled, dryRun,
                          [status] { QCoreApplication::exit(*status); });
     } else {
-        QObject::connect(command.get(), &ChargerCommand::backupSaved, [](const QString &backup) {
-            say(QStringLiteral("the charger's settings from before the write are kept in %1")
-                    .arg(shownFileName(backup)));
-        });
+        QObject::connect(
+            command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
+                say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                        .arg(shownFileName(backup)));
+            });
     }
     const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();
@@ -263,7 +265,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     const auto command = ChargerCommand::readAll(charger->link, held, heldCalibration);
     // A charger without calibration values is still compared; its calibration shows as empty.
     command->acceptMissingCalibration();
-    QObject::connect(command.get(), &ChargerCommand::failed,
+    QObject::connect(command.get(), &ChargerCommand::failed, command.get(),
                      [&report](const QString &message) { report.readError = message; });
     const int status = runCommand(*command, requests, line.quiet);
     charger->link.close();

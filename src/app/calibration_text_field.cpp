@@ -18,7 +18,7 @@ CalibrationTextField::CalibrationTextField(QWidget *parent) : QLineEdit(parent) 
     });
 }
 
-void CalibrationTextField::setReferenceText(const QString &text) {
+void CalibrationTextField::setTextAndReference(const QString &text) {
     m_reference = text;
     m_problem.clear(); // also when the new value is the old one
     setText(text);

@@ -15,9 +15,10 @@ class CalibrationTextField : public QLineEdit {
 public:
     explicit CalibrationTextField(QWidget *parent = nullptr);
 
-    // The text as the charger or a file gives it: it becomes the reference too.
-    void setReferenceText(const QString &text);
-    // `text` (what a confirmed write sent), or the current text, becomes the reference.
+    // Shows the text as the charger or a file gives it, which becomes the reference too.
+    void setTextAndReference(const QString &text);
+    // Only the reference changes, to `text` (what a confirmed write sent) or to the current text;
+    // what the field shows stays.
     void setReference(const QString &text);
     void takeReference() { setReference(text()); }
     bool isChanged() const { return text() != m_reference; }

@@ -1,6 +1,7 @@
 #include "app/edit_history.h"
 
 #include "app/calibration_text_field.h"
+#include "model/calibration_fields.h"
 #include "table/memory_grid.h"
 
 #include <QAction>
@@ -156,8 +157,8 @@ void EditHistory::recordCell(int row, int column, const QString &before, const Q
 void EditHistory::recordField(CalibrationTextField &field, const QString &after) {
     const FieldTexts &texts = textsOf(field);
     const QString before = texts.current == after ? texts.previous : texts.current;
-    const QString name =
-        &field == &m_mA ? QStringLiteral("mA/AD calibration") : QStringLiteral("mV/AD calibration");
+    const QString name = calibrationFieldName(&field == &m_mA ? CalibrationField::MilliAmps
+                                                              : CalibrationField::MilliVolts);
     m_stack->push(new FieldEdit(*this, field, before, after, m_typingRun, name));
 }
 

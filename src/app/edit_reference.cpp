@@ -23,9 +23,9 @@ void EditReference::takeAll() {
 
 WrittenTexts EditReference::memoryWrite(int index) const {
     WrittenTexts written;
-    const int row = index + 1;
-    if (row < 1 || row >= m_grid.Rows())
+    if (!holdsMemoryRow(m_grid, index))
         return written; // a write without its row sends nothing
+    const int row = index + 1;
     for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
         written.cells.append({row, column, m_grid.TextMatrix(row, column)});
     return written;
@@ -40,7 +40,7 @@ WrittenTexts EditReference::calibrationWrite() const {
 
 WrittenTexts EditReference::writeAll() const {
     WrittenTexts written = calibrationWrite();
-    for (int index = 0; index + 1 < m_grid.Rows(); ++index)
+    for (int index = 0; index < MemoryTable::kMemoryRows; ++index)
         written.cells.append(memoryWrite(index).cells);
     return written;
 }

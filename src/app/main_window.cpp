@@ -404,6 +404,8 @@ void MainWindow::refuseWhileBusy() {
         lblStatus->setStatus(QStringLiteral("BUSY: wait until the charger command has finished."));
 }
 
+// While a charger command runs, every command that would touch the table, the files or the line
+// is disabled; this is what keeps them apart (a shortcut to one says BUSY instead).
 void MainWindow::setCommandsEnabled(bool enabled) {
     // Settings too: a new port must not close the line under a running command.
     for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
@@ -474,6 +476,7 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
 
 void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                                    std::function<void()> confirmed) {
+    // Never a second command under the first, whoever asks for it.
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
@@ -568,8 +571,6 @@ WriteOptions MainWindow::writeOptions() const {
 }
 
 void MainWindow::mnu_read_Click() {
-    if (m_running)
-        return refuseWhileBusy();
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
         runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
                           ChargerWork::Read);
@@ -579,9 +580,7 @@ void MainWindow::mnu_read_Click() {
 // A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
 // starts, become the reference.
 void MainWindow::mnu_write_Click() {
-    if (m_running)
-        return refuseWhileBusy();
-    if (fgMem->Rows() <= 1)
+    if (holdsNoMemories(*fgMem))
         return reportError(QStringLiteral("The table is empty, so there is no memory to write. "
                                           "Read the charger or load a file first."));
     const int index = fgMem->Row() - 1;
@@ -605,8 +604,6 @@ void MainWindow::mnu_write_all_Click() {
 }
 
 void MainWindow::mnu_load_Click() {
-    if (m_running)
-        return refuseWhileBusy();
     askBeforeLosingEdits(EditLosingCommand::Load, [this] {
         // The rows and values a load puts in are their own reference.
         const FileCommandResult result = m_fileCommands->load();
@@ -621,8 +618,6 @@ void MainWindow::mnu_load_Click() {
 }
 
 void MainWindow::mnu_save_Click() {
-    if (m_running)
-        return refuseWhileBusy();
     const FileCommandResult result = m_fileCommands->save();
     switch (result.outcome) {
     case FileCommandResult::Outcome::Done:
@@ -643,8 +638,6 @@ void MainWindow::mnu_save_Click() {
 }
 
 void MainWindow::mnu_restore_Click() {
-    if (m_running)
-        return refuseWhileBusy();
     askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
         QList<BackupOffer> offers = backupOffers(m_backups, m_reference->referenceTable(),
                                                  m_reference->referenceCalibration());
@@ -666,13 +659,11 @@ void MainWindow::mnu_restore_Click() {
 }
 
 void MainWindow::restoreBackup(const BackupOffer &offer) {
-    if (m_running)
-        return refuseWhileBusy();
     // The backup's values go in as edits: measured against what the charger was last known to
     // hold, whatever differs is marked, and the user writes it as any other table.
     if (fgMem->Rows() != offer.table.Rows())
         fgMem->SetRows(1);
-    if (fgMem->Rows() == 1)
+    if (holdsNoMemories(*fgMem))
         fgMem->SetRows(offer.table.Rows());
     for (int row = 1; row < offer.table.Rows(); ++row) {
         fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
@@ -682,7 +673,7 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
     txtmAcalib->setText(offer.calibration.mACalibration());
     txtmVcalib->setText(offer.calibration.mVCalibration());
     m_history->clear();
-    if (!fgMem->hasCurrentCell() && fgMem->Rows() > 1)
+    if (!fgMem->hasCurrentCell() && !holdsNoMemories(*fgMem))
         fgMem->setCurrentTableCell(1, 1);
     lblStatus->setStatus(
         QStringLiteral("Backup of %1 restored; marked values differ from the charger.")

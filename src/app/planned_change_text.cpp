@@ -27,8 +27,7 @@ QString joinedList(const QStringList &items) {
 
 QString changedValueName(const PlannedChange &change) {
     if (change.memory < 0)
-        return calibrationFieldName(change.column == 0 ? CalibrationField::MilliAmps
-                                                       : CalibrationField::MilliVolts);
+        return calibrationFieldName(calibrationFieldNumbered(change.column));
     return QStringLiteral("memory %1, %2").arg(change.memory).arg(memoryColumnName(change.column));
 }
 

@@ -13,7 +13,7 @@ RunPort prepareRunPort(const CommandLine &line) {
         return run;
     if (!run.backupFolder.isEmpty())
         run.backupFolder += QStringLiteral("/simulator");
-    run.simulator = SimulatedCharger::start();
+    run.simulator = std::make_unique<SimulatedCharger>();
     run.settings.portName = SimulatedCharger::portName();
     return run;
 }

@@ -8,10 +8,6 @@ namespace velmora {
 SimulatedCharger::SimulatedCharger() : m_line(std::make_unique<sim::SimulatedLine>()) {}
 SimulatedCharger::~SimulatedCharger() = default;
 
-std::unique_ptr<SimulatedCharger> SimulatedCharger::start() {
-    return std::unique_ptr<SimulatedCharger>(new SimulatedCharger);
-}
-
 QString SimulatedCharger::portName() {
     return QStringLiteral("simulator");
 }

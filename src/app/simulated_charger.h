@@ -17,9 +17,8 @@ class SimulatedLine;
 // wherever the port is named portName().
 class SimulatedCharger {
 public:
+    SimulatedCharger();
     ~SimulatedCharger();
-
-    static std::unique_ptr<SimulatedCharger> start();
 
     // The name the simulator goes by in the port settings.
     static QString portName();
@@ -29,7 +28,6 @@ public:
     void attachTo(SerialLink &link);
 
 private:
-    SimulatedCharger();
     std::unique_ptr<sim::SimulatedLine> m_line;
 };
 

@@ -8,13 +8,13 @@ QString WindowCalibrationFields::mACalibration() const {
     return m_mA.text();
 }
 void WindowCalibrationFields::setMACalibration(const QString &text) {
-    m_mA.setReferenceText(text);
+    m_mA.setTextAndReference(text);
 }
 QString WindowCalibrationFields::mVCalibration() const {
     return m_mV.text();
 }
 void WindowCalibrationFields::setMVCalibration(const QString &text) {
-    m_mV.setReferenceText(text);
+    m_mV.setTextAndReference(text);
 }
 
 } // namespace velmora

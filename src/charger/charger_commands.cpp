@@ -44,11 +44,6 @@ struct MemoryRead {
     bool heardAnything = false;
 };
 
-// The calibration field as the window's signals number it: 0 mA/AD, 1 mV/AD.
-int fieldNumber(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? 0 : 1;
-}
-
 // "memory 3", "memories 0, 4"
 QString memoryList(const QList<int> &memories) {
     QStringList numbers;
@@ -79,6 +74,16 @@ public:
 
     Private(ChargerCommand &q, SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
         : q(q), link(link), table(table), calibration(calibration) {}
+
+    // A write command with its options; the caller gives it the body that says what it writes.
+    static std::unique_ptr<ChargerCommand> newWrite(SerialLink &link, MemoryTable &table,
+                                                    CalibrationFields &calibration,
+                                                    WriteOptions options) {
+        std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+        command->d->kind = Kind::Write;
+        command->d->options = std::move(options);
+        return command;
+    }
 
     ChargerCommand &q;
     SerialLink &link;
@@ -396,7 +401,7 @@ bool ChargerCommand::Private::refuseUnlessPassed() {
         case WriteProblem::Kind::Cell:
             return {problem.memoryIndex, problem.column};
         case WriteProblem::Kind::Calibration:
-            return {-1, fieldNumber(problem.field)};
+            return {-1, calibrationFieldNumber(problem.field)};
         case WriteProblem::Kind::Table:
             break;
         }
@@ -762,13 +767,11 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLin
                                                             MemoryTable &table,
                                                             CalibrationFields &calibration,
                                                             WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d, index] {
         // A row that is not a memory row sends nothing and says nothing, as before any check.
-        if (index < 0 || index >= MemoryTable::kMemoryRows || index + 1 >= d.table.Rows())
+        if (!holdsMemoryRow(d.table, index))
             return d.finish(QString());
         d.write([&d, index] { return checkMemoryWrite(index, d.table); });
     };
@@ -779,10 +782,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
                                                                  MemoryTable &table,
                                                                  CalibrationFields &calibration,
                                                                  WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d] { d.write([&d] { return checkCalibrationWrite(d.calibration); }); };
     return command;
 }
@@ -790,10 +791,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &lin
 std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
                                                          CalibrationFields &calibration,
                                                          WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = Private::newWrite(link, table, calibration, std::move(options));
     Private &d = *command->d;
-    d.kind = Private::Kind::Write;
-    d.options = std::move(options);
     d.body = [&d] {
         d.write([&d] {
             // A file without calibration values writes its memories and leaves the charger's

@@ -76,7 +76,8 @@ public:
                                                     CalibrationFields &, WriteOptions);
 
 signals:
-    // A read has opened the port and cleared the table; the serial log is to be cleared too.
+    // The first byte of a read has come and the table is cleared (a read that hears nothing
+    // leaves it as it was); the serial log is to be cleared too.
     void readStarted();
     // The status line's new text: "READING...", "WRITING MEM 3...", "WROTE OK." and so on.
     void statusChanged(const QString &text);

@@ -60,8 +60,7 @@ ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &writt
 QString ImageDifference::describe() const {
     const QString where =
         memory >= 0 ? QStringLiteral("memory %1, %2").arg(memory).arg(memoryColumnName(column))
-                    : calibrationFieldName(column == 0 ? CalibrationField::MilliAmps
-                                                       : CalibrationField::MilliVolts);
+                    : calibrationFieldName(calibrationFieldNumbered(column));
     return QStringLiteral("%1: should be %2, the charger reports %3")
         .arg(where, expected, reported);
 }

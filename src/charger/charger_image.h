@@ -27,7 +27,6 @@ struct ChargerImage {
 
     // Memory `index` as a good reply block reports it; a bad block makes it unknown.
     void take(int index, const BlockCheck &check);
-    bool hasCalibration() const { return mACalibration && mVCalibration; }
 };
 
 // What the charger must hold once `written` has gone out over `before`: the memories and the

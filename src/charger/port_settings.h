@@ -1,26 +1,18 @@
 #pragma once
 
+#include "charger/line_format.h"
+
 #include <QString>
-#include <QStringList>
 
 namespace velmora {
 
-// Which port the charger is on and at what speed. Line settings other than the speed are fixed:
-// 8 data bits, no parity, one stop bit, no flow control.
-// The charger's speed unless told otherwise.
-inline constexpr qint32 kDefaultBaudRate = 19200;
-
+// Which port the charger is on and at what speed; the rest of the line's framing is fixed (see
+// line_format.h).
 struct PortSettings {
-    QString portName; // device path, e.g. /dev/ttyUSB0
+    QString portName; // device path (/dev/ttyUSB0) or COM port (COM3)
     qint32 baudRate = kDefaultBaudRate;
 
     friend bool operator==(const PortSettings &, const PortSettings &) = default;
 };
-
-// The two speeds the charger speaks.
-inline const QList<qint32> kSupportedBaudRates{kDefaultBaudRate, 9600};
-inline bool isSupportedBaudRate(qint32 baud) {
-    return kSupportedBaudRates.contains(baud);
-}
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "charger/serial_link.h"
 
+#include "charger/line_format.h"
 #include "charger/reply_parser.h"
 #include "charger/serial_port_line.h"
 
@@ -12,9 +13,6 @@
 namespace velmora {
 
 namespace {
-
-// One start bit, eight data bits, one stop bit.
-constexpr qint64 kBitsPerCharacter = 10;
 
 // Time `characters` take on the line at `baud`, rounded up.
 std::chrono::milliseconds lineTime(qint64 characters, qint64 baud) {

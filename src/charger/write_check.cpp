@@ -33,11 +33,6 @@ bool hasBlank(const QString &text) {
 
 } // namespace
 
-QString calibrationFieldName(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD calibration")
-                                                : QStringLiteral("mV/AD calibration");
-}
-
 std::optional<QString> typeTextProblem(const QString &text) {
     if (protocol::checkedTypeCode(text))
         return std::nullopt;
@@ -188,7 +183,7 @@ WriteProblem tableProblem(const QString &reason) {
 
 WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
     WriteCheck check;
-    if (index < 0 || index >= MemoryTable::kMemoryRows || index + 1 >= table.Rows()) {
+    if (!holdsMemoryRow(table, index)) {
         check.problems.append(
             tableProblem(index >= 0 && index < MemoryTable::kMemoryRows
                              ? QStringLiteral("the table holds no row for memory %1").arg(index)
@@ -211,7 +206,7 @@ namespace {
 // Write ALL's check, with the calibration or without it.
 WriteCheck checkTenMemories(const MemoryTable &table, const CalibrationFields *calibration) {
     WriteCheck check;
-    if (table.Rows() <= 1)
+    if (holdsNoMemories(table))
         check.problems.append(tableProblem(QStringLiteral(
             "Write ALL needs all ten memories, and the table holds none: read the charger or "
             "load a file first")));

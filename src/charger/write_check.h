@@ -22,11 +22,6 @@ namespace velmora {
 // needs a digit on each side: "5." and ".5" are refused (write 5 and 0.5), because the charger
 // itself never writes them and how its firmware reads them is not known.
 
-enum class CalibrationField { MilliAmps, MilliVolts };
-
-// The name of a calibration value in messages: "mA/AD calibration", "mV/AD calibration".
-QString calibrationFieldName(CalibrationField field);
-
 // One reason why a write may not go out.
 struct WriteProblem {
     enum class Kind {

@@ -21,7 +21,7 @@ MemoryFileCommands::MemoryFileCommands(MemoryTable &table, CalibrationFields &ca
     : m_table(table), m_calibration(calibration), m_prompts(prompts) {}
 
 FileCommandResult MemoryFileCommands::save() {
-    if (m_table.Rows() <= 1)
+    if (holdsNoMemories(m_table))
         return {FileCommandResult::Outcome::NothingToDo, QString()};
     if (auto reason = whyTableCannotBeSaved(m_table, m_calibration)) {
         // Said before the user picks a file in vain (a read still filling the table, a character

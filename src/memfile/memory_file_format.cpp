@@ -200,8 +200,8 @@ std::optional<QString> findUnstorableText(const MemoryTable &table,
         }
     }
     const std::pair<QString, QString> fields[] = {
-        {QStringLiteral("mA/AD calibration"), calibration.mACalibration()},
-        {QStringLiteral("mV/AD calibration"), calibration.mVCalibration()},
+        {calibrationFieldName(CalibrationField::MilliAmps), calibration.mACalibration()},
+        {calibrationFieldName(CalibrationField::MilliVolts), calibration.mVCalibration()},
     };
     for (const auto &[name, text] : fields) {
         if (const auto character = firstBeyondLatin1(text))

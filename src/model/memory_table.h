@@ -31,6 +31,16 @@ public:
     virtual int Row() const = 0;
 };
 
+// Whether the table holds no memory rows at all, only its headings.
+inline bool holdsNoMemories(const MemoryTable &table) {
+    return table.Rows() <= 1;
+}
+
+// Whether the table holds the row of memory `index`; false for an index that is no memory's.
+inline bool holdsMemoryRow(const MemoryTable &table, int index) {
+    return index >= 0 && index < MemoryTable::kMemoryRows && index + 1 < table.Rows();
+}
+
 // Saving and writing all memories need the ten memory rows. Gives why the table falls short
 // ("the table holds only 3 of the 10 memory rows"), or nothing when it holds them all.
 std::optional<QString> missingMemoryRows(const MemoryTable &table);

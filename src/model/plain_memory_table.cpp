@@ -51,9 +51,4 @@ int PlainMemoryTable::Row() const {
     return m_currentRow;
 }
 
-void PlainMemoryTable::setCurrentRow(int row) {
-    if (row >= 0 && row < m_rows.size())
-        m_currentRow = row;
-}
-
 } // namespace velmora

@@ -18,7 +18,6 @@ public:
     QString TextMatrix(int row, int column) const override;
     void SetTextMatrix(int row, int column, const QString &text) override;
     int Row() const override;
-    void setCurrentRow(int row);
 
 private:
     QVector<QStringList> m_rows; // row 0 holds the headings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "charger/line_format.h"
+
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -22,9 +24,9 @@ struct MemorySettings {
 // How the simulated charger behaves. The line fields shape how a reply travels; the content
 // fields shape what it says.
 struct SimulatorOptions {
-    // Line: speed of the emulated line; every byte sent takes 10 bits / baudRate seconds. Zero or
+    // Line: speed of the emulated line; every byte sent takes one character time at it. Zero or
     // less sends without line time.
-    int baudRate = 19200;
+    int baudRate = kDefaultBaudRate;
     // Line: receives and applies commands but never sends a byte: a broken transmitter.
     bool silent = false;
     // Line: wait this long before a reply block starts: a slow charger.

@@ -16,8 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A start bit, eight data bits and a stop bit.
-constexpr long long kBitsPerByte = 10;
 constexpr std::size_t kReadChunk = 256;
 // How long a hang-up after n commands waits for the program to read what was sent before it.
 constexpr std::chrono::seconds kReaderGrace{1};
@@ -28,25 +26,10 @@ std::string systemError(const char *what) {
     return std::string(what) + ": " + std::strerror(errno);
 }
 
+// The speed the pty reports. Only the charger's speeds reach here (a speed of zero, no line time,
+// reports the default).
 speed_t termiosSpeed(int baud) {
-    switch (baud) {
-    case 9600:
-        return B9600;
-    case 38400:
-        return B38400;
-    case 57600:
-        return B57600;
-    case 115200:
-        return B115200;
-    default:
-        return B19200;
-    }
-}
-
-std::chrono::nanoseconds byteTime(int baud) {
-    if (baud <= 0)
-        return std::chrono::nanoseconds{0};
-    return std::chrono::nanoseconds{kBitsPerByte * 1'000'000'000LL / baud};
+    return baud == 9600 ? B9600 : B19200;
 }
 
 void closeFd(int &fd) {
@@ -144,11 +127,6 @@ void ChargerSimulator::stop() {
     closeLine();
     closeFd(m_wakeReadFd);
     closeFd(m_wakeWriteFd);
-}
-
-void ChargerSimulator::hangUp() {
-    // Closing the master is what the far end sees; the worker has nothing left to do after it.
-    stop();
 }
 
 void ChargerSimulator::joinWorker() {
@@ -303,7 +281,7 @@ bool ChargerSimulator::handleCommand(const std::string &text) {
     if (reply->isBlock && options.echoGap.count() > 0) {
         const std::size_t letter = text.find_first_not_of("\n\r\t ");
         if (!sendPaced(text.substr(letter == std::string::npos ? 0 : letter) + "\r\n",
-                       byteTime(options.baudRate)) ||
+                       characterTime(options.baudRate)) ||
             !waitUntil(Clock::now() + options.echoGap))
             return false;
     }
@@ -314,7 +292,7 @@ bool ChargerSimulator::handleCommand(const std::string &text) {
 
 bool ChargerSimulator::sendReply(std::string_view bytes, const SimulatorOptions &options,
                                  bool isBlock) {
-    const std::chrono::nanoseconds perByte = byteTime(options.baudRate);
+    const std::chrono::nanoseconds perByte = characterTime(options.baudRate);
     if (!isBlock && !options.delayEveryReply)
         return sendPaced(bytes, perByte);
     if (options.replyDelay.count() > 0 && !waitUntil(Clock::now() + options.replyDelay))
@@ -336,7 +314,7 @@ bool ChargerSimulator::sendReply(std::string_view bytes, const SimulatorOptions 
 
 bool ChargerSimulator::chatter(const SimulatorOptions &options) {
     // Lines without a colon, without end; a new command from the program ends the stream.
-    const std::chrono::nanoseconds perByte = byteTime(options.baudRate);
+    const std::chrono::nanoseconds perByte = characterTime(options.baudRate);
     while (sendPaced("~~ noise on the line ~~\r\n", perByte)) {
         pollfd input{m_masterFd, POLLIN, 0};
         if (::poll(&input, 1, 0) > 0)

@@ -34,6 +34,9 @@ public:
     // After stop() or a hang-up, start() opens a fresh pty with a new path.
     bool start(std::string *error = nullptr);
     // Ends the worker and closes the pty. The memories, calibration and records are kept.
+    // To a port open on the slave this is a pulled cable: closing the master and the simulator's
+    // own slave descriptor is a hang-up (end-of-file or EIO). Returns once the line is down;
+    // bytes the program has not read yet are lost with it.
     void stop();
     // True from start() until stop() or a hang-up.
     bool isRunning() const;
@@ -59,10 +62,6 @@ public:
     std::size_t bytesSent() const;
     std::size_t bytesReceived() const;
 
-    // A pulled cable: closes the master and the simulator's own slave descriptor, so a port open
-    // on the slave sees a hang-up (end-of-file or EIO). Returns once the line is down; bytes the
-    // program has not read yet are lost with it.
-    void hangUp();
     // Hangs up by itself once `count` more commands have arrived: the last of them is still
     // applied and recorded, but gets no answer. The replies sent before it stay readable: the
     // hang-up waits up to a second for the program to read them. Zero or less cancels a pending
@@ -92,7 +91,7 @@ private:
     std::string m_devicePath;
     int m_hangUpAfter = 0;
 
-    // Serialises start(), stop() and hangUp() against each other.
+    // Serialises start() and stop() against each other.
     std::mutex m_controlMutex;
     std::thread m_worker;
     std::atomic<bool> m_running = false;

@@ -145,7 +145,7 @@ Arguments parseArguments(const QStringList &arguments) {
     }
     if (parser.isSet(baud)) {
         const auto rate = parseInt(parser.value(baud));
-        if (!rate || (*rate != 19200 && *rate != 9600))
+        if (!rate || !velmora::isSupportedBaudRate(*rate))
             return fail(
                 QStringLiteral("--baud accepts 19200 or 9600, not \"%1\"").arg(parser.value(baud)));
         options.baudRate = *rate;

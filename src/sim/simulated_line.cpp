@@ -1,5 +1,7 @@
 #include "sim/simulated_line.h"
 
+#include "charger/line_format.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -8,8 +10,6 @@ namespace velmora::sim {
 
 namespace {
 
-// One start bit, eight data bits, one stop bit.
-constexpr qint64 kBitsPerCharacter = 10;
 // Arrived bytes are handed on in small batches rather than one wake-up per byte.
 constexpr std::chrono::milliseconds kDeliveryTick{2};
 
@@ -49,7 +49,7 @@ qint64 SimulatedLine::now() const {
 }
 
 qint64 SimulatedLine::byteTime() const {
-    return m_baudRate > 0 ? kBitsPerCharacter * 1'000'000'000LL / m_baudRate : 0;
+    return characterTime(m_baudRate).count();
 }
 
 bool SimulatedLine::writeByte(char byte, QString *error) {

@@ -416,19 +416,6 @@ void MemoryGrid::markProblem(int row, int column, const QString &reason) {
     emit marksChanged();
 }
 
-void MemoryGrid::clearProblems() {
-    for (int row = 1; row < Rows(); ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            QTableWidgetItem *cell = tableItem(row, column);
-            if (problemOf(cell).isEmpty())
-                continue;
-            cell->setData(kProblemRole, QVariant());
-            refreshMark(cell, column == 0);
-        }
-    }
-    emit marksChanged();
-}
-
 EditMark MemoryGrid::mark(int row, int column) const {
     const QTableWidgetItem *cell = tableItem(row, column);
     if (!cell)

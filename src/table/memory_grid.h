@@ -57,7 +57,6 @@ public:
     bool hasChanges() const;
     // A problem with cell (row, column), or with the whole row when column is -1; row >= 1.
     void markProblem(int row, int column, const QString &reason);
-    void clearProblems();
     // The row a command is writing or reading back, drawn highlighted in its "#" heading while
     // the current cell stays where the user left it; 0 for none.
     void setBusyRow(int row);

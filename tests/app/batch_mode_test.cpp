@@ -185,7 +185,7 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
     EXPECT_EQ(m_sim.mVCalibration(), "5.2");
 }
 
-TEST_F(BatchModeTest, ExitStatusesAndTheirMessages) {
+TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
     ASSERT_TRUE(put("existing.txt", "keep me"));
     ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
 

@@ -114,8 +114,10 @@ TEST_F(MainWindowTest, TabMovesThroughTheFieldsInOrder) {
 TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenTheWindowIsResized) {
     const QRect grid = find<QWidget>("fgMem")->geometry();
     const QRect log = find<QWidget>("txtLog")->geometry();
+    const QSize client = m_window->centralWidget()->size();
     m_window->resize(700, 900);
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->centralWidget()->size() != client; }, 2000))
+        << "the client area kept its size";
     EXPECT_EQ(find<QWidget>("fgMem")->geometry(), grid);
     EXPECT_EQ(find<QWidget>("txtLog")->geometry(), log);
 }

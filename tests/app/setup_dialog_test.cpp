@@ -86,7 +86,7 @@ TEST(SetupDialog, RefreshFindsNewPortsAndKeepsATypedPath) {
     EXPECT_EQ(dialog.settings(), (PortSettings{"/dev/ttyACM0", 19200}));
 }
 
-TEST(SetupDialog, CancelRejects) {
+TEST(SetupDialog, CancelClosesTheDialogAsRejected) {
     FakeDetector detector;
     SetupDialog dialog({"/dev/ttyS0", 19200}, detector.function());
     dialog.show();

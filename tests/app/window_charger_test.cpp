@@ -5,10 +5,8 @@
 #include "app/window_termination.h"
 #include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
-#include "fake_file_prompts.h"
-#include "sim/charger_simulator.h"
+#include "charger_window_fixture.h"
 #include "table/memory_grid.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,44 +27,16 @@
 #include <csignal>
 
 using namespace velmora;
-using velmora::sim::ChargerSimulator;
 
 namespace {
 
-// The window on a charger simulator over a real pseudo-terminal.
-class WindowChargerTest : public ::testing::Test {
+// These tests are about what a write sends; the question before it has tests of its own.
+class WindowChargerTest : public window_test::ChargerWindowFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_settingsDir.isValid());
-        window_test::keepSettingsIn(m_settingsDir);
-        // These tests are about what a write sends; the question before it has tests of its own.
+    void beforeWindow() override {
+        ChargerWindowFixture::beforeWindow();
         rememberAskBeforeWriting(false);
-        std::string error;
-        ASSERT_TRUE(m_sim.start(&error)) << error;
-        m_window = std::make_unique<MainWindow>(
-            PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
-            std::make_unique<FakeFilePrompts>());
-        // Never the user's own data folder.
-        m_window->setBackupFolder(m_settingsDir.filePath("backups"));
-        ASSERT_TRUE(window_test::showActive(*m_window));
     }
-    void TearDown() override {
-        window_test::closeOtherWindows(m_window.get());
-        m_window.reset();
-    }
-
-    template <typename T> T *find(const char *name) {
-        return m_window->findChild<T *>(QLatin1String(name));
-    }
-    QString status() { return find<QLabel>("lblStatus")->text(); }
-    bool waitForCommand(int ms = 20000) {
-        QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
-        return !m_window->isChargerCommandRunning() || ended.wait(ms);
-    }
-
-    QTemporaryDir m_settingsDir;
-    ChargerSimulator m_sim;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace
@@ -116,9 +86,7 @@ TEST_F(WindowChargerTest, ControlCInACalibrationFieldWritesTheCalibration) {
     expected.push_back("V5.1");
     expected.insert(expected.end(), everyMemory.begin(), everyMemory.end());
     EXPECT_EQ(m_sim.receivedCommands(), expected);
-    EXPECT_EQ(
-        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files).size(),
-        1);
+    EXPECT_EQ(QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files).size(), 1);
     EXPECT_EQ(m_sim.mACalibration(), "3.25");
     EXPECT_EQ(status(), "WROTE OK.");
 }
@@ -430,18 +398,19 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     QList<int> busyRows;
     find<QAction>("mnu_write_all")->trigger();
     // The row being written is shown while the current cell stays where the user left it.
-    while (m_window->isChargerCommandRunning()) {
-        if (busyRows.isEmpty() || busyRows.last() != grid.busyRow())
-            busyRows << grid.busyRow();
-        EXPECT_EQ(grid.Row(), 5);
-        QTest::qWait(5);
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (busyRows.isEmpty() || busyRows.last() != grid.busyRow())
+                busyRows << grid.busyRow();
+            EXPECT_EQ(grid.Row(), 5);
+            return !m_window->isChargerCommandRunning();
+        },
+        20000));
     EXPECT_EQ(status(), "WROTE OK.");
     EXPECT_TRUE(busyRows.contains(3)) << busyRows.size();
     EXPECT_TRUE(busyRows.contains(10));
     EXPECT_EQ(grid.busyRow(), 0);
-    const QStringList backups =
-        QDir(m_settingsDir.filePath("backups")).entryList({"charger-*.txt"}, QDir::Files);
+    const QStringList backups = QDir(backupFolder()).entryList({"charger-*.txt"}, QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(find<StatusLine>("lblStatus")->tipText().contains(backups.first()))
         << find<StatusLine>("lblStatus")->tipText().toStdString();
@@ -489,7 +458,7 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     // The write ended after a whole text: the next command the charger hears stands alone.
     const std::size_t before = m_sim.receivedCommands().size();
     SerialLink probe;
-    probe.setSettings(PortSettings{QString::fromStdString(m_sim.devicePath()), 19200});
+    probe.setSettings(m_port);
     QSignalSpy sent(&probe, &SerialLink::commandSent);
     ASSERT_TRUE(probe.SendCommand("S0\r", true));
     ASSERT_TRUE(sent.wait(5000));

@@ -3,10 +3,8 @@
 #include "app/write_preview_dialog.h"
 #include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
-#include "fake_file_prompts.h"
-#include "sim/charger_simulator.h"
+#include "charger_window_fixture.h"
 #include "table/memory_grid.h"
-#include "window_fixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +20,6 @@
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using velmora::sim::ChargerSimulator;
 using window_test::editCell;
 
 namespace {
@@ -31,38 +28,19 @@ const std::vector<char> kChangingLetters{'Y', 'C', 'T', 'D', 'I', 'A', 'V'};
 
 // The window on a charger simulator over a real pseudo-terminal, with the question before a write
 // as the user finds it at first: on. Each test starts from a read.
-class WindowSafetyTest : public ::testing::Test {
+class WindowSafetyTest : public window_test::ChargerWindowFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_settingsDir.isValid());
-        window_test::keepSettingsIn(m_settingsDir);
-        std::string error;
-        ASSERT_TRUE(m_sim.start(&error)) << error;
-        m_window = std::make_unique<MainWindow>(
-            PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
-            std::make_unique<FakeFilePrompts>());
-        m_window->setBackupFolder(m_settingsDir.filePath("backups"));
-        ASSERT_TRUE(window_test::showActive(*m_window));
+        ChargerWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(m_window->asksBeforeWriting());
         m_window->mnu_read_Click();
         ASSERT_TRUE(waitForCommand());
         ASSERT_EQ(grid().Rows(), 11);
         m_sim.clearReceivedCommands();
     }
-    void TearDown() override {
-        window_test::closeOtherWindows(m_window.get());
-        m_window.reset();
-    }
-
     MemoryGrid &grid() { return m_window->grid(); }
-    template <typename T> T *find(const char *name) {
-        return m_window->findChild<T *>(QLatin1String(name));
-    }
-    QString status() { return find<QLabel>("lblStatus")->text(); }
-    bool waitForCommand(int ms = 20000) {
-        QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
-        return !m_window->isChargerCommandRunning() || ended.wait(ms);
-    }
     WritePreviewDialog *waitForPreview() {
         WritePreviewDialog *preview = nullptr;
         const bool shown = QTest::qWaitFor(
@@ -89,10 +67,6 @@ protected:
         grid().SetFocus();
         QTest::keyClick(&grid(), key, Qt::ControlModifier);
     }
-
-    QTemporaryDir m_settingsDir;
-    ChargerSimulator m_sim;
-    std::unique_ptr<MainWindow> m_window;
 };
 
 } // namespace
@@ -194,10 +168,11 @@ TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
 }
 
 TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
-    // Closed a moment after the fourth select has begun, between its letter and its digit.
+    // Closed once the fourth select has begun: a byte of it has reached the charger, its CR not.
     m_window->mnu_read_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() >= 3; }, 10000));
-    QTest::qWait(33); // into the next select's text: its letter has gone out
+    const std::size_t threeSelects = m_sim.bytesReceived();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.bytesReceived() > threeSelects; }, 10000));
     m_window->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_window->isVisible(); }, 5000));
     for (const std::string &command : m_sim.receivedCommands())
@@ -205,8 +180,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
 
     // The next program to talk to the charger finds a clean line: its first select is whole.
     m_sim.clearReceivedCommands();
-    MainWindow next(PortSettings{QString::fromStdString(m_sim.devicePath()), 19200},
-                    std::make_unique<FakeFilePrompts>());
+    MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
     next.mnu_read_Click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sim.receivedCommands().empty(); }, 10000));
     EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
@@ -232,8 +206,7 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
     // The charger is read back only once everything is sent, so nothing written is confirmed.
     EXPECT_TRUE(summary->text().contains("Written but not confirmed: memories 0, 1, 2."))
         << summary->text().toStdString();
-    EXPECT_TRUE(summary->text().contains(m_settingsDir.filePath("backups")))
-        << summary->text().toStdString();
+    EXPECT_TRUE(summary->text().contains(backupFolder())) << summary->text().toStdString();
     EXPECT_FALSE(m_sim.receivedCommands().empty());
     const std::size_t sent = m_sim.receivedCommands().size();
     summary->done(QMessageBox::Ok);

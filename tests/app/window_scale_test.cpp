@@ -41,9 +41,9 @@ TEST_F(WindowScaleTest, AtScaleTwoTheWindowFitsTheScreenAndScrollsToTheStatusLin
 
     // 1024 x 700 screen pixels.
     m_window->resize(512, 350);
-    QTest::qWait(20);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return scroller()->verticalScrollBar()->isVisible(); }, 2000));
     EXPECT_EQ(m_window->size(), QSize(512, 350));
-    EXPECT_TRUE(scroller()->verticalScrollBar()->isVisible());
     QLabel *status = m_window->findChild<QLabel *>("lblStatus");
     EXPECT_TRUE(shownPart(status).isEmpty()); // below the fold at first
 
@@ -54,10 +54,16 @@ TEST_F(WindowScaleTest, AtScaleTwoTheWindowFitsTheScreenAndScrollsToTheStatusLin
 }
 
 TEST_F(WindowScaleTest, AtTheDesignSizeNothingScrolls) {
+    // At the smaller size the window starts at, the area scrolls.
+    ASSERT_TRUE(scroller()->verticalScrollBar()->isVisible());
     m_window->resize(357, 538 + m_window->menuBar()->height());
-    QTest::qWait(20);
-    EXPECT_FALSE(scroller()->verticalScrollBar()->isVisible());
-    EXPECT_FALSE(scroller()->horizontalScrollBar()->isVisible());
+    // The scroll bars go once the area has laid itself out at the new size.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !scroller()->verticalScrollBar()->isVisible() &&
+                   !scroller()->horizontalScrollBar()->isVisible();
+        },
+        2000));
     EXPECT_EQ(m_window->centralWidget()->size(), QSize(357, 538));
 }
 

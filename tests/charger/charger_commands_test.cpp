@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <numeric>
@@ -278,15 +279,22 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
         EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
         if (c.retries) {
             // Whatever the read took from the line went to the log, stale bytes included: with
-            // what is still on its way, it adds up to all that the charger sent.
-            QTest::qWait(1500);
-            QSignalSpy leftover(&m_link, &SerialLink::replyCollected);
-            ASSERT_TRUE(m_link.collectReply());
-            ASSERT_TRUE(leftover.wait(5000));
-            qsizetype logged = leftover.first().first().toByteArray().size();
+            // what is still on its way, it adds up to all that the charger sent. Every select
+            // is answered in the end, late, by a block whose last line is MV.
+            QByteArray logged;
             for (const QByteArray &block : m_blocks)
-                logged += block.size();
-            EXPECT_EQ(std::size_t(logged), m_sim->bytesSent());
+                logged += block;
+            const std::vector<std::string> received = m_sim->receivedCommands();
+            const auto selects =
+                std::count_if(received.begin(), received.end(),
+                              [](const std::string &command) { return command[0] == 'S'; });
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    logged += m_link.takeWaiting();
+                    return logged.count("MV:") >= selects;
+                },
+                5000));
+            EXPECT_EQ(std::size_t(logged.size()), m_sim->bytesSent());
         } else {
             EXPECT_EQ(m_sim->receivedCommands(),
                       (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7",

@@ -38,7 +38,7 @@ void expectTable(const char *what, std::optional<QString> (*check)(const QString
 
 } // namespace
 
-TEST(WriteCheck, NumberTextsAcceptedAndRefused) {
+TEST(WriteCheck, OnlyPlainDecimalNumbersPassTheNumberCheck) {
     expectTable("number", numberTextProblem,
                 {
                     {"1200", nullptr},
@@ -82,7 +82,7 @@ TEST(WriteCheck, NumberTextsAcceptedAndRefused) {
                 });
 }
 
-TEST(WriteCheck, TypeTextsAcceptedAndRefusedWithTheirCodes) {
+TEST(WriteCheck, OnlyTheThreeTypeNamesInAnyCasePassTheTypeCheck) {
     expectTable("type", typeTextProblem,
                 {
                     {"NiCd", nullptr},

@@ -281,8 +281,8 @@ TEST_F(SimulatorTest, PortCanBeClosedAndReopened) {
     EXPECT_EQ(exchange("S6\r", expected), expected);
 }
 
-TEST_F(SimulatorTest, HangUpEndsTheLineForTheOpenPort) {
-    sim.hangUp();
+TEST_F(SimulatorTest, StopHangsUpTheLineForTheOpenPort) {
+    sim.stop();
     const PtyPort::Hangup hangup = port->waitForHangup();
     EXPECT_TRUE(hangup.seen);
     EXPECT_TRUE(hangup.error == 0 || hangup.error == EIO) << hangup.error;

@@ -43,7 +43,7 @@ protected:
     QSerialPort port;
 };
 
-TEST_F(SerialPortOnSimulator, ExchangesASelect) {
+TEST_F(SerialPortOnSimulator, ASelectIsAnsweredWithItsBlockOverTheSerialPortType) {
     port.write("S2\r");
     const QByteArray reply = readUntil(port, "MV:4.88\r\n");
     EXPECT_TRUE(reply.startsWith("ME:2\r\nTY:")) << reply.toStdString();
@@ -63,7 +63,7 @@ TEST_F(SerialPortOnSimulator, HangUpArrivesAsAReadOrResourceError) {
     port.write("S0\r");
     readUntil(port, "MV:4.88\r\n");
 
-    sim.hangUp();
+    sim.stop();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !port.isOpen(); }, int(kWait.count())));
     ASSERT_FALSE(errors.isEmpty());
     // Linux reports end-of-file on the hung-up pty, which the port calls a ReadError; EIO, where

@@ -35,6 +35,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         keepSettingsIn(m_dir);
+        beforeWindow();
+        if (HasFatalFailure())
+            return;
         auto prompts = std::make_unique<FakeFilePrompts>();
         m_prompts = prompts.get();
         m_window = std::make_unique<velmora::MainWindow>(m_port, std::move(prompts));
@@ -44,6 +47,9 @@ protected:
         closeOtherWindows(m_window.get());
         m_window.reset();
     }
+
+    // Runs once the settings folder is the test's own and before the window reads it.
+    virtual void beforeWindow() {}
 
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }
 

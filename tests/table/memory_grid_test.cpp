@@ -198,7 +198,7 @@ TEST_F(GridTest, EscapeKeepsTheEditorOpenAndAnEmptyCommitEmptiesTheCell) {
     EXPECT_FALSE(m_editor->isVisible());
 }
 
-TEST_F(GridTest, TextIsNotValidated) {
+TEST_F(GridTest, TheEditorCommitsAnyTextUnchecked) {
     fill();
     doubleClick(2, 1);
     m_editor->setText("Pb acid, 12 V");
@@ -280,12 +280,6 @@ TEST_F(GridTest, ProblemsAreDrawnOverChangesUntilTheCellChanges) {
     EXPECT_EQ(m_grid->mark(5, 3), EditMark::Problem);
     edit(2, 3, "y");
     EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed);
-
-    m_grid->clearProblems();
-    for (int c = 0; c < 7; ++c)
-        EXPECT_NE(m_grid->mark(5, c), EditMark::Problem) << c;
-    EXPECT_TRUE(m_grid->verticalHeaderItem(4)->toolTip().isEmpty());
-    EXPECT_EQ(m_grid->mark(2, 3), EditMark::Changed); // a change is not a problem
 
     // A new read or load starts without the old rows' problems.
     m_grid->markProblem(3, -1, "belongs to memory 3");

@@ -2,6 +2,7 @@
 
 #include "app/diff_report.h"
 #include "app/planned_change_text.h"
+#include "app/program_language.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
 #include "app/standard_streams.h"
@@ -304,6 +305,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
 int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
+    installProgramLanguage(app);
     // From the start: a request that comes before the command runs stops it before it sends.
     TerminationRequests requests;
     if (!requests.isActive())

@@ -96,7 +96,7 @@ void SerialLink::setSettings(const PortSettings &settings) {
     m_port = portFor(m_settings);
     if (running) {
         finish(Outcome::Failed, {},
-               QStringLiteral("The serial port settings changed during a transfer, so the "
+               SerialLink::tr("The serial port settings changed during a transfer, so the "
                               "transfer was stopped. Start the command again."));
     } else if (m_state != State::Ending && m_state != State::Failing) {
         m_state = State::Closed;
@@ -292,7 +292,7 @@ void SerialLink::onCollectionLimit() {
         return;
     closePort();
     finish(Outcome::Failed, {},
-           QStringLiteral("The charger on %1 does not stop sending: the line was still busy %2 s "
+           SerialLink::tr("The charger on %1 does not stop sending: the line was still busy %2 s "
                           "after the memory was selected. Check that the charger is the only "
                           "device on the line and that the speed (%3 baud) is the charger's.")
                .arg(m_settings.portName)
@@ -340,7 +340,7 @@ void SerialLink::onReadyRead() {
     if (m_block.size() > m_timing.maxReplyBytes) {
         closePort();
         finish(Outcome::Failed, {},
-               QStringLiteral("The charger on %1 does not stop sending: its reply grew beyond %2 "
+               SerialLink::tr("The charger on %1 does not stop sending: its reply grew beyond %2 "
                               "bytes, more than a memory's settings can take. Check that the "
                               "charger is the only device on the line and that the speed (%3 "
                               "baud) is the charger's.")

@@ -25,9 +25,10 @@ int main(int argc, char **argv) {
     for (const QString &problem : problems)
         std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(problem));
     if (!problems.isEmpty())
-        std::fprintf(stderr, "%lld problem(s); bring the file up to date with the code by building "
-                             "the target update_translations, then translate what it marks "
-                             "unfinished\n",
+        std::fprintf(stderr,
+                     "%lld problem(s); bring the file up to date with the code by building "
+                     "the target update_translations, then translate what it marks "
+                     "unfinished\n",
                      static_cast<long long>(problems.size()));
     return problems.isEmpty() ? 0 : 1;
 }

@@ -93,8 +93,8 @@ QStringList translationSourceProblems(const QByteArray &checked, const QByteArra
         return {QStringLiteral("the translation source cannot be read: %1").arg(before.error)};
     const Parsed after = parse(updated);
     if (!after.error.isEmpty())
-        return {QStringLiteral("the updated translation source cannot be read: %1")
-                    .arg(after.error)};
+        return {
+            QStringLiteral("the updated translation source cannot be read: %1").arg(after.error)};
 
     QSet<QString> known;
     for (const Entry &entry : before.entries)

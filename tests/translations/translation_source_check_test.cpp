@@ -15,8 +15,7 @@ QByteArray ts(const QString &messages) {
         .toUtf8();
 }
 
-QString message(const QString &source, const QString &translation,
-                const QString &attributes = {}) {
+QString message(const QString &source, const QString &translation, const QString &attributes = {}) {
     return QStringLiteral("<message><source>%1</source><translation%2>%3</translation></message>\n")
         .arg(source, attributes, translation);
 }
@@ -31,8 +30,7 @@ QString pluralMessage(const QString &source, const QStringList &forms) {
 }
 
 const QString kRead = message(QStringLiteral("&amp;Read"), QStringLiteral("&amp;Lesen"));
-const QString kLoaded =
-    message(QStringLiteral("Loaded %1."), QStringLiteral("%1 geladen."));
+const QString kLoaded = message(QStringLiteral("Loaded %1."), QStringLiteral("%1 geladen."));
 
 // One problem line, or none, for the checked file and what lupdate made of it.
 struct Case {
@@ -45,8 +43,8 @@ struct Case {
 TEST(TranslationSourceCheck, NamesWhatKeepsATranslationFromBeingComplete) {
     const QString unfinished =
         message(QStringLiteral("&amp;Save"), QString(), QStringLiteral(" type=\"unfinished\""));
-    const QString new_ = message(QStringLiteral("&amp;Save"), QString(),
-                                 QStringLiteral(" type=\"unfinished\""));
+    const QString new_ =
+        message(QStringLiteral("&amp;Save"), QString(), QStringLiteral(" type=\"unfinished\""));
     const QString vanished = message(QStringLiteral("&amp;Old"), QStringLiteral("&amp;Alt"),
                                      QStringLiteral(" type=\"vanished\""));
     const Case cases[] = {
@@ -57,10 +55,10 @@ TEST(TranslationSourceCheck, NamesWhatKeepsATranslationFromBeingComplete) {
         {"a placeholder used twice", message(QStringLiteral("%1"), QStringLiteral("%1 (%1)")),
          message(QStringLiteral("%1"), QStringLiteral("%1 (%1)")), nullptr},
         {"plural forms with their count",
-         pluralMessage(QStringLiteral("%n values"), {QStringLiteral("%n Wert"),
-                                                     QStringLiteral("%n Werte")}),
-         pluralMessage(QStringLiteral("%n values"), {QStringLiteral("%n Wert"),
-                                                     QStringLiteral("%n Werte")}),
+         pluralMessage(QStringLiteral("%n values"),
+                       {QStringLiteral("%n Wert"), QStringLiteral("%n Werte")}),
+         pluralMessage(QStringLiteral("%n values"),
+                       {QStringLiteral("%n Wert"), QStringLiteral("%n Werte")}),
          nullptr},
         {"unfinished", kRead + unfinished, kRead + unfinished, "unfinished: "},
         {"empty though finished", message(QStringLiteral("&amp;Save"), QString()),
@@ -74,17 +72,18 @@ TEST(TranslationSourceCheck, NamesWhatKeepsATranslationFromBeingComplete) {
         {"obsolete", message(QStringLiteral("x"), QStringLiteral("y"), " type=\"obsolete\""),
          message(QStringLiteral("x"), QStringLiteral("y"), " type=\"obsolete\""), "vanished: "},
         {"a placeholder lost", message(QStringLiteral("Loaded %1."), QStringLiteral("Geladen.")),
-         message(QStringLiteral("Loaded %1."), QStringLiteral("Geladen.")), "placeholders differ: "},
+         message(QStringLiteral("Loaded %1."), QStringLiteral("Geladen.")),
+         "placeholders differ: "},
         {"a placeholder added", message(QStringLiteral("Loaded."), QStringLiteral("%1 geladen.")),
          message(QStringLiteral("Loaded."), QStringLiteral("%1 geladen.")),
          "placeholders differ: "},
         {"another placeholder", message(QStringLiteral("%1 at %2"), QStringLiteral("%1 an %3")),
          message(QStringLiteral("%1 at %2"), QStringLiteral("%1 an %3")), "placeholders differ: "},
         {"a plural form without its count",
-         pluralMessage(QStringLiteral("%n values"), {QStringLiteral("ein Wert"),
-                                                     QStringLiteral("%n Werte")}),
-         pluralMessage(QStringLiteral("%n values"), {QStringLiteral("ein Wert"),
-                                                     QStringLiteral("%n Werte")}),
+         pluralMessage(QStringLiteral("%n values"),
+                       {QStringLiteral("ein Wert"), QStringLiteral("%n Werte")}),
+         pluralMessage(QStringLiteral("%n values"),
+                       {QStringLiteral("ein Wert"), QStringLiteral("%n Werte")}),
          "placeholders differ: "},
     };
     for (const Case &c : cases) {
@@ -103,8 +102,8 @@ TEST(TranslationSourceCheck, NamesWhatKeepsATranslationFromBeingComplete) {
 }
 
 TEST(TranslationSourceCheck, RefusesWhatIsNoTranslationSource) {
-    for (const QByteArray &bad : {QByteArray("<TS><context>"), QByteArray("<html></html>"),
-                                  QByteArray()}) {
+    for (const QByteArray &bad :
+         {QByteArray("<TS><context>"), QByteArray("<html></html>"), QByteArray()}) {
         EXPECT_FALSE(translationSourceProblems(bad, ts(kRead)).isEmpty()) << bad.constData();
         EXPECT_FALSE(translationSourceProblems(ts(kRead), bad).isEmpty()) << bad.constData();
     }

@@ -4,12 +4,17 @@
 #include "table/memory_grid.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QUndoCommand>
 #include <QUndoStack>
 
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::EditHistory)
+};
 constexpr int kFieldEditId = 1;
 } // namespace
 
@@ -19,7 +24,7 @@ public:
              QString after)
         : m_history(history), m_grid(grid), m_row(row), m_column(column),
           m_before(std::move(before)), m_after(std::move(after)) {
-        setText(QStringLiteral("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
+        setText(Texts::tr("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
     }
     void undo() override { apply(m_before); }
     void redo() override { apply(m_after); }
@@ -44,7 +49,7 @@ public:
               int run, const QString &name)
         : m_history(history), m_field(field), m_before(std::move(before)),
           m_after(std::move(after)), m_run(run) {
-        setText(QStringLiteral("edit of %1").arg(name));
+        setText(Texts::tr("edit of %1").arg(name));
     }
     int id() const override { return kFieldEditId; }
     bool mergeWith(const QUndoCommand *other) override {
@@ -157,7 +162,7 @@ void EditHistory::recordField(CalibrationTextField &field, const QString &after)
     const FieldTexts &texts = textsOf(field);
     const QString before = texts.current == after ? texts.previous : texts.current;
     const QString name =
-        &field == &m_mA ? QStringLiteral("mA/AD calibration") : QStringLiteral("mV/AD calibration");
+        &field == &m_mA ? Texts::tr("mA/AD calibration") : Texts::tr("mV/AD calibration");
     m_stack->push(new FieldEdit(*this, field, before, after, m_typingRun, name));
 }
 

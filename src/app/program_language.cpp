@@ -61,7 +61,11 @@ QString installProgramLanguage(QCoreApplication &app, const QStringList &languag
 }
 
 QString installProgramLanguage(QCoreApplication &app) {
-    return installProgramLanguage(app, QLocale::system().uiLanguages());
+    // LC_ALL=C, as scripts set it, means the program's own texts whatever LANGUAGE says.
+    const QLocale system = QLocale::system();
+    if (system.language() == QLocale::C)
+        return {};
+    return installProgramLanguage(app, system.uiLanguages());
 }
 
 } // namespace velmora

@@ -14,7 +14,7 @@ namespace velmora {
 // `app`. Returns the name of the translation installed ("de"), empty for English.
 QString installProgramLanguage(QCoreApplication &app, const QStringList &languages);
 
-// The same for the user's own languages.
+// The same for the user's own languages; none in the C locale.
 QString installProgramLanguage(QCoreApplication &app);
 
 } // namespace velmora

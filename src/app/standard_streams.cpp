@@ -1,5 +1,6 @@
 #include "app/standard_streams.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <cerrno>
@@ -14,6 +15,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::StandardStreams)
+};
 
 void makeBinary(std::FILE *stream) {
 #ifdef Q_OS_WIN
@@ -54,7 +59,7 @@ std::optional<QString> writeStandardOutput(const QByteArray &bytes) {
     const std::size_t written =
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
     if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0)
-        return errno != 0 ? systemReason() : QStringLiteral("the output was cut short");
+        return errno != 0 ? systemReason() : Texts::tr("the output was cut short");
     return std::nullopt;
 }
 

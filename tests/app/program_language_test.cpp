@@ -43,8 +43,8 @@ TEST(ProgramLanguage, TakesTheFirstPreferredLanguageItHasAndStopsAtEnglish) {
         {{"de-DE"}, "de"},
         {{"de"}, "de"},
         {{"de-AT", "en-US"}, "de"},
-        {{"fr-FR", "de-CH"}, "de"},     // no French: the next preference
-        {{"en-US", "de-DE"}, ""},       // English first: the program's own texts
+        {{"fr-FR", "de-CH"}, "de"}, // no French: the next preference
+        {{"en-US", "de-DE"}, ""},   // English first: the program's own texts
         {{"en-GB"}, ""},
         {{"C"}, ""},
         {{"fr-FR", "it-IT"}, ""},
@@ -74,24 +74,22 @@ struct WindowTexts {
     const char *yes;
 };
 
-const WindowTexts kGerman{
-    "de_DE",
-    {"&Funktionen", "&Einstellungen", "Ü&ber"},
-    "Aus &Datei laden ...",
-    "&Beenden",
-    "Strom (mA)",
-    " mit 19200 Baud",
-    "Die Tabelle ist leer",
-    "&Ja"};
-const WindowTexts kEnglish{
-    "C",
-    {"&Operations", "S&ettings", "&About"},
-    "&Load from file ...",
-    "&Exit",
-    "Current (mA)",
-    " at 19200 baud",
-    "The table is empty",
-    "&Yes"};
+const WindowTexts kGerman{"de_DE",
+                          {"&Funktionen", "&Einstellungen", "Ü&ber"},
+                          "Aus &Datei laden ...",
+                          "&Beenden",
+                          "Strom (mA)",
+                          " mit 19200 Baud",
+                          "Die Tabelle ist leer",
+                          "&Ja"};
+const WindowTexts kEnglish{"C",
+                           {"&Operations", "S&ettings", "&About"},
+                           "&Load from file ...",
+                           "&Exit",
+                           "Current (mA)",
+                           " at 19200 baud",
+                           "The table is empty",
+                           "&Yes"};
 
 // The window as the program starts it in the user's language, which the test's environment
 // sets (LANG, with LANGUAGE and LC_ALL unset).

@@ -56,11 +56,11 @@
     </message>
     <message>
         <source>its index cannot be locked (permission denied)</source>
-        <translation>sein Verzeichnis kann nicht gesperrt werden (Zugriff verweigert)</translation>
+        <translation>die Indexdatei kann nicht gesperrt werden (Zugriff verweigert)</translation>
     </message>
     <message>
         <source>another write holds its index</source>
-        <translation>ein anderer Schreibvorgang hält sein Verzeichnis</translation>
+        <translation>ein anderer Schreibvorgang hält die Indexdatei</translation>
     </message>
     <message>
         <source>too many in one second</source>
@@ -101,7 +101,7 @@
     </message>
     <message>
         <source>%1: stopping once the command text on its way has gone out (once more to end at once).</source>
-        <translation>%1: Halte an, sobald der laufende Befehlstext hinaus ist (noch einmal, um sofort zu beenden).</translation>
+        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein zweites Mal beendet sofort).</translation>
     </message>
     <message>
         <source>%1 again: ended at once; the last command text may not have gone out whole.</source>
@@ -247,7 +247,7 @@ Es wurde nichts gesendet, das sie ändert. Prüfen Sie Ladegerät und Kabel, ode
     </message>
     <message>
         <source>no place to keep it</source>
-        <translation>kein Ort, um sie aufzubewahren</translation>
+        <translation>kein Ort, an dem sie aufbewahrt werden kann</translation>
     </message>
     <message>
         <source>NOTHING WRITTEN: the backup of the charger&apos;s settings could not be kept: %1
@@ -341,11 +341,11 @@ Die Tabelle ist unverändert.</translation>
     </message>
     <message>
         <source>The calibration was left as it is: its fields are empty.</source>
-        <translation>Die Kalibrierung blieb, wie sie ist: Ihre Felder sind leer.</translation>
+        <translation>Die Kalibrierung blieb unverändert, denn ihre Felder sind leer.</translation>
     </message>
     <message>
         <source>The calibration was left as it is: the file has none.</source>
-        <translation>Die Kalibrierung blieb, wie sie ist: Die Datei enthält keine.</translation>
+        <translation>Die Kalibrierung blieb unverändert, denn die Datei enthält keine.</translation>
     </message>
 </context>
 <context>

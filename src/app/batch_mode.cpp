@@ -33,14 +33,16 @@ struct Texts {
 
 // One message on standard error, its lines as lines.
 void say(const QString &text) {
-    std::fputs(qPrintable(terminalMessage(QStringLiteral("velmora: "), text)), stderr);
+    std::fputs(
+        terminalBytes(terminalMessage(QStringLiteral("velmora: "), text), stderr).constData(),
+        stderr);
 }
 
 // Lines for standard output, which scripts read.
 bool print(const QStringList &lines) {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += line.toLocal8Bit() + '\n';
+        bytes += terminalBytes(line, stdout) + '\n';
     if (const auto error = writeStandardOutput(bytes)) {
         say(Texts::tr("Cannot write standard output: %1").arg(*error));
         return false;
@@ -121,8 +123,10 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     QObject::connect(&command, &ChargerCommand::memoryStarted, [quiet](int index) {
         if (!quiet)
             std::fputs(
-                qPrintable(
-                    Texts::tr("memory %1 of %2\n").arg(index + 1).arg(MemoryTable::kMemoryRows)),
+                terminalBytes(
+                    Texts::tr("memory %1 of %2\n").arg(index + 1).arg(MemoryTable::kMemoryRows),
+                    stderr)
+                    .constData(),
                 stderr);
     });
     QObject::connect(&command, &ChargerCommand::finished,

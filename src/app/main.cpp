@@ -6,6 +6,7 @@
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "app/window_termination.h"
 #include "velmora_version.h"
@@ -26,11 +27,11 @@ int showUsage(int argc, char **argv, const QStringList &arguments) {
     installProgramLanguage(app);
     const CommandLineResult parsed = parseCommandLine(arguments);
     if (!parsed.commandLine) {
-        std::fprintf(stderr, "velmora: %s\n%s\n", qPrintable(parsed.error),
-                     qPrintable(usageHint()));
+        const QString error = QStringLiteral("velmora: %1\n%2\n").arg(parsed.error, usageHint());
+        std::fputs(terminalBytes(error, stderr).constData(), stderr);
         return kExitUsage;
     }
-    std::fputs(qPrintable(usageText()), stdout);
+    std::fputs(terminalBytes(usageText(), stdout).constData(), stdout);
     return kExitDone;
 }
 

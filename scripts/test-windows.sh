@@ -242,9 +242,9 @@ else
     fail "the installer (see $work/package.log)"
 fi
 # Its own texts from inside the program, Qt's beside it; a German user gets both.
-if [ -f "$installed/translations/qtbase_de.qm" ] &&
-    (unset WINEPATH && LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$installed/velmora.com" --colour 2>&1 |
-        grep -q "unbekannte Option"); then
+german=$(unset WINEPATH && LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$installed/velmora.com" \
+    --colour 2>&1) || true
+if [ -f "$installed/translations/qtbase_de.qm" ] && [[ $german == *"unbekannte Option"* ]]; then
     passed "the installed program speaks German on a German system, with Qt's German beside it"
 else
     fail "the installed program's German (translations/ holds: $(ls "$installed/translations" 2>/dev/null | tr '\n' ' '))"

@@ -404,8 +404,9 @@ int main(int argc, char **argv) {
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(
             [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
-                return ChargerCommand::writeAll(link, table, calibration,
-                                                {false, false, {}, false, false});
+                velmora::WriteOptions bare;
+                bare.safety = {.verify = false, .backup = false};
+                return ChargerCommand::writeAll(link, table, calibration, bare);
             },
             error);
         if (!round)

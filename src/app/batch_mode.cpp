@@ -1,5 +1,6 @@
 #include "app/batch_mode.h"
 
+#include "app/backup_keeper.h"
 #include "app/diff_report.h"
 #include "app/planned_change_text.h"
 #include "app/program_language.h"
@@ -7,7 +8,6 @@
 #include "app/run_port.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
-#include "app/write_options.h"
 #include "charger/charger_commands.h"
 #include "charger/charger_differences.h"
 #include "charger/serial_link.h"
@@ -186,7 +186,7 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
 // for approval, which never comes. No backup file is kept: nothing is written, and a kept one
 // would push an older backup of a real write out of the store.
 WriteOptions dryRunOptions(WriteOptions options) {
-    options.backup = true;
+    options.safety.backup = true;
     options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
         return KeptBackup{};
     };
@@ -203,7 +203,7 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
-    WriteOptions options = writeOptionsFor(line.writeSafety, charger->backups);
+    WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
     // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
     // problem, not the charger's: a script must be able to tell the two apart.
     auto backupNotKept = std::make_shared<bool>(false);

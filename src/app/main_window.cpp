@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/about_dialog.h"
+#include "app/backup_keeper.h"
 #include "app/backup_offers.h"
 #include "app/busy_cursor.h"
 #include "app/calibration_text_field.h"
@@ -14,7 +15,6 @@
 #include "app/status_line.h"
 #include "app/twips.h"
 #include "app/window_calibration_fields.h"
-#include "app/write_options.h"
 #include "app/write_preview_dialog.h"
 #include "app/write_preview_setting.h"
 #include "charger/charger_commands.h"
@@ -564,9 +564,7 @@ void MainWindow::endChargerCommand() {
 }
 
 WriteOptions MainWindow::writeOptions() const {
-    WriteOptions options = writeOptionsFor(m_writeSafety, m_backups);
-    options.confirmChanges = m_askBeforeWriting;
-    return options;
+    return WriteOptions{m_writeSafety, backupKeeperFor(m_backups), m_askBeforeWriting};
 }
 
 void MainWindow::mnu_read_Click() {

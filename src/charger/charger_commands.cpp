@@ -390,7 +390,7 @@ void ChargerCommand::Private::write(std::function<WriteCheck()> check) {
     checked = check();
     if (!refuseUnlessPassed())
         return;
-    if (!options.backup)
+    if (!options.safety.backup)
         return planAndAsk();
     backUp([this] { planAndAsk(); });
 }
@@ -468,7 +468,7 @@ void ChargerCommand::Private::backUp(std::function<void()> then) {
 
 void ChargerCommand::Private::planAndAsk() {
     // Only what differs goes out, unless every memory is to be sent or nothing is known.
-    const bool known = backupRead && !options.sendAll;
+    const bool known = backupRead && !options.safety.sendAll;
     for (const CheckedMemory &memory : checked.memories)
         if (!known || !holdsMemory(backupImage, memory))
             plannedMemories << memory;
@@ -530,7 +530,7 @@ void ChargerCommand::Private::sendTexts(QList<QByteArray> texts, std::function<v
 }
 
 void ChargerCommand::Private::verify() {
-    if (!options.verify)
+    if (!options.safety.verify)
         return finish(ChargerCommand::tr("WROTE OK."));
     emit q.statusChanged(ChargerCommand::tr("READING..."));
     // The charger's answers to what was just sent may still be on their way: they are taken away
@@ -647,8 +647,7 @@ void ChargerCommand::Private::stop() {
         return endStopped();
     // A text on its way goes out whole: the command ends when the link says it was sent. A
     // collection has nothing on the line to finish, so it ends now.
-    if (link.state() == SerialLink::State::Collecting)
-        link.endCollection();
+    link.endCollection();
 }
 
 void ChargerCommand::Private::endStopped() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/write_safety.h"
 #include "model/planned_change.h"
 
 #include <QByteArray>
@@ -24,20 +25,11 @@ struct KeptBackup {
 };
 using BackupKeeper = std::function<KeptBackup(const MemoryTable &, const CalibrationFields &)>;
 
-// The guarantees of a write. With verify and backup off the line carries exactly the write's own
-// texts, every memory the write names.
+// How one write goes: the user's guarantees, and what the write needs to give them.
 struct WriteOptions {
-    // Read the charger back after the write and compare it with what it must hold: with the
-    // backup, the whole charger (all ten memories and the calibration); without it, the memories
-    // and the calibration written.
-    bool verify = true;
-    // Before anything is written, read all ten memories and the calibration and hand them to
-    // `keepBackup`; if that read or the keeping fails, nothing is written. The read also tells
-    // which memories differ: only those are sent, and the calibration only when it differs.
-    bool backup = true;
+    WriteSafety safety;
+    // Is handed the backup read before anything is written.
     BackupKeeper keepBackup;
-    // Send every memory the write names, also those the charger already holds.
-    bool sendAll = false;
     // Once the backup read is done and before the first value goes out, hand the planned
     // changes over with changesPlanned() and wait for proceed() or cancel(). Without the backup
     // nothing is known of the charger's values, so every value to be sent is listed with an empty

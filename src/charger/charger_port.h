@@ -29,6 +29,12 @@ public:
     virtual QByteArray read(qint64 maxSize) = 0;
     // Throws away every byte that has arrived.
     virtual void discardReceived() = 0;
+    // While held, arriving bytes gather in the system's buffer instead of waking the program
+    // one by one: readyRead() stays quiet and read() gives only what the port took before.
+    // After the hold, read() gives what the port took, and readyRead() brings what gathered.
+    // No byte is lost. A port that hands its bytes over in batches anyway need not hold them;
+    // closing ends a hold.
+    virtual void holdIncoming(bool hold) { Q_UNUSED(hold); }
 
 signals:
     void readyRead();

@@ -11,6 +11,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <bit>
 
 namespace velmora {
 
@@ -86,13 +87,21 @@ constexpr int kMaxKeyedLines = 10;
 
 } // namespace
 
-BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
-    // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
-    // number form. One bit per key of kEveryKey.
+namespace {
+
+// The keys a block's complete keyed lines carry (one bit per key of kEveryKey) and how many
+// keyed lines it holds.
+struct KeysSeen {
     unsigned seen = 0;
     int keyedLineCount = 0;
+};
+
+KeysSeen keysSeen(QByteArrayView block) {
+    // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
+    // number form.
+    KeysSeen keys;
     forEachKeyedLine(block, [&](QByteArrayView rawKey, QByteArrayView, qsizetype) {
-        ++keyedLineCount;
+        ++keys.keyedLineCount;
         char key[2];
         int length = 0;
         for (const char c : rawKey) {
@@ -108,16 +117,39 @@ BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
             return;
         for (qsizetype k = 0; k < kEveryKey.size(); ++k)
             if (kEveryKey[k] == QLatin1String(key, 2))
-                seen |= 1u << k;
+                keys.seen |= 1u << k;
     });
-    const unsigned everyKey = (1u << kEveryKey.size()) - 1;
+    return keys;
+}
+
+const unsigned kEveryKeyBits = (1u << kEveryKey.size()) - 1;
+
+int wholeCount(int wholeAt) {
+    return wholeAt > 0 ? std::min(wholeAt, kMaxKeyedLines) : kMaxKeyedLines;
+}
+
+} // namespace
+
+BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
+    const KeysSeen keys = keysSeen(block);
     const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
-    if (block.endsWith(kLineEnd) &&
-        (keyedLineCount >= kMaxKeyedLines || (wholeAt > 0 && keyedLineCount >= wholeAt)))
+    if (block.endsWith(kLineEnd) && keys.keyedLineCount >= wholeCount(wholeAt))
         return BlockProgress::Whole;
-    if (block.endsWith(kLineEnd) && seen == everyKey)
+    if (block.endsWith(kLineEnd) && keys.seen == kEveryKeyBits)
         return BlockProgress::Complete;
-    return (seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys : BlockProgress::LacksRowKeys;
+    return (keys.seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys
+                                            : BlockProgress::LacksRowKeys;
+}
+
+int lineEndsToCome(QByteArrayView block, int wholeAt) {
+    const KeysSeen keys = keysSeen(block);
+    if (block.endsWith(kLineEnd) &&
+        (keys.keyedLineCount >= wholeCount(wholeAt) || keys.seen == kEveryKeyBits))
+        return 0;
+    // Each key not yet seen needs a line of its own; a line under way needs its end.
+    const int missingKeys = std::popcount(kEveryKeyBits & ~keys.seen);
+    const int toWhole = wholeCount(wholeAt) - keys.keyedLineCount;
+    return std::max(1, std::min(missingKeys, toWhole));
 }
 
 namespace {

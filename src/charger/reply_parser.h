@@ -53,6 +53,9 @@ enum class BlockProgress {
     Whole,
 };
 BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt = 0);
+// The fewest line ends (CR LF) still to come before assessReplyBlock() can find the block
+// Complete or Whole: 0 once it is, and at least 1 before.
+int lineEndsToCome(QByteArrayView block, int wholeAt = 0);
 
 // Whether a collected block is the reply of the memory asked for, in the form the charger sends
 // it. Keyed lines before the block's ME line belong to no row: a calibration value or an ignored

@@ -36,8 +36,13 @@ SerialLink::SerialLink(QObject *parent) : QObject(parent) {
     m_limit = new QTimer(this);
     m_limit->setSingleShot(true);
 
+    m_gather = new QTimer(this);
+    m_gather->setSingleShot(true);
+    m_gather->setTimerType(Qt::PreciseTimer);
+
     connect(m_timer, &QTimer::timeout, this, &SerialLink::onTimeout);
     connect(m_limit, &QTimer::timeout, this, &SerialLink::onCollectionLimit);
+    connect(m_gather, &QTimer::timeout, this, &SerialLink::onGatherOver);
 }
 
 SerialLink::~SerialLink() {
@@ -61,15 +66,13 @@ void SerialLink::listenTo(ChargerPort *port) {
 void SerialLink::setStandIn(const QString &portName, ChargerPort *port) {
     if (m_standIn == port && m_standInName == portName)
         return;
-    if (m_port->isOpen() && isBusy()) {
+    if (isBusy() && m_connection != Connection::Closed) {
         qWarning("SerialLink: a stand-in port cannot change during a transfer");
         return;
     }
     if (m_standIn && m_standIn != port)
         m_standIn->disconnect(this);
     closePort();
-    if (m_state != State::Ending && m_state != State::Failing)
-        m_state = State::Closed;
     m_standIn = port;
     m_standInName = portName;
     if (port)
@@ -87,10 +90,6 @@ void SerialLink::setSettings(const PortSettings &settings) {
     if (settings == m_settings)
         return;
     m_settings = settings;
-    if (!m_port->isOpen()) {
-        m_port = portFor(m_settings);
-        return;
-    }
     const bool running = isRunning();
     closePort();
     m_port = portFor(m_settings);
@@ -98,8 +97,6 @@ void SerialLink::setSettings(const PortSettings &settings) {
         finish(Outcome::Failed, {},
                SerialLink::tr("The serial port settings changed during a transfer, so the "
                               "transfer was stopped. Start the command again."));
-    } else if (m_state != State::Ending && m_state != State::Failing) {
-        m_state = State::Closed;
     }
 }
 
@@ -120,74 +117,59 @@ LinkTiming SerialLink::timing() const {
     return m_timing;
 }
 
-bool SerialLink::isOpen() const {
-    return m_port->isOpen();
-}
-
-bool SerialLink::isBusy() const {
-    return isRunning() || m_state == State::Ending || m_state == State::Failing;
-}
-
 bool SerialLink::ensureOpen(QString *error) {
-    if (m_state == State::Faulted) {
-        // The line was lost while nothing ran; nobody is owed a report, so start afresh.
+    if (m_connection == Connection::Faulted) {
+        // The line was lost; whoever is owed a report has it on its way, so start afresh.
         closePort();
-        m_state = State::Closed;
     }
-    if (m_port->isOpen())
+    if (m_connection == Connection::Open)
         return true;
 
     // Errors while opening are reported here, not as a lost line. The read buffer is bounded,
     // so a line that never stops sending cannot grow the program without limit.
-    const State before = m_state;
-    m_state = State::Opening;
+    m_connection = Connection::Opening;
     const bool opened = m_port->open(m_settings, 4 * m_timing.maxReplyBytes, error);
-    m_state = before == State::Closed ? (opened ? State::Open : State::Closed) : before;
+    m_connection = opened ? Connection::Open : Connection::Closed;
     return opened;
 }
 
 void SerialLink::close() {
     ++m_generation;
     closePort();
-    m_state = State::Closed;
+    m_operation = Operation::Idle;
 }
 
 void SerialLink::closePort() {
     m_timer->stop();
     m_limit->stop();
-    if (m_port->isOpen())
-        m_port->close();
+    m_gather->stop();
+    m_port->close();
+    m_connection = Connection::Closed;
 }
 
 void SerialLink::onPortError(const QString &message) {
     // A port that has lost its line reports again and again (a pty gives a read error, then a
     // flood of resource errors); the first report counts, and opening reports its own errors.
-    if (m_state == State::Closed || m_state == State::Opening || m_state == State::Faulted ||
-        m_state == State::Failing || !m_port->isOpen())
+    if (m_connection != Connection::Open)
         return;
-    const bool running = isRunning();
-    m_timer->stop();
-    m_state = running ? State::Failing : State::Faulted;
+    m_connection = Connection::Faulted;
     // Closed from the event loop: QSerialPort may still be inside its own read or write when it
     // reports, and closing it there is not safe.
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         this,
-        [this, generation, running, message] {
-            if (generation != m_generation)
-                return;
-            if (m_state != (running ? State::Failing : State::Faulted))
-                return; // already closed and started afresh
-            closePort();
-            m_state = State::Closed;
-            if (running)
-                emit failed(message);
+        [this, generation] {
+            if (generation == m_generation && m_connection == Connection::Faulted)
+                closePort();
         },
         Qt::QueuedConnection);
+    // A line lost while nothing ran is nobody's failure; the next operation reopens it.
+    if (isRunning())
+        finish(Outcome::Failed, {}, message);
 }
 
-bool SerialLink::begin(State operation) {
-    if (isBusy() || m_state == State::Opening) {
+bool SerialLink::begin(Operation operation) {
+    if (isBusy() || m_connection == Connection::Opening) {
         // Two operations would mix their characters on the line; callers wait for the signal.
         qWarning("SerialLink: an operation was refused because the previous one has not ended");
         return false;
@@ -197,18 +179,21 @@ bool SerialLink::begin(State operation) {
         finish(Outcome::Failed, {}, error);
         return true;
     }
-    m_state = operation;
+    m_operation = operation;
     return true;
 }
 
 bool SerialLink::SendCommand(const QByteArray &text, bool drain) {
-    if (!begin(State::Sending))
+    if (!begin(Operation::Sending))
         return false;
-    if (m_state != State::Sending)
+    if (m_operation != Operation::Sending)
         return true; // the port did not open; failed() is on its way
     m_text = text;
     m_nextByte = 0;
     m_drain = drain;
+    // What the charger sends meanwhile is for a later reader: it may gather in the system. A
+    // drain must see every byte.
+    m_port->holdIncoming(!drain && m_timing.gatherTime.count() > 0);
     sendNextByte();
     return true;
 }
@@ -220,7 +205,7 @@ void SerialLink::sendNextByte() {
     }
     QString error;
     const bool written = m_port->writeByte(m_text.at(m_nextByte), &error);
-    if (m_state != State::Sending)
+    if (m_operation != Operation::Sending)
         return; // the port reported a fault, which ends the operation
     if (!written) {
         onPortError(error);
@@ -231,9 +216,9 @@ void SerialLink::sendNextByte() {
 }
 
 bool SerialLink::collectReply(CollectRule rule) {
-    if (!begin(State::Collecting))
+    if (!begin(Operation::Collecting))
         return false;
-    if (m_state != State::Collecting)
+    if (m_operation != Operation::Collecting)
         return true;
     if (rule.firstByteTimeout.count() <= 0)
         rule.firstByteTimeout = m_timing.firstByteTimeout;
@@ -244,20 +229,23 @@ bool SerialLink::collectReply(CollectRule rule) {
     // What waits already is the start of this block: late characters of an earlier reply
     // belong to whoever reads next.
     m_block.clear();
-    onReadyRead();
-    if (m_state == State::Collecting && m_block.isEmpty())
+    if (!takeArrived())
+        return true;
+    if (m_block.isEmpty())
         m_timer->start(m_rule.firstByteTimeout);
+    else
+        gatherWhileFarFromEnd();
     return true;
 }
 
 QByteArray SerialLink::takeWaiting() {
-    if (isBusy() || m_state == State::Opening || !m_port->isOpen())
+    if (isBusy() || m_connection != Connection::Open)
         return {};
     return m_port->read(4 * m_timing.maxReplyBytes);
 }
 
 void SerialLink::endCollection() {
-    if (m_state == State::Collecting)
+    if (m_operation == Operation::Collecting)
         finish(Outcome::Collected, m_block);
 }
 
@@ -278,8 +266,11 @@ std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
 }
 
 std::chrono::milliseconds SerialLink::effectiveShortQuiet() const {
-    return std::max(m_timing.shortQuiet,
-                    lineTime(LinkTiming::kMinShortQuietCharacters, m_settings.baudRate));
+    return std::max(m_timing.shortQuiet, characterTimes(LinkTiming::kMinShortQuietCharacters));
+}
+
+std::chrono::milliseconds SerialLink::characterTimes(qint64 characters) const {
+    return lineTime(characters, m_settings.baudRate);
 }
 
 std::chrono::milliseconds SerialLink::collectionLimit(std::chrono::milliseconds firstByte) const {
@@ -288,7 +279,7 @@ std::chrono::milliseconds SerialLink::collectionLimit(std::chrono::milliseconds 
 }
 
 void SerialLink::onCollectionLimit() {
-    if (m_state != State::Collecting)
+    if (m_operation != Operation::Collecting)
         return;
     closePort();
     finish(Outcome::Failed, {},
@@ -306,13 +297,13 @@ std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
 }
 
 void SerialLink::onTimeout() {
-    switch (m_state) {
-    case State::Sending:
+    switch (m_operation) {
+    case Operation::Sending:
         if (m_drain)
             m_port->discardReceived();
         sendNextByte();
         break;
-    case State::Collecting: {
+    case Operation::Collecting: {
         // The quiet is measured from the last byte; the timer is not restarted for every byte.
         const std::chrono::milliseconds quiet{m_sinceByte.isValid() ? m_sinceByte.elapsed() : 0};
         if (!m_block.isEmpty() && quiet < m_quietNeeded) {
@@ -329,11 +320,16 @@ void SerialLink::onTimeout() {
 
 void SerialLink::onReadyRead() {
     // Outside a collection the bytes stay in the port's buffer for the next reader.
-    if (m_state != State::Collecting)
+    if (m_operation != Operation::Collecting)
         return;
+    if (takeArrived())
+        gatherWhileFarFromEnd();
+}
+
+bool SerialLink::takeArrived() {
     const QByteArray more = m_port->read(m_timing.maxReplyBytes + 1 - m_block.size());
     if (more.isEmpty())
-        return;
+        return true;
     if (m_block.isEmpty())
         m_firstByteDelay = std::chrono::milliseconds{m_collecting.elapsed()};
     m_block += more;
@@ -347,23 +343,58 @@ void SerialLink::onReadyRead() {
                    .arg(m_settings.portName)
                    .arg(m_timing.maxReplyBytes)
                    .arg(m_settings.baudRate));
-        return;
+        return false;
     }
     m_sinceByte.start();
     m_quietNeeded = quietFor(m_block);
-    if (m_quietNeeded.count() == 0)
-        return finish(Outcome::Collected, m_block);
+    if (m_quietNeeded.count() == 0) {
+        finish(Outcome::Collected, m_block);
+        return false;
+    }
     // A shorter quiet than the one the timer waits for starts it again; a longer one is checked
     // when it fires.
     if (!m_timer->isActive() || m_timer->remainingTimeAsDuration() > m_quietNeeded)
         m_timer->start(m_quietNeeded);
+    return true;
+}
+
+void SerialLink::gatherWhileFarFromEnd() {
+    // The block may end when its last line ends, or once the line has been quiet. Until the
+    // earliest of the two is near, its bytes wait in the system and are taken in one piece:
+    // the wait is long enough to save the wake-ups, and short enough that the end is seen as
+    // soon as it comes, and the line is watched again well before the quiet could run out.
+    // Quiet is measured from when bytes are seen, so a hold can only make it longer.
+    if (m_block.isEmpty() || m_gather->isActive())
+        return;
+    std::chrono::milliseconds gather = std::min(m_timing.gatherTime, m_quietNeeded / 2);
+    if (m_rule.kind == CollectRule::Kind::ReplyBlock) {
+        const int linesToCome = lineEndsToCome(m_block, m_rule.wholeAt);
+        const qint64 characters = qint64(linesToCome - 1) * LinkTiming::kShortestKeyedLine;
+        // Rounded down: the end must not come while the bytes are held.
+        gather = std::min(gather, std::chrono::milliseconds{characters * kBitsPerCharacter * 1000 /
+                                                            std::max(m_settings.baudRate, 1)});
+    }
+    if (gather < characterTimes(LinkTiming::kMinGatherCharacters))
+        return;
+    m_port->holdIncoming(true);
+    m_gather->start(gather);
+}
+
+void SerialLink::onGatherOver() {
+    m_port->holdIncoming(false);
+    // What the port took before the hold is read now; what gathered in the system follows with
+    // readyRead(), and only then may the bytes gather again.
+    if (m_operation == Operation::Collecting)
+        takeArrived();
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
     m_timer->stop();
     m_limit->stop();
+    m_gather->stop();
+    m_port->holdIncoming(false);
     m_rule = {};
-    m_state = State::Ending;
+    m_operation = Operation::Ending;
     m_text.clear();
     m_block.clear();
     // Queued, so that no signal comes from inside a call and callers may connect afterwards.
@@ -373,9 +404,7 @@ void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
         [this, generation, outcome, block = std::move(block), message = std::move(message)] {
             if (generation != m_generation)
                 return;
-            // A line lost after the operation ended leaves Faulted in place for the next one.
-            if (m_state == State::Ending)
-                m_state = m_port->isOpen() ? State::Open : State::Closed;
+            m_operation = Operation::Idle;
             switch (outcome) {
             case Outcome::Sent:
                 emit commandSent();

@@ -30,6 +30,10 @@ struct LinkTiming {
     // A block that already holds all it can hold ends after this much quiet instead (never less
     // than kMinShortQuietCharacters character times).
     std::chrono::milliseconds shortQuiet{4};
+    // While a reply is still far from its end, the line is looked at once this often and its
+    // bytes gather in the system meanwhile, rather than waking the program for every byte; never
+    // longer than half the quiet that would end the reply. Zero looks at every byte.
+    std::chrono::milliseconds gatherTime{10};
     // A charger that has not sent a first byte within this time is taken as silent; a block
     // that still lacks part of a memory's lines waits this long for the rest.
     std::chrono::milliseconds firstByteTimeout{500};
@@ -41,6 +45,11 @@ struct LinkTiming {
     std::chrono::milliseconds collectionMargin{500};
     static constexpr int kMinQuietCharacters = 20;
     static constexpr int kMinShortQuietCharacters = 4;
+    // The shortest keyed line a charger's block has: a two-letter key, the colon, one digit and
+    // the line end. Bounds how soon a block can end.
+    static constexpr int kShortestKeyedLine = 6;
+    // Gathering for less than this many character times saves nothing.
+    static constexpr int kMinGatherCharacters = 4;
 };
 
 // How one collection decides that what it collects is over.
@@ -65,7 +74,9 @@ struct CollectRule {
 // made while another operation has not yet signalled its end is refused.
 //
 // Bytes that arrive while no operation reads them stay in the port's receive buffer for the next
-// reader, as the charger's late characters must.
+// reader, as the charger's late characters must. While a select goes out, and while a reply is
+// still far from its end, they wait in the system's buffer instead and are taken in one piece,
+// so the program does not wake for every byte.
 class SerialLink : public QObject {
     Q_OBJECT
 public:
@@ -86,15 +97,17 @@ public:
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
-    bool isOpen() const;
-    // True while SendCommand or collectReply has not yet signalled its end.
-    bool isBusy() const;
+    // The line to the charger. Faulted: the line was lost and the port is being closed; the next
+    // operation opens it afresh.
+    enum class Connection { Closed, Opening, Open, Faulted };
+    // What runs on it. Ending: the operation is over and its signal is on its way.
+    enum class Operation { Idle, Sending, Collecting, Ending };
+    Connection connection() const { return m_connection; }
+    Operation operation() const { return m_operation; }
 
-    // Where the link stands. An operation runs while Sending or Collecting; Ending means it is
-    // over and its signal is on its way. A line lost while idle is Faulted until the port is
-    // closed; a line lost during an operation is Failing until failed() is emitted.
-    enum class State { Closed, Opening, Open, Sending, Collecting, Ending, Faulted, Failing };
-    State state() const { return m_state; }
+    bool isOpen() const { return m_connection == Connection::Open; }
+    // True while SendCommand or collectReply has not yet signalled its end.
+    bool isBusy() const { return m_operation != Operation::Idle; }
 
     // Opens the port with the current settings if it is closed. On failure returns false and sets
     // *error to a plain explanation for the user (which port, what went wrong, what to do).
@@ -140,16 +153,24 @@ private:
 
     void listenTo(ChargerPort *port);
     ChargerPort *portFor(const PortSettings &settings) const;
-    bool begin(State operation);
-    bool isRunning() const { return m_state == State::Sending || m_state == State::Collecting; }
+    bool begin(Operation operation);
+    bool isRunning() const {
+        return m_operation == Operation::Sending || m_operation == Operation::Collecting;
+    }
     void sendNextByte();
     void onTimeout();
     void onReadyRead();
+    // Adds what the port holds to the block; false when that ended the collection.
+    bool takeArrived();
+    // Lets the bytes gather in the system while the block cannot end soon.
+    void gatherWhileFarFromEnd();
+    void onGatherOver();
     void onCollectionLimit();
     std::chrono::milliseconds quietFor(const QByteArray &block) const;
+    std::chrono::milliseconds characterTimes(qint64 characters) const;
     void onPortError(const QString &message);
     void finish(Outcome outcome, QByteArray block = {}, QString message = {});
-    // Stops the timer and closes the port; the state is the caller's to set.
+    // Stops the timers and closes the port.
     void closePort();
 
     PortSettings m_settings;
@@ -160,8 +181,10 @@ private:
     QString m_standInName;
     ChargerPort *m_port = nullptr; // the one of the two that the settings name
     QTimer *m_timer = nullptr;
-    QTimer *m_limit = nullptr; // the time limit of a collection
-    State m_state = State::Closed;
+    QTimer *m_limit = nullptr;  // the time limit of a collection
+    QTimer *m_gather = nullptr; // the end of a spell of gathering
+    Connection m_connection = Connection::Closed;
+    Operation m_operation = Operation::Idle;
     // Raised by close(): work queued before it is dropped, so a reopened port is never disturbed.
     quint64 m_generation = 0;
 

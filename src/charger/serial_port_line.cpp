@@ -9,7 +9,11 @@ namespace velmora {
 
 SerialPortLine::SerialPortLine(QObject *parent) : ChargerPort(parent) {
     m_port = new QSerialPort(this);
-    connect(m_port, &QSerialPort::readyRead, this, &ChargerPort::readyRead);
+    connect(m_port, &QSerialPort::readyRead, this, [this] {
+        // While held, QSerialPort still takes the one byte its buffer has room for.
+        if (!m_held)
+            emit readyRead();
+    });
     connect(m_port, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError error) {
         // Errors while opening are open()'s to report, not a lost line.
         if (error == QSerialPort::NoError || !m_port->isOpen())
@@ -38,6 +42,8 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
+    m_readBufferSize = readBufferSize;
+    m_held = false;
     m_port->setReadBufferSize(readBufferSize);
     m_port->clearError();
     if (m_port->open(QIODevice::ReadWrite))
@@ -53,6 +59,7 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
 }
 
 void SerialPortLine::close() {
+    m_held = false;
     if (m_port->isOpen())
         m_port->close();
 }
@@ -79,6 +86,16 @@ QByteArray SerialPortLine::read(qint64 maxSize) {
 
 void SerialPortLine::discardReceived() {
     m_port->readAll();
+}
+
+void SerialPortLine::holdIncoming(bool hold) {
+    if (hold == m_held || !m_port->isOpen())
+        return;
+    m_held = hold;
+    // QSerialPort stops reading from the system once its read buffer is full and starts again
+    // when the buffer grows: a buffer of one byte keeps the rest waiting where they cost
+    // nothing, on every platform.
+    m_port->setReadBufferSize(hold ? 1 : m_readBufferSize);
 }
 
 } // namespace velmora

@@ -21,6 +21,7 @@ public:
     bool writeByte(char byte, QString *error) override;
     QByteArray read(qint64 maxSize) override;
     void discardReceived() override;
+    void holdIncoming(bool hold) override;
 
     // Whose controls the messages' advice names.
     void setFrontend(Frontend frontend) { m_frontend = frontend; }
@@ -28,6 +29,8 @@ public:
 private:
     QSerialPort *m_port = nullptr;
     QString m_portName;
+    qint64 m_readBufferSize = 0;
+    bool m_held = false;
     Frontend m_frontend = Frontend::Window;
 };
 

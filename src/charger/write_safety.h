@@ -2,12 +2,20 @@
 
 namespace velmora {
 
-// The two guarantees of a write that the user may turn off, for a charger whose firmware cannot
-// answer after a write. Both are on unless turned off in Setup or on the command line.
+// The guarantees of a write that the user may turn off, for a charger whose firmware cannot
+// answer after a write: all on unless turned off in Setup or on the command line. With verify
+// and backup off the line carries exactly the write's own texts, every memory the write names.
 struct WriteSafety {
-    bool verify = true;   // read every written memory back and confirm what the charger holds
-    bool backup = true;   // save what the charger holds as a memory file before writing over it
-    bool sendAll = false; // send every memory, also those the backup read shows the charger holds
+    // Read the charger back after the write and compare it with what it must hold: with the
+    // backup, the whole charger (all ten memories and the calibration); without it, the memories
+    // and the calibration written.
+    bool verify = true;
+    // Before anything is written, read all ten memories and the calibration and keep them as a
+    // memory file; if that read or the keeping fails, nothing is written. The read also tells
+    // which memories differ: only those are sent, and the calibration only when it differs.
+    bool backup = true;
+    // Send every memory the write names, also those the charger already holds.
+    bool sendAll = false;
 
     friend bool operator==(const WriteSafety &, const WriteSafety &) = default;
 };

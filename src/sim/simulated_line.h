@@ -35,6 +35,9 @@ public:
     QByteArray read(qint64 maxSize) override;
     void discardReceived() override;
 
+    // Bytes that have arrived and wait to be read.
+    qsizetype bytesWaiting() const { return m_received.size(); }
+
     ChargerBehaviour &charger() { return m_charger; }
     const ChargerBehaviour &charger() const { return m_charger; }
 

@@ -23,7 +23,13 @@ using velmora::sim::SimulatorOptions;
 namespace {
 
 // Neither read-back nor backup: the line carries exactly the write's own texts.
-const WriteOptions kBareWrite{false, false, {}};
+// Only the write's own texts on the line.
+WriteOptions bareWrite() {
+    WriteOptions options;
+    options.safety = {.verify = false, .backup = false};
+    return options;
+}
+const WriteOptions kBareWrite = bareWrite();
 
 QString typeNameOf(const std::string &code) {
     static const char *names[] = {"NiCd", "NiMh", "LiIon"};
@@ -485,7 +491,7 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         m_calibration.setMVCalibration("4.9");
         m_statuses.clear();
         WriteOptions options;
-        options.backup = c.backup;
+        options.safety.backup = c.backup;
         options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
             return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
         };
@@ -520,8 +526,9 @@ TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCode
     // "45.0" reaches the charger as typed and comes back as 45; "liion" as type code 2.
     m_table.SetTextMatrix(3, 1, "liion");
     m_table.SetTextMatrix(3, 3, "45.0");
-    ASSERT_TRUE(
-        run(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, {true, false, {}})))
+    WriteOptions verifiedOnly;
+    verifiedOnly.safety.backup = false;
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, verifiedOnly)))
         << m_failure.toStdString();
     EXPECT_EQ(m_sim->memory(2).temperature, "45.0");
     EXPECT_EQ(m_sim->memory(2).type, "2");
@@ -927,7 +934,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     // Told to send everything, every memory and the calibration go out.
     m_sim->clearReceivedCommands();
     WriteOptions all = backedUpWrite();
-    all.sendAll = true;
+    all.safety.sendAll = true;
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, all)));
     EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 10u * 5u + 2u);
 }

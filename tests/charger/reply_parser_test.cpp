@@ -237,8 +237,35 @@ TEST(ReplyBlockProgress, EndsEarlyOnlyWhenNothingMoreCanCome) {
          7},
         {"MV only on a lone LF", kMemory3 + "MA:2.5\r\nMV:4.88\n", BlockProgress::HasRowKeys},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(velmora::assessReplyBlock(c.block, c.wholeAt), c.expected) << c.what;
+        // Nothing more is to come exactly when the block may end now.
+        const bool canEnd =
+            c.expected == BlockProgress::Complete || c.expected == BlockProgress::Whole;
+        EXPECT_EQ(velmora::lineEndsToCome(c.block, c.wholeAt) == 0, canEnd) << c.what;
+    }
+}
+
+TEST(ReplyBlockProgress, CountsTheFewestLineEndsBeforeTheBlockCanEnd) {
+    struct Case {
+        const char *what;
+        QByteArray block;
+        int wholeAt;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing yet, shape unknown: every key", "", 0, 9},
+        {"nothing yet, seven-line blocks", "", 7, 7},
+        {"up to CU, seven-line blocks", "ME:3\r\nTY:2\r\nCU:500\r\n", 7, 4},
+        {"up to CU, shape unknown: six keys missing", "ME:3\r\nTY:2\r\nCU:500\r\n", 0, 6},
+        {"a line under way counts as to come", "ME:3\r\nTY:2\r\nCU:5", 7, 5},
+        {"a repeated key is a line but no key", "ME:3\r\nME:3\r\n", 0, 8},
+        {"ten keyed lines bound an unknown shape", QByteArray("ZZ:1\r\n").repeated(9), 0, 1},
+        {"every key, last line under way", kMemory3 + "MA:2.5\r\nMV:4.8", 0, 1},
+        {"the learned count reached", kMemory3, 7, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(velmora::lineEndsToCome(c.block, c.wholeAt), c.expected) << c.what;
 }
 
 // A block counts only in the form the charger sends: anything else is bad, with its reason, so

@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -95,13 +96,9 @@ private:
     QList<QByteArray> m_chunks;
 };
 
-// Waits until the spy has seen `count` signals in all.
+// Waits until the spy has seen `count` signals in all, within the deadline.
 bool waitForSignals(QSignalSpy &spy, int count = 1) {
-    while (spy.count() < count) {
-        if (!spy.wait(kSignalWaitMs))
-            return false;
-    }
-    return true;
+    return QTest::qWaitFor([&] { return spy.count() >= count; }, kSignalWaitMs);
 }
 
 // Runs the event loop for a while, so that anything wrongly pending gets its chance to happen.
@@ -121,20 +118,24 @@ protected:
         QSignalSpy sent(&m_link, &SerialLink::commandSent);
         QSignalSpy failed(&m_link, &SerialLink::failed);
         EXPECT_TRUE(m_link.SendCommand(text, drain));
-        while (sent.isEmpty() && failed.isEmpty())
-            if (!sent.wait(kSignalWaitMs))
-                break;
+        EXPECT_TRUE(waitForEither(sent, failed)) << "the send never ended";
         return sent.count() == 1 && failed.isEmpty();
     }
 
-    QByteArray collect() {
+    QByteArray collect(CollectRule rule = {}) {
         QSignalSpy collected(&m_link, &SerialLink::replyCollected);
-        EXPECT_TRUE(m_link.collectReply());
-        if (!waitForSignals(collected)) {
+        QSignalSpy failed(&m_link, &SerialLink::failed);
+        EXPECT_TRUE(m_link.collectReply(rule));
+        if (!waitForEither(collected, failed) || collected.isEmpty()) {
             ADD_FAILURE() << "no reply block was signalled";
             return {};
         }
         return collected.first().first().toByteArray();
+    }
+
+    // Waits until either spy has seen a signal, within the deadline.
+    static bool waitForEither(QSignalSpy &one, QSignalSpy &other) {
+        return QTest::qWaitFor([&] { return !one.isEmpty() || !other.isEmpty(); }, kSignalWaitMs);
     }
 
     PtyCharger m_charger;
@@ -301,6 +302,71 @@ TEST_F(SerialLinkTest, TheRuleDecidesHowLongTheLineMustBeQuiet) {
         QSignalSpy rest(&m_link, &SerialLink::replyCollected);
         ASSERT_TRUE(waitForSignals(rest));
     }
+}
+
+// A block of nine keyed lines, as the charger sends them.
+const QByteArrayList kNineLines{"ME:3\r\n",    "TY:2\r\n",   "CU:500\r\n",
+                                "TE:45\r\n",   "DR:10\r\n",  "TL:3600\r\n",
+                                "LI:4200\r\n", "MA:2.5\r\n", "MV:4.88\r\n"};
+
+CollectRule nineLineBlocks() {
+    CollectRule rule;
+    rule.kind = CollectRule::Kind::ReplyBlock;
+    rule.wholeAt = int(kNineLines.size());
+    return rule;
+}
+
+// Bytes waiting in the line's input queue, not yet taken by the link's port.
+int waitingInTheSystem(int fd) {
+    int waiting = -1;
+    return ::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : -1;
+}
+
+TEST_F(SerialLinkTest, WhileABlockIsFarFromItsEndItsBytesWaitInTheSystemAndNoneIsLost) {
+    // At 1200 baud the eight lines still to come take far longer than the gathering time, so
+    // the link may leave what arrives in the system for all of it.
+    m_link.setSettings({m_charger.path(), 1200});
+    LinkTiming timing;
+    timing.gatherTime = 300ms;
+    timing.quietGap = 1000ms;
+    m_link.setTiming(timing);
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+    ASSERT_TRUE(m_link.collectReply(nineLineBlocks()));
+    m_charger.send(kNineLines[0]);
+    QTimer::singleShot(60ms, [this] { m_charger.send(kNineLines[1]); });
+    int waiting = -1;
+    QTimer::singleShot(150ms, [&] { waiting = waitingInTheSystem(m_charger.slaveFd()); });
+    QTimer::singleShot(200ms, [this] {
+        for (qsizetype i = 2; i < kNineLines.size(); ++i)
+            m_charger.send(kNineLines[i]);
+    });
+    ASSERT_TRUE(waitForSignals(collected));
+    // The port took one byte of TY's line into its buffer; the rest waited.
+    EXPECT_EQ(waiting, kNineLines[1].size() - 1);
+    EXPECT_EQ(collected.first().first().toByteArray(), kNineLines.join());
+}
+
+TEST_F(SerialLinkTest, WhileBytesGatherTheBlocksEndIsStillSeenAtOnce) {
+    // Lines a few milliseconds apart, as the charger sends them, and the start of another
+    // block well within the gathering time after them: had the link held the bytes over the
+    // block's end, it would take that start as part of the block.
+    LinkTiming timing;
+    timing.gatherTime = 400ms;
+    timing.quietGap = 1000ms;
+    m_link.setTiming(timing);
+    QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+    ASSERT_TRUE(m_link.collectReply(nineLineBlocks()));
+    QTimer pace;
+    qsizetype next = 0;
+    QObject::connect(&pace, &QTimer::timeout, [&] {
+        if (next < kNineLines.size())
+            m_charger.send(kNineLines[next++]);
+        else if (next++ == kNineLines.size() + 20)
+            m_charger.send("ME:4\r\n");
+    });
+    pace.start(5ms);
+    ASSERT_TRUE(waitForSignals(collected));
+    EXPECT_EQ(collected.first().first().toByteArray(), kNineLines.join());
 }
 
 TEST_F(SerialLinkTest, ALineThatDoesNotStopSendingFailsWithinItsBounds) {

@@ -351,9 +351,14 @@ TEST(SimulatorState, StopWhileTheProgramDoesNotReadReturns) {
     for (int i = 0; i < 2000; ++i)
         flood += "S0\r";
     ASSERT_TRUE(port.write(flood));
-    while (sim.receivedCommands().empty())
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(200ms);
+    // Until the charger is blocked on the full line: what it has sent stops growing.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    std::size_t sent = 0;
+    do {
+        sent = sim.bytesSent();
+        std::this_thread::sleep_for(50ms);
+    } while ((sent == 0 || sim.bytesSent() != sent) && std::chrono::steady_clock::now() < deadline);
+    ASSERT_GT(sent, 0u) << "the charger never answered";
     sim.stop();
     EXPECT_FALSE(sim.isRunning());
     EXPECT_LT(sim.bytesSent(), 2000 * block(0, sim.memory(0)).size());

@@ -38,8 +38,11 @@ protected:
 
     QByteArray collect() {
         QSignalSpy collected(&m_link, &SerialLink::replyCollected);
+        QSignalSpy failed(&m_link, &SerialLink::failed);
         EXPECT_TRUE(m_link.collectReply());
-        if (collected.isEmpty() && !collected.wait(kSignalWaitMs)) {
+        if (!QTest::qWaitFor([&] { return !collected.isEmpty() || !failed.isEmpty(); },
+                             kSignalWaitMs) ||
+            collected.isEmpty()) {
             ADD_FAILURE() << "no reply block was signalled";
             return {};
         }
@@ -108,7 +111,9 @@ TEST_F(SimulatedLineTest, WrittenValuesChangeTheSimulatedCharger) {
 
 TEST_F(SimulatedLineTest, WhatArrivesUnreadWaitsForTheNextReader) {
     ASSERT_TRUE(send("S1\r", false));
-    QTest::qWait(300); // the whole block arrives while nobody collects
+    // The whole block arrives while nobody collects.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return m_line.bytesWaiting() == blockOf(1).size(); }, kSignalWaitMs));
     EXPECT_EQ(collect(), blockOf(1));
 }
 

@@ -7,7 +7,10 @@
 #                            installer and its tests under Wine need
 set -euo pipefail
 
-run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation)
+# lupdate and lrelease, their CMake commands (in qt6-tools-dev) and Qt's own translations, which
+# the program loads and the Windows package ships.
+run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev fonts-liberation
+    qt6-l10n-tools qt6-tools-dev qt6-translations-l10n)
 # clang and its runtime for the fuzz build; Xvfb for the real file dialog test; the validators and
 # X tools the installed-tree test runs, bash-completion whose loader it checks; lintian for the
 # packaging test.

@@ -56,6 +56,12 @@ done
 mkdir -p "$stage/platforms" "$stage/styles"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt's own texts in German (the file dialog, the message box buttons, the serial port's errors),
+# from Debian's package; the program looks for them in translations/ beside itself.
+mkdir -p "$stage/translations"
+for catalogue in qtbase qtserialport; do
+    cp "/usr/share/qt6/translations/${catalogue}_de.qm" "$stage/translations/"
+done
 
 # The MinGW runtime those need, found by following each file's imports; Windows' own libraries
 # are not found there and stay out.

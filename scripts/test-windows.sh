@@ -241,6 +241,14 @@ if [ -n "$setup" ] && (unset WINEPATH && timeout 120 wine "$setup" /S) && sleep 
 else
     fail "the installer (see $work/package.log)"
 fi
+# Its own texts from inside the program, Qt's beside it; a German user gets both.
+german=$(unset WINEPATH && LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$installed/velmora.com" \
+    --colour 2>&1) || true
+if [ -f "$installed/translations/qtbase_de.qm" ] && [[ $german == *"unbekannte Option"* ]]; then
+    passed "the installed program speaks German on a German system, with Qt's German beside it"
+else
+    fail "the installed program's German (translations/ holds: $(ls "$installed/translations" 2>/dev/null | tr '\n' ' '))"
+fi
 (timeout 60 wine "$installed/uninstall.exe" /S) >/dev/null 2>&1 || true
 sleep 3
 if [ ! -e "$installed" ] && [ ! -e "$entry" ]; then

@@ -38,26 +38,26 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_background(backgroundPicture()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(AboutDialog::tr("About"));
     setModal(true);
     // The texts are placed for the window's own face, whoever opens the dialog.
     setFont(MemoryGrid::gridFont());
     setFixedSize(twips(4470), twips(4650));
 
-    addLabel(this, QStringLiteral("PIC Velmora controller software"), 240, 120,
+    addLabel(this, AboutDialog::tr("PIC Velmora controller software"), 240, 120,
              QStringLiteral("lblTitle"), true);
-    addLabel(this, QStringLiteral("By"), 3120, 480, QStringLiteral("lblBy"));
+    addLabel(this, AboutDialog::tr("By"), 3120, 480, QStringLiteral("lblBy"));
     addLabel(this, QStringLiteral("Velmora"), 3120, 1080, QStringLiteral("lblAuthor"));
     // Under the title, in the sky left clear above the battery and the traces.
-    addLabel(this, QStringLiteral("Version %1").arg(QLatin1String(VELMORA_VERSION_STRING)), 240,
+    addLabel(this, AboutDialog::tr("Version %1").arg(QLatin1String(VELMORA_VERSION_STRING)), 240,
              405, QStringLiteral("lblVersion"));
-    addLabel(this, QStringLiteral("MIT License"), 240, 615, QStringLiteral("lblLicence"));
-    addLabel(this, QStringLiteral("Free software, without any warranty."), 240, 3600,
+    addLabel(this, AboutDialog::tr("MIT License"), 240, 615, QStringLiteral("lblLicence"));
+    addLabel(this, AboutDialog::tr("Free software, without any warranty."), 240, 3600,
              QStringLiteral("lblNotice1"));
-    addLabel(this, QStringLiteral("Check settings before charging."), 600, 4080,
+    addLabel(this, AboutDialog::tr("Check settings before charging."), 600, 4080,
              QStringLiteral("lblNotice2"));
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(AboutDialog::tr("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(twips(3720), twips(4200), twips(615), twips(375));
     ok->setDefault(true);

@@ -3,6 +3,7 @@
 #include "app/backup_keeper.h"
 #include "app/diff_report.h"
 #include "app/planned_change_text.h"
+#include "app/program_language.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
 #include "app/standard_streams.h"
@@ -26,18 +27,24 @@ namespace velmora {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::BatchMode)
+};
+
 // One message on standard error, its lines as lines.
 void say(const QString &text) {
-    std::fputs(qPrintable(terminalMessage(QStringLiteral("velmora: "), text)), stderr);
+    std::fputs(
+        terminalBytes(terminalMessage(QStringLiteral("velmora: "), text), stderr).constData(),
+        stderr);
 }
 
 // Lines for standard output, which scripts read.
 bool print(const QStringList &lines) {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += line.toLocal8Bit() + '\n';
+        bytes += terminalBytes(line, stdout) + '\n';
     if (const auto error = writeStandardOutput(bytes)) {
-        say(QStringLiteral("Cannot write standard output: %1").arg(*error));
+        say(Texts::tr("Cannot write standard output: %1").arg(*error));
         return false;
     }
     return true;
@@ -45,9 +52,9 @@ bool print(const QStringList &lines) {
 
 // The memory file that write and diff read, as messages name it.
 QString shownInput(const CommandLine &line) {
-    return line.fileIsStandardStream() ? QStringLiteral("standard input")
-                                       : QStringLiteral("\"%1\"").arg(shownFileName(
-                                             QFileInfo(line.file).absoluteFilePath()));
+    return line.fileIsStandardStream()
+               ? Texts::tr("standard input")
+               : Texts::tr("\"%1\"").arg(shownFileName(QFileInfo(line.file).absoluteFilePath()));
 }
 
 // Loads the memory file of write and diff, from standard input for "-".
@@ -57,8 +64,8 @@ std::optional<QString> loadInput(const CommandLine &line, MemoryTable &table,
         return loadMemoryFile(QFileInfo(line.file).absoluteFilePath(), table, calibration);
     const StandardInputRead input = readStandardInput(kMaxMemoryFileBytes);
     if (!input.bytes)
-        return QStringLiteral("Cannot read standard input: %1").arg(input.error);
-    return loadMemoryFileBytes(*input.bytes, QStringLiteral("standard input"), table, calibration);
+        return Texts::tr("Cannot read standard input: %1").arg(input.error);
+    return loadMemoryFileBytes(*input.bytes, Texts::tr("standard input"), table, calibration);
 }
 
 // Whatever can be known before the charger is asked whether a read can be saved: a read that
@@ -71,8 +78,7 @@ std::optional<QString> checkReadTarget(const CommandLine &line) {
     if (auto error = checkSaveTarget(path))
         return error;
     if (QFileInfo::exists(path) && !line.force)
-        return QStringLiteral("\"%1\" exists; give --force to replace it.")
-            .arg(shownFileName(path));
+        return Texts::tr("\"%1\" exists; give --force to replace it.").arg(shownFileName(path));
     return std::nullopt;
 }
 
@@ -85,15 +91,14 @@ std::optional<QString> saveOutput(const CommandLine &line, const MemoryTable &ta
         const ExistingFile existing = line.force ? ExistingFile::Replace : ExistingFile::Keep;
         const auto error = saveMemoryFile(path, table, calibration, existing);
         if (error && !line.force && QFileInfo::exists(path))
-            return *error + QStringLiteral("; give --force to replace it.");
+            return Texts::tr("%1; give --force to replace it.").arg(*error);
         return error;
     }
-    const MemoryFileBytes file =
-        memoryFileBytes(QStringLiteral("standard output"), table, calibration);
+    const MemoryFileBytes file = memoryFileBytes(Texts::tr("standard output"), table, calibration);
     if (!file.bytes)
         return file.error;
     if (const auto error = writeStandardOutput(*file.bytes))
-        return QStringLiteral("Cannot write standard output: %1").arg(*error);
+        return Texts::tr("Cannot write standard output: %1").arg(*error);
     return std::nullopt;
 }
 
@@ -117,7 +122,12 @@ struct Charger {
 int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
-            std::fprintf(stderr, "memory %d of %d\n", index + 1, MemoryTable::kMemoryRows);
+            std::fputs(
+                terminalBytes(
+                    Texts::tr("memory %1 of %2\n").arg(index + 1).arg(MemoryTable::kMemoryRows),
+                    stderr)
+                    .constData(),
+                stderr);
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });
@@ -136,14 +146,14 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     QObject::connect(&requests, &TerminationRequests::requested, &command,
                      [&command, &requests](const QString &name) {
                          if (requests.count() == 1) {
-                             say(QStringLiteral("%1: stopping once the command text on its way "
-                                                "has gone out (once more to end at once).")
+                             say(Texts::tr("%1: stopping once the command text on its way "
+                                           "has gone out (once more to end at once).")
                                      .arg(name));
                              command.stop();
                              return;
                          }
-                         say(QStringLiteral("%1 again: ended at once; the last command text may "
-                                            "not have gone out whole.")
+                         say(Texts::tr("%1 again: ended at once; the last command text may "
+                                       "not have gone out whole.")
                                  .arg(name));
                          QCoreApplication::exit(kExitInterrupted);
                      });
@@ -213,21 +223,21 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         QObject::connect(dryRun, &ChargerCommand::changesPlanned, dryRun,
                          [dryRun, status, &line](const PlannedChanges &changes) {
                              const QStringList lines =
-                                 changes.isEmpty() ? QStringList{QStringLiteral(
+                                 changes.isEmpty() ? QStringList{Texts::tr(
                                                          "Nothing on the charger would change.")}
                                                    : plannedChangeLines(changes);
                              if (!print(lines))
                                  *status = kExitFile;
                              dryRun->cancel();
                              if (!line.quiet)
-                                 say(QStringLiteral("nothing was written: this was a dry run"));
+                                 say(Texts::tr("nothing was written: this was a dry run"));
                          });
         QObject::connect(dryRun, &ChargerCommand::cancelled, dryRun,
                          [status] { QCoreApplication::exit(*status); });
     } else {
         QObject::connect(
             command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
-                say(QStringLiteral("the charger's settings from before the write are kept in %1")
+                say(Texts::tr("the charger's settings from before the write are kept in %1")
                         .arg(shownFileName(backup)));
             });
     }
@@ -250,8 +260,8 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
         QStringList problems;
         for (const WriteProblem &problem : wanted.problems)
             problems << problem.describe();
-        say(QStringLiteral("%1 cannot be compared with the charger: it holds what a write would "
-                           "refuse to send.\n%2")
+        say(Texts::tr("%1 cannot be compared with the charger: it holds what a write would "
+                      "refuse to send.\n%2")
                 .arg(shownInput(line), problems.join(QLatin1Char('\n'))));
         return kExitFile;
     }
@@ -284,20 +294,19 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     }
     const QString source = shownInput(line);
     if (report.readFailed) {
-        say(QStringLiteral("the charger could not be read, so it was not compared with %1")
-                .arg(source));
+        say(Texts::tr("the charger could not be read, so it was not compared with %1").arg(source));
         return kExitCharger;
     }
     if (report.differences.isEmpty()) {
         if (!line.quiet)
-            say(QStringLiteral("the charger holds the settings of %1").arg(source));
+            say(Texts::tr("the charger holds the settings of %1").arg(source));
         return kExitDone;
     }
     say(report.differences.size() == 1
-            ? QStringLiteral("the charger differs from %1 in 1 value").arg(source)
-            : QStringLiteral("the charger differs from %1 in %2 values")
-                  .arg(source)
-                  .arg(report.differences.size()));
+            ? Texts::tr("the charger differs from %1 in 1 value").arg(source)
+            : Texts::tr("the charger differs from %1 in %n values", "",
+                        int(report.differences.size()))
+                  .arg(source));
     return kExitDifferent;
 }
 
@@ -306,11 +315,11 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
 int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
+    installProgramLanguage(app);
     // From the start: a request that comes before the command runs stops it before it sends.
     TerminationRequests requests;
     if (!requests.isActive())
-        say(QStringLiteral("Ctrl+C and kill will end the program at once: %1")
-                .arg(requests.error()));
+        say(Texts::tr("Ctrl+C and kill will end the program at once: %1").arg(requests.error()));
     switch (line.mode) {
     case CommandLine::Mode::BatchRead:
         return runRead(line, requests);

@@ -5,10 +5,15 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::CommandLine)
+};
 
 CommandLineResult failure(const QString &error) {
     return {std::nullopt, error};
@@ -62,10 +67,10 @@ QString bareName(const QString &argument) {
 
 QString missingValueMessage(const QString &written, const QString &name) {
     if (name == QLatin1String("port"))
-        return QStringLiteral("%1 needs a device, e.g. %1 %2").arg(written, examplePortName());
+        return Texts::tr("%1 needs a device, e.g. %1 %2").arg(written, examplePortName());
     if (name == QLatin1String("baud"))
-        return QStringLiteral("%1 needs a speed: 19200 or 9600").arg(written);
-    return QStringLiteral("%1 needs a value").arg(written);
+        return Texts::tr("%1 needs a speed: 19200 or 9600").arg(written);
+    return Texts::tr("%1 needs a value").arg(written);
 }
 
 // QCommandLineParser's own messages do not say which form was used nor what a value should be;
@@ -80,12 +85,12 @@ QString parseErrorMessage(const QCommandLineParser &parser, const QStringList &a
             continue;
         const QString name = bareName(argument);
         if (unknown.contains(name))
-            return QStringLiteral("unknown option \"%1\"").arg(writtenName(argument));
+            return Texts::tr("unknown option \"%1\"").arg(writtenName(argument));
         const bool hasValue = argument.contains(QLatin1Char('='));
         if (valueOptions.contains(name) && !hasValue && argument == arguments.last())
             return missingValueMessage(writtenName(argument), name);
         if (!valueOptions.contains(name) && hasValue)
-            return QStringLiteral("%1 takes no value").arg(writtenName(argument));
+            return Texts::tr("%1 takes no value").arg(writtenName(argument));
     }
     return parser.errorText();
 }
@@ -94,7 +99,7 @@ QString parseErrorMessage(const QCommandLineParser &parser, const QStringList &a
 
 QString usageText() {
     const QString port = examplePortName();
-    return QStringLiteral(
+    return Texts::tr(
                "Usage:\n"
                "  velmora [--port DEVICE] [--baud N] [--simulate] [Qt options]\n"
                "      Start the window.\n"
@@ -141,7 +146,7 @@ QString usageText() {
 }
 
 QString usageHint() {
-    return QStringLiteral("Try 'velmora --help' for more information.");
+    return Texts::tr("Try 'velmora --help' for more information.");
 }
 
 CommandLineResult parseCommandLine(const QStringList &arguments) {
@@ -189,7 +194,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         bool ok = false;
         const qint32 baud = text.toInt(&ok);
         if (!ok || !isSupportedBaudRate(baud))
-            return failure(QStringLiteral("--baud accepts 19200 or 9600, not \"%1\"").arg(text));
+            return failure(Texts::tr("--baud accepts 19200 or 9600, not \"%1\"").arg(text));
         line.baudRate = baud;
     }
     line.simulate = parser.isSet(options.simulate);
@@ -224,9 +229,9 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         else if (command == QLatin1String("diff"))
             line.mode = CommandLine::Mode::BatchDiff;
         else
-            return failure(QStringLiteral("unknown command \"%1\"").arg(command));
+            return failure(Texts::tr("unknown command \"%1\"").arg(command));
         if (positional.size() != 1)
-            return failure(QStringLiteral("%1 needs exactly one FILE").arg(command));
+            return failure(Texts::tr("%1 needs exactly one FILE").arg(command));
         line.file = positional.takeFirst();
     }
 
@@ -234,13 +239,13 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     const struct {
         const QCommandLineOption &option;
         QList<CommandLine::Mode> modes;
-        const char *owners;
+        const char *owners; // the commands' names, translated only where a list joins them
     } owned[] = {
         {options.force, {CommandLine::Mode::BatchRead}, "read"},
         {options.quiet,
          {CommandLine::Mode::BatchRead, CommandLine::Mode::BatchWrite,
           CommandLine::Mode::BatchDiff},
-         "read, write and diff"},
+         QT_TRANSLATE_NOOP("velmora::CommandLine", "read, write and diff")},
         {options.noVerify, {CommandLine::Mode::BatchWrite}, "write"},
         {options.noBackup, {CommandLine::Mode::BatchWrite}, "write"},
         {options.dryRun, {CommandLine::Mode::BatchWrite}, "write"},
@@ -250,14 +255,13 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     };
     for (const auto &entry : owned) {
         if (parser.isSet(entry.option) && !entry.modes.contains(line.mode))
-            return failure(
-                QStringLiteral("--%1 belongs to %2")
-                    .arg(entry.option.names().constFirst(), QLatin1String(entry.owners)));
+            return failure(Texts::tr("--%1 belongs to %2")
+                               .arg(entry.option.names().constFirst(), Texts::tr(entry.owners)));
     }
     if (line.mode != CommandLine::Mode::Window && !firstQtOption.isEmpty())
-        return failure(QStringLiteral("%1 belongs to the window").arg(firstQtOption));
+        return failure(Texts::tr("%1 belongs to the window").arg(firstQtOption));
     if (line.simulate && line.port)
-        return failure(QStringLiteral("--simulate and --port exclude each other"));
+        return failure(Texts::tr("--simulate and --port exclude each other"));
     return {line, {}};
 }
 

@@ -5,12 +5,17 @@
 #include "table/memory_grid.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QUndoCommand>
 #include <QUndoStack>
 
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::EditHistory)
+};
 constexpr int kFieldEditId = 1;
 } // namespace
 
@@ -20,7 +25,7 @@ public:
              QString after)
         : m_history(history), m_grid(grid), m_row(row), m_column(column),
           m_before(std::move(before)), m_after(std::move(after)) {
-        setText(QStringLiteral("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
+        setText(Texts::tr("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
     }
     void undo() override { apply(m_before); }
     void redo() override { apply(m_after); }
@@ -45,7 +50,7 @@ public:
               int run, const QString &name)
         : m_history(history), m_field(field), m_before(std::move(before)),
           m_after(std::move(after)), m_run(run) {
-        setText(QStringLiteral("edit of %1").arg(name));
+        setText(Texts::tr("edit of %1").arg(name));
     }
     int id() const override { return kFieldEditId; }
     bool mergeWith(const QUndoCommand *other) override {

@@ -3,8 +3,10 @@
 #include "app/command_line.h"
 #include "app/exit_status.h"
 #include "app/main_window.h"
+#include "app/program_language.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "app/window_termination.h"
 #include "velmora_version.h"
@@ -16,21 +18,36 @@
 
 using namespace velmora;
 
+namespace {
+
+// The usage error or the help, in the user's language: the command line is parsed before any
+// application exists, so the translation comes in here and the line is parsed again with it.
+int showUsage(int argc, char **argv, const QStringList &arguments) {
+    QCoreApplication app(argc, argv);
+    installProgramLanguage(app);
+    const CommandLineResult parsed = parseCommandLine(arguments);
+    if (!parsed.commandLine) {
+        const QString error = QStringLiteral("velmora: %1\n%2\n").arg(parsed.error, usageHint());
+        std::fputs(terminalBytes(error, stderr).constData(), stderr);
+        return kExitUsage;
+    }
+    std::fputs(terminalBytes(usageText(), stdout).constData(), stdout);
+    return kExitDone;
+}
+
+} // namespace
+
 int main(int argc, char **argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     const CommandLineResult parsed = parseCommandLine(arguments);
-    if (!parsed.commandLine) {
-        std::fprintf(stderr, "velmora: %s\n%s\n", qPrintable(parsed.error),
-                     qPrintable(usageHint()));
-        return kExitUsage;
-    }
+    if (!parsed.commandLine)
+        return showUsage(argc, argv, arguments);
     const CommandLine &line = *parsed.commandLine;
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        std::fputs(qPrintable(usageText()), stdout);
-        return kExitDone;
+        return showUsage(argc, argv, arguments);
     case CommandLine::Mode::Version:
         std::printf("velmora %s\n", VELMORA_VERSION_STRING);
         return kExitDone;
@@ -54,6 +71,7 @@ int main(int argc, char **argv) {
 
     keepQtMessagesOffTheTerminal();
     QApplication app(qtArgc, qtArgv.data());
+    installProgramLanguage(app);
     setApplicationNames();
     setDesktopIdentity();
     const RunPort run = prepareRunPort(line);

@@ -53,7 +53,7 @@ struct MainWindow::RunningCommand {
 };
 
 QString versionStatusText() {
-    return QStringLiteral("PIC Velmora v.%1.%2.%3")
+    return MainWindow::tr("PIC Velmora v.%1.%2.%3")
         .arg(VELMORA_VERSION_MAJOR)
         .arg(VELMORA_VERSION_MINOR)
         .arg(VELMORA_VERSION_PATCH);
@@ -62,8 +62,8 @@ QString versionStatusText() {
 QString mainWindowTitle(const PortSettings &port, bool onSimulator) {
     // Qt shows "*" in place of "[*]" while the window is modified. In front, because a window
     // manager cuts a long title at its end.
-    return QStringLiteral("[*]PIC Velmora Controller - %1 at %2 baud")
-        .arg(onSimulator ? QStringLiteral("simulator") : port.portName)
+    return MainWindow::tr("[*]PIC Velmora Controller - %1 at %2 baud")
+        .arg(onSimulator ? MainWindow::tr("simulator") : port.portName)
         .arg(port.baudRate);
 }
 
@@ -148,26 +148,26 @@ void MainWindow::buildControls() {
     setCentralWidget(area);
 
     QGroupBox *settings =
-        frame(client, "Frame2", QStringLiteral("Settings"), 120, 4080, 5055, 1095);
+        frame(client, "Frame2", MainWindow::tr("Settings"), 120, 4080, 5055, 1095);
     txtmAcalib = place(new CalibrationTextField(settings), "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
-    QLabel *mALabel = place(new QLabel(QStringLiteral("mA/AD calibration"), settings), "Label1(0)",
+    QLabel *mALabel = place(new QLabel(MainWindow::tr("mA/AD calibration"), settings), "Label1(0)",
                             240, 360, 1290, 195);
     mALabel->adjustSize();
     mALabel->setBuddy(txtmAcalib);
     txtmVcalib = place(new CalibrationTextField(settings), "txtmVcalib", 1800, 720, 735, 285);
-    QLabel *mVLabel = place(new QLabel(QStringLiteral("mV/AD calibration"), settings), "Label1(1)",
+    QLabel *mVLabel = place(new QLabel(MainWindow::tr("mV/AD calibration"), settings), "Label1(1)",
                             240, 720, 1290, 195);
     mVLabel->adjustSize();
     mVLabel->setBuddy(txtmVcalib);
 
-    QGroupBox *memories = frame(client, "Frame1", QStringLiteral("Memories"), 120, 240, 5055, 3735);
+    QGroupBox *memories = frame(client, "Frame1", MainWindow::tr("Memories"), 120, 240, 5055, 3735);
     fgMem = place(new MemoryGrid(memories), "fgMem", 120, 240, 4815, 3375);
     txtVal = place(new CellEditor(*fgMem, memories), "txtVal", 2280, 1560, 1215, 285);
     txtVal->hide();
     txtVal->raise();
 
-    QGroupBox *log = frame(client, "Frame3", QStringLiteral("Serial log"), 120, 5280, 5055, 2655);
+    QGroupBox *log = frame(client, "Frame3", MainWindow::tr("Serial log"), 120, 5280, 5055, 2655);
     txtLog = place(new SerialLog(log), "txtLog", 120, 240, 4815, 1935);
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -175,10 +175,10 @@ void MainWindow::buildControls() {
     lblStatus = place(new StatusLine(log), "lblStatus", 120, 2280, 4815, 255);
 
     // What a screen reader calls each control; the captions name the calibration fields too.
-    txtmAcalib->setAccessibleName(QStringLiteral("mA/AD calibration"));
-    txtmVcalib->setAccessibleName(QStringLiteral("mV/AD calibration"));
-    txtVal->setAccessibleName(QStringLiteral("Cell editor"));
-    txtLog->setAccessibleName(QStringLiteral("Serial log"));
+    txtmAcalib->setAccessibleName(MainWindow::tr("mA/AD calibration"));
+    txtmVcalib->setAccessibleName(MainWindow::tr("mV/AD calibration"));
+    txtVal->setAccessibleName(MainWindow::tr("Cell editor"));
+    txtLog->setAccessibleName(MainWindow::tr("Serial log"));
     for (QWidget *w : {static_cast<QWidget *>(settings), static_cast<QWidget *>(memories),
                        static_cast<QWidget *>(log)})
         w->setFocusPolicy(Qt::NoFocus);
@@ -210,7 +210,7 @@ void MainWindow::sizeToDesign() {
 
 void MainWindow::buildMenu() {
     QMenuBar *bar = menuBar();
-    QMenu *operations = bar->addMenu(QStringLiteral("&Operations"));
+    QMenu *operations = bar->addMenu(MainWindow::tr("&Operations"));
     operations->setObjectName(QStringLiteral("mnu_operations"));
     operations->menuAction()->setObjectName(QStringLiteral("mnu_operations"));
 
@@ -227,28 +227,28 @@ void MainWindow::buildMenu() {
         action->setObjectName(QLatin1String(name));
     };
 
-    mnu_load = item("mnu_load", QStringLiteral("&Load from file ..."), "Ctrl+L",
+    mnu_load = item("mnu_load", MainWindow::tr("&Load from file ..."), "Ctrl+L",
                     &MainWindow::mnu_load_Click);
-    mnu_save = item("mnu_save", QStringLiteral("&Save to file ..."), "Ctrl+S",
+    mnu_save = item("mnu_save", MainWindow::tr("&Save to file ..."), "Ctrl+S",
                     &MainWindow::mnu_save_Click);
     separator("mnu_delim1");
-    mnu_read = item("mnu_read", QStringLiteral("&Read ALL data from charger"), "Ctrl+R",
+    mnu_read = item("mnu_read", MainWindow::tr("&Read ALL data from charger"), "Ctrl+R",
                     &MainWindow::mnu_read_Click);
     separator("mnu_delim2");
-    mnu_write = item("mnu_write", QStringLiteral("Write selected mem to charger"), "Ctrl+W",
+    mnu_write = item("mnu_write", MainWindow::tr("Write selected mem to charger"), "Ctrl+W",
                      &MainWindow::mnu_write_Click);
-    mnu_write_calibration = item("mnu_write_calibration", QStringLiteral("Write &calibration data"),
+    mnu_write_calibration = item("mnu_write_calibration", MainWindow::tr("Write &calibration data"),
                                  "Ctrl+C", &MainWindow::mnu_write_calibration_Click);
-    mnu_write_all = item("mnu_write_all", QStringLiteral("Write &ALL to charger"), "Ctrl+A",
+    mnu_write_all = item("mnu_write_all", MainWindow::tr("Write &ALL to charger"), "Ctrl+A",
                          &MainWindow::mnu_write_all_Click);
     separator("mnu_delim3");
-    mnu_exit = item("mnu_exit", QStringLiteral("&Exit"), "Ctrl+X", &MainWindow::mnu_exit_Click);
+    mnu_exit = item("mnu_exit", MainWindow::tr("&Exit"), "Ctrl+X", &MainWindow::mnu_exit_Click);
 
     // Menu-bar entries that act at once instead of opening a list.
-    mnu_settings = bar->addAction(QStringLiteral("S&ettings"));
+    mnu_settings = bar->addAction(MainWindow::tr("S&ettings"));
     mnu_settings->setObjectName(QStringLiteral("mnu_settings"));
     connect(mnu_settings, &QAction::triggered, this, &MainWindow::mnu_settings_Click);
-    mnu_about = bar->addAction(QStringLiteral("&About"));
+    mnu_about = bar->addAction(MainWindow::tr("&About"));
     mnu_about->setObjectName(QStringLiteral("mnu_about"));
     connect(mnu_about, &QAction::triggered, this, &MainWindow::mnu_about_Click);
 
@@ -270,11 +270,11 @@ void MainWindow::buildEditActions() {
     // On the window, not in its menu, so that the keys work while the menu stays as it is.
     addAction(mnu_undo);
     addAction(mnu_redo);
-    mnu_put_back = new QAction(QStringLiteral("&Put back the old value"), this);
+    mnu_put_back = new QAction(MainWindow::tr("&Put back the old value"), this);
     mnu_put_back->setObjectName(QStringLiteral("mnu_put_back"));
     connect(mnu_put_back, &QAction::triggered, this,
             [this] { m_history->putBack(fgMem->Row(), fgMem->currentColumn() + 1); });
-    mnu_restore = new QAction(QStringLiteral("Restore a &backup ..."), this);
+    mnu_restore = new QAction(MainWindow::tr("Restore a &backup ..."), this);
     mnu_restore->setObjectName(QStringLiteral("mnu_restore"));
     connect(mnu_restore, &QAction::triggered, this, &MainWindow::mnu_restore_Click);
 
@@ -344,21 +344,21 @@ void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
 void MainWindow::askBeforeClosingDuringWrite() {
     if (m_question)
         return; // one question at a time; the open one decides
-    auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("PIC Velmora Controller"),
-                                QStringLiteral("A write to the charger is running."),
+    auto *box = new QMessageBox(QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
+                                MainWindow::tr("A write to the charger is running."),
                                 QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("closeDuringWriteQuestion"));
     box->setInformativeText(
-        QStringLiteral("Closing now would leave the charger half-written. Let the write finish "
+        MainWindow::tr("Closing now would leave the charger half-written. Let the write finish "
                        "and the window closes when it is done; stopping it ends the write after "
                        "the value on its way and says what the charger then holds."));
     QPushButton *wait =
-        box->addButton(QStringLiteral("&Close when it is done"), QMessageBox::AcceptRole);
+        box->addButton(MainWindow::tr("&Close when it is done"), QMessageBox::AcceptRole);
     wait->setObjectName(QStringLiteral("closeWhenDoneButton"));
     QPushButton *stop =
-        box->addButton(QStringLiteral("&Stop the write and close"), QMessageBox::DestructiveRole);
+        box->addButton(MainWindow::tr("&Stop the write and close"), QMessageBox::DestructiveRole);
     stop->setObjectName(QStringLiteral("stopWriteButton"));
-    QPushButton *keep = box->addButton(QStringLiteral("&Keep working"), QMessageBox::RejectRole);
+    QPushButton *keep = box->addButton(MainWindow::tr("&Keep working"), QMessageBox::RejectRole);
     keep->setObjectName(QStringLiteral("keepWorkingButton"));
     // Enter and Escape both let the write go on: stopping it takes a deliberate choice.
     box->setDefaultButton(wait);
@@ -368,7 +368,7 @@ void MainWindow::askBeforeClosingDuringWrite() {
         if (box->clickedButton() == wait) {
             m_closeAfterWrite = true;
             lblStatus->setStatus(
-                QStringLiteral("The window closes when the write to the charger is done."));
+                MainWindow::tr("The window closes when the write to the charger is done."));
             closeIfAsked(); // it may have ended while the question was open
         } else if (box->clickedButton() == stop) {
             m_closeAfterWrite = true;
@@ -401,7 +401,7 @@ void MainWindow::closeIfAsked() {
 void MainWindow::refuseWhileBusy() {
     // The menu's commands are disabled only while a charger command runs.
     if (m_running)
-        lblStatus->setStatus(QStringLiteral("BUSY: wait until the charger command has finished."));
+        lblStatus->setStatus(MainWindow::tr("BUSY: wait until the charger command has finished."));
 }
 
 // While a charger command runs, every command that would touch the table, the files or the line
@@ -434,32 +434,32 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
     QString goOnCaption;
     switch (command) {
     case EditLosingCommand::Read:
-        consequence = QStringLiteral("Reading from the charger replaces them.");
-        goOnCaption = QStringLiteral("&Discard and read");
+        consequence = MainWindow::tr("Reading from the charger replaces them.");
+        goOnCaption = MainWindow::tr("&Discard and read");
         break;
     case EditLosingCommand::Load:
-        consequence = QStringLiteral("Loading a file replaces them.");
-        goOnCaption = QStringLiteral("&Discard and load");
+        consequence = MainWindow::tr("Loading a file replaces them.");
+        goOnCaption = MainWindow::tr("&Discard and load");
         break;
     case EditLosingCommand::Restore:
-        consequence = QStringLiteral("Restoring a backup replaces them.");
-        goOnCaption = QStringLiteral("&Discard and restore");
+        consequence = MainWindow::tr("Restoring a backup replaces them.");
+        goOnCaption = MainWindow::tr("&Discard and restore");
         break;
     case EditLosingCommand::Exit:
-        consequence = QStringLiteral("Exiting loses them.");
-        goOnCaption = QStringLiteral("&Discard and exit");
+        consequence = MainWindow::tr("Exiting loses them.");
+        goOnCaption = MainWindow::tr("&Discard and exit");
         break;
     }
     auto *box = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("PIC Velmora Controller"),
-        QStringLiteral("The table or the calibration fields hold changes that were neither "
+        QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
+        MainWindow::tr("The table or the calibration fields hold changes that were neither "
                        "written to the charger nor saved to a file."),
         QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("discardQuestion"));
     box->setInformativeText(consequence);
     QPushButton *discard = box->addButton(goOnCaption, QMessageBox::DestructiveRole);
     discard->setObjectName(QStringLiteral("discardButton"));
-    QPushButton *keep = box->addButton(QStringLiteral("&Keep changes"), QMessageBox::RejectRole);
+    QPushButton *keep = box->addButton(MainWindow::tr("&Keep changes"), QMessageBox::RejectRole);
     keep->setObjectName(QStringLiteral("keepButton"));
     // Enter and Escape both keep the edits: losing them takes a deliberate choice.
     box->setDefaultButton(keep);
@@ -512,7 +512,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
             [this](int index) { fgMem->setBusyRow(index + 1); });
     connect(started, &ChargerCommand::backupSaved, this, [this](const QString &path) {
         lblStatus->setNote(
-            QStringLiteral("The charger's settings from before the last write are kept in %1")
+            MainWindow::tr("The charger's settings from before the last write are kept in %1")
                 .arg(path));
     });
     connect(started, &ChargerCommand::changesPlanned, this, &MainWindow::askBeforeWriting);
@@ -524,7 +524,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     });
     connect(started, &ChargerCommand::cancelled, this, [this] {
         endChargerCommand();
-        lblStatus->setStatus(QStringLiteral("Nothing was written: the write was cancelled."));
+        lblStatus->setStatus(MainWindow::tr("Nothing was written: the write was cancelled."));
         closeIfAsked();
     });
     connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
@@ -581,7 +581,7 @@ void MainWindow::mnu_read_Click() {
 // starts, become the reference.
 void MainWindow::mnu_write_Click() {
     if (holdsNoMemories(*fgMem))
-        return reportError(QStringLiteral("The table is empty, so there is no memory to write. "
+        return reportError(MainWindow::tr("The table is empty, so there is no memory to write. "
                                           "Read the charger or load a file first."));
     const int index = fgMem->Row() - 1;
     runChargerCommand(
@@ -613,7 +613,7 @@ void MainWindow::mnu_load_Click() {
             m_history->clear();
         if (result.outcome == FileCommandResult::Outcome::Done)
             lblStatus->setStatus(
-                QStringLiteral("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
+                MainWindow::tr("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
     });
 }
 
@@ -623,10 +623,10 @@ void MainWindow::mnu_save_Click() {
     case FileCommandResult::Outcome::Done:
         m_reference->takeAll();
         lblStatus->setStatus(
-            QStringLiteral("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
+            MainWindow::tr("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
         break;
     case FileCommandResult::Outcome::NothingToDo:
-        reportError(QStringLiteral("The table is empty, so there is nothing to save. Read the "
+        reportError(MainWindow::tr("The table is empty, so there is nothing to save. Read the "
                                    "charger or load a file first."));
         break;
     case FileCommandResult::Outcome::Failed:
@@ -642,7 +642,7 @@ void MainWindow::mnu_restore_Click() {
         QList<BackupOffer> offers = backupOffers(m_backups, m_reference->referenceTable(),
                                                  m_reference->referenceCalibration());
         if (offers.isEmpty()) {
-            reportError(QStringLiteral("No backup is kept yet. Each write keeps one in %1 "
+            reportError(MainWindow::tr("No backup is kept yet. Each write keeps one in %1 "
                                        "before it sends anything.")
                             .arg(shownFileName(m_backups.folder())));
             return;
@@ -676,7 +676,7 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
     if (!fgMem->hasCurrentCell() && !holdsNoMemories(*fgMem))
         fgMem->setCurrentTableCell(1, 1);
     lblStatus->setStatus(
-        QStringLiteral("Backup of %1 restored; marked values differ from the charger.")
+        MainWindow::tr("Backup of %1 restored; marked values differ from the charger.")
             .arg(shownBackupTime(offer.taken)));
 }
 

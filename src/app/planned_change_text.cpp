@@ -1,5 +1,7 @@
 #include "app/planned_change_text.h"
 
+#include <QCoreApplication>
+
 #include "charger/write_check.h"
 #include "memfile/shown_text.h"
 #include "model/memory_table.h"
@@ -10,17 +12,21 @@ namespace velmora {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::PlannedChangeText)
+};
+
 // A value as a line shows it: an empty one is named, control characters never reach the terminal.
 QString shownValue(const QString &text) {
-    return text.isEmpty() ? QStringLiteral("(nothing)") : escapeControlCharacters(text);
+    return text.isEmpty() ? Texts::tr("(nothing)") : escapeControlCharacters(text);
 }
 
 // "a", "a and b", "a, b and c".
 QString joinedList(const QStringList &items) {
     if (items.size() <= 1)
         return items.join(QString());
-    return QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")) +
-           QStringLiteral(" and ") + items.last();
+    return Texts::tr("%1 and %2")
+        .arg(QStringList(items.mid(0, items.size() - 1)).join(QStringLiteral(", ")), items.last());
 }
 
 } // namespace
@@ -28,7 +34,7 @@ QString joinedList(const QStringList &items) {
 QString changedValueName(const PlannedChange &change) {
     if (change.memory < 0)
         return calibrationFieldName(calibrationFieldNumbered(change.column));
-    return QStringLiteral("memory %1, %2").arg(change.memory).arg(memoryColumnName(change.column));
+    return Texts::tr("memory %1, %2").arg(change.memory).arg(memoryColumnName(change.column));
 }
 
 namespace {
@@ -45,12 +51,12 @@ QStringList changeLines(const PlannedChanges &changes, const QString &form) {
 } // namespace
 
 QStringList plannedChangeLines(const PlannedChanges &changes) {
-    return changeLines(changes, QStringLiteral("%1: %2 becomes %3"));
+    return changeLines(changes, Texts::tr("%1: %2 becomes %3"));
 }
 
 QString plannedChangesSummary(const PlannedChanges &changes) {
     if (changes.isEmpty())
-        return QStringLiteral("Nothing changes.");
+        return Texts::tr("Nothing changes.");
     QList<int> memories;
     bool calibration = false;
     for (const PlannedChange &change : changes) {
@@ -65,18 +71,18 @@ QString plannedChangesSummary(const PlannedChanges &changes) {
         numbers << QString::number(memory);
     QStringList where;
     if (!numbers.isEmpty())
-        where << (numbers.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
-                     joinedList(numbers);
+        where << (numbers.size() == 1 ? Texts::tr("memory %1") : Texts::tr("memories %1"))
+                     .arg(joinedList(numbers));
     if (calibration)
-        where << QStringLiteral("the calibration");
+        where << Texts::tr("the calibration");
     const QString count = changes.size() == 1
-                              ? QStringLiteral("1 value changes")
-                              : QStringLiteral("%1 values change").arg(changes.size());
-    return QStringLiteral("%1 in %2.").arg(count, joinedList(where));
+                              ? Texts::tr("1 value changes")
+                              : Texts::tr("%n values change", "", int(changes.size()));
+    return Texts::tr("%1 in %2.").arg(count, joinedList(where));
 }
 
 QStringList differenceLines(const PlannedChanges &changes) {
-    return changeLines(changes, QStringLiteral("%1: the charger holds %2, the file %3"));
+    return changeLines(changes, Texts::tr("%1: the charger holds %2, the file %3"));
 }
 
 } // namespace velmora

@@ -20,23 +20,23 @@ QString shownBackupTime(const QDateTime &taken) {
 RestoreDialog::RestoreDialog(QList<BackupOffer> offers, QWidget *parent)
     : QDialog(parent), m_offers(std::move(offers)) {
     setObjectName(QStringLiteral("restoreBackup"));
-    setWindowTitle(QStringLiteral("Restore a backup"));
+    setWindowTitle(RestoreDialog::tr("Restore a backup"));
 
     auto *intro = new QLabel(
-        QStringLiteral("Each write keeps what the charger held before it. Choose the backup to "
-                       "load into the table; what differs from the charger is then marked, and "
-                       "Write ALL sends it."),
+        RestoreDialog::tr("Each write keeps what the charger held before it. Choose the backup to "
+                          "load into the table; what differs from the charger is then marked, and "
+                          "Write ALL sends it."),
         this);
     intro->setWordWrap(true);
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("backupList"));
-    m_list->setAccessibleName(QStringLiteral("Kept backups"));
+    m_list->setAccessibleName(RestoreDialog::tr("Kept backups"));
     for (const BackupOffer &offer : m_offers) {
         const QString what =
             offer.readable()
                 ? plannedChangesSummary(offer.changes)
-                : QStringLiteral("Cannot be read: %1").arg(offer.error.section('\n', 0, 0));
+                : RestoreDialog::tr("Cannot be read: %1").arg(offer.error.section('\n', 0, 0));
         auto *item = new QListWidgetItem(
             QStringLiteral("%1  %2").arg(shownBackupTime(offer.taken), what), m_list);
         item->setToolTip(shownFileName(offer.path));
@@ -44,14 +44,14 @@ RestoreDialog::RestoreDialog(QList<BackupOffer> offers, QWidget *parent)
 
     m_changes = new QPlainTextEdit(this);
     m_changes->setObjectName(QStringLiteral("backupChanges"));
-    m_changes->setAccessibleName(QStringLiteral("What the chosen backup changes"));
+    m_changes->setAccessibleName(RestoreDialog::tr("What the chosen backup changes"));
     m_changes->setReadOnly(true);
     m_changes->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_changes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     auto *buttons = new QDialogButtonBox(this);
-    m_restore =
-        buttons->addButton(QStringLiteral("&Restore into the table"), QDialogButtonBox::AcceptRole);
+    m_restore = buttons->addButton(RestoreDialog::tr("&Restore into the table"),
+                                   QDialogButtonBox::AcceptRole);
     m_restore->setObjectName(QStringLiteral("restoreButton"));
     m_restore->setAutoDefault(false);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
@@ -93,8 +93,8 @@ void RestoreDialog::showChosen() {
         m_changes->setPlainText(offer->error);
     else if (offer->changes.isEmpty())
         m_changes->setPlainText(
-            QStringLiteral("Nothing differs from the values last read, loaded or written: "
-                           "restoring changes nothing."));
+            RestoreDialog::tr("Nothing differs from the values last read, loaded or written: "
+                              "restoring changes nothing."));
     else
         m_changes->setPlainText(plannedChangeLines(offer->changes).join(QLatin1Char('\n')));
 }

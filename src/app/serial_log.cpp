@@ -12,7 +12,7 @@ SerialLog::SerialLog(QWidget *parent) : QPlainTextEdit(parent) {
 }
 
 QString SerialLog::droppedNote() {
-    return QStringLiteral("(older lines dropped: the log keeps the newest %1)").arg(kKeptLines);
+    return SerialLog::tr("(older lines dropped: the log keeps the newest %1)").arg(kKeptLines);
 }
 
 void SerialLog::prependBlock(const QByteArray &block) {

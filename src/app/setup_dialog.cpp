@@ -21,12 +21,12 @@ enum PortColumn { kPath, kDescription, kMaker, kPortColumns };
 SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidget *parent)
     : QDialog(parent), m_detect(std::move(detect)) {
     setObjectName(QStringLiteral("frmSetup"));
-    setWindowTitle(QStringLiteral("Setup"));
+    setWindowTitle(SetupDialog::tr("Setup"));
 
-    auto *portLabel = new QLabel(QStringLiteral("COM port"), this);
+    auto *portLabel = new QLabel(SetupDialog::tr("COM port"), this);
     m_ports = new QStandardItemModel(0, kPortColumns, this);
     m_ports->setHorizontalHeaderLabels(
-        {QStringLiteral("Port"), QStringLiteral("Description"), QStringLiteral("Maker")});
+        {SetupDialog::tr("Port"), SetupDialog::tr("Description"), SetupDialog::tr("Maker")});
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("cmbComPort"));
     m_port->setEditable(true); // any device path may be typed
@@ -43,7 +43,7 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_port->setModelColumn(kPath);
     portLabel->setBuddy(m_port);
 
-    auto *refresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    auto *refresh = new QPushButton(SetupDialog::tr("&Refresh"), this);
     refresh->setObjectName(QStringLiteral("cmdRefresh"));
     refresh->setAutoDefault(false);
     connect(refresh, &QPushButton::clicked, this, &SetupDialog::refreshPorts);
@@ -53,7 +53,7 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_portInfo->setTextFormat(Qt::PlainText);
     connect(m_port, &QComboBox::currentTextChanged, this, &SetupDialog::showPortInfo);
 
-    auto *speedLabel = new QLabel(QStringLiteral("Speed"), this);
+    auto *speedLabel = new QLabel(SetupDialog::tr("Speed"), this);
     m_speed = new QComboBox(this);
     m_speed->setObjectName(QStringLiteral("Speed"));
     for (qint32 baud : kSupportedBaudRates)
@@ -62,31 +62,31 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     speedLabel->setBuddy(m_speed);
 
     // The guarantees of a write, for a charger whose firmware cannot answer after a write.
-    m_verify = new QCheckBox(QStringLiteral("Read back and confirm every write"), this);
+    m_verify = new QCheckBox(SetupDialog::tr("Read back and confirm every write"), this);
     m_verify->setObjectName(QStringLiteral("chkVerify"));
-    m_backup = new QCheckBox(QStringLiteral("Keep a backup before writing"), this);
+    m_backup = new QCheckBox(SetupDialog::tr("Keep a backup before writing"), this);
     m_backup->setObjectName(QStringLiteral("chkBackup"));
     // With the backup read first, a write sends only what differs unless this is ticked.
     m_sendAll =
-        new QCheckBox(QStringLiteral("Send every memory, also those the charger holds"), this);
+        new QCheckBox(SetupDialog::tr("Send every memory, also those the charger holds"), this);
     m_sendAll->setObjectName(QStringLiteral("chkSendAll"));
     setWriteSafety(WriteSafety());
-    m_preview = new QCheckBox(QStringLiteral("Show what a write will change and ask first"), this);
+    m_preview = new QCheckBox(SetupDialog::tr("Show what a write will change and ask first"), this);
     m_preview->setObjectName(QStringLiteral("chkPreview"));
     m_preview->setChecked(true);
 
-    auto *folderLabel = new QLabel(QStringLiteral("Backups"), this);
+    auto *folderLabel = new QLabel(SetupDialog::tr("Backups"), this);
     m_backupFolder = new QLineEdit(this);
     m_backupFolder->setObjectName(QStringLiteral("txtBackupFolder"));
     m_backupFolder->setReadOnly(true);
     folderLabel->setBuddy(m_backupFolder);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(SetupDialog::tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setDefault(true);
     QPushButton *cancel =
-        buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+        buttons->addButton(SetupDialog::tr("Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -147,12 +147,12 @@ void SetupDialog::showPortInfo(const QString &path) {
         for (const QString &part : {port.description, port.manufacturer})
             if (!part.isEmpty())
                 parts << part;
-        m_portInfo->setText(parts.isEmpty() ? QStringLiteral("Detected, without a description")
+        m_portInfo->setText(parts.isEmpty() ? SetupDialog::tr("Detected, without a description")
                                             : parts.join(QStringLiteral(", ")));
         return;
     }
     m_portInfo->setText(path.trimmed().isEmpty() ? QString()
-                                                 : QStringLiteral("Not among the detected ports"));
+                                                 : SetupDialog::tr("Not among the detected ports"));
 }
 
 PortSettings SetupDialog::settings() const {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdio>
 #include <optional>
 
 namespace velmora {
@@ -21,5 +22,9 @@ StandardInputRead readStandardInput(qint64 maxBytes);
 // Writes all of `bytes` to standard output and flushes it; the reason when that fails (a closed
 // pipe, a full disk).
 std::optional<QString> writeStandardOutput(const QByteArray &bytes);
+
+// Text for `stream` (standard error or output) in the bytes a terminal shows as that text: on a
+// Windows console in its code page, elsewhere and when redirected as toLocal8Bit() has it.
+QByteArray terminalBytes(const QString &text, std::FILE *stream);
 
 } // namespace velmora

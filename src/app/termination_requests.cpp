@@ -1,5 +1,6 @@
 #include "app/termination_requests.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 #include <QSocketNotifier>
 
@@ -18,6 +19,14 @@
 
 namespace velmora {
 
+namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::TerminationRequests)
+};
+
+} // namespace
+
 #ifdef Q_OS_WIN
 
 namespace {
@@ -35,13 +44,13 @@ QString eventName(DWORD event) {
     case CTRL_BREAK_EVENT:
         return QStringLiteral("Ctrl+Break");
     case CTRL_CLOSE_EVENT:
-        return QStringLiteral("the console window was closed");
+        return Texts::tr("the console window was closed");
     case CTRL_LOGOFF_EVENT:
-        return QStringLiteral("the user logs off");
+        return Texts::tr("the user logs off");
     case CTRL_SHUTDOWN_EVENT:
-        return QStringLiteral("the system shuts down");
+        return Texts::tr("the system shuts down");
     default:
-        return QStringLiteral("console event %1").arg(event);
+        return Texts::tr("console event %1").arg(event);
     }
 }
 
@@ -61,7 +70,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 
 TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent) {
     if (s_instance) {
-        m_error = QStringLiteral("another handler of termination requests is installed");
+        m_error = Texts::tr("another handler of termination requests is installed");
         return;
     }
     if (!s_ended)
@@ -118,7 +127,7 @@ QString signalName(int number) {
     case SIGHUP:
         return QStringLiteral("SIGHUP");
     default:
-        return QStringLiteral("signal %1").arg(number);
+        return Texts::tr("signal %1").arg(number);
     }
 }
 
@@ -126,7 +135,7 @@ QString signalName(int number) {
 
 TerminationRequests::TerminationRequests(QObject *parent) : QObject(parent) {
     if (s_installed.exchange(true)) {
-        m_error = QStringLiteral("another handler of termination requests is installed");
+        m_error = Texts::tr("another handler of termination requests is installed");
         return;
     }
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_pipe) != 0 || !setFlags(s_pipe[0]) ||

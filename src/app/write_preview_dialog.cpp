@@ -15,13 +15,13 @@ namespace velmora {
 WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("writePreview"));
-    setWindowTitle(QStringLiteral("Write to the charger?"));
+    setWindowTitle(WritePreviewDialog::tr("Write to the charger?"));
 
-    m_question =
-        changes.isEmpty()
-            ? QStringLiteral("The charger holds these values already, so nothing will "
-                             "change. Write them again anyway?")
-            : QStringLiteral("%1 Write to the charger now?").arg(plannedChangesSummary(changes));
+    m_question = changes.isEmpty() ? WritePreviewDialog::tr(
+                                         "The charger holds these values already, so nothing will "
+                                         "change. Write them again anyway?")
+                                   : WritePreviewDialog::tr("%1 Write to the charger now?")
+                                         .arg(plannedChangesSummary(changes));
     auto *question = new QLabel(m_question, this);
     question->setObjectName(QStringLiteral("previewQuestion"));
     question->setWordWrap(true);
@@ -29,20 +29,21 @@ WritePreviewDialog::WritePreviewDialog(const PlannedChanges &changes, QWidget *p
 
     m_list = new QPlainTextEdit(plannedChangeLines(changes).join(QLatin1Char('\n')), this);
     m_list->setObjectName(QStringLiteral("previewChanges"));
-    m_list->setAccessibleName(QStringLiteral("Planned changes"));
+    m_list->setAccessibleName(WritePreviewDialog::tr("Planned changes"));
     m_list->setReadOnly(true);
     m_list->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_list->setVisible(!changes.isEmpty());
 
-    auto *hint = new QLabel(
-        QStringLiteral("Each line gives what the charger holds now and what it will hold. Setup "
+    auto *hint =
+        new QLabel(WritePreviewDialog::tr(
+                       "Each line gives what the charger holds now and what it will hold. Setup "
                        "turns this question off."),
-        this);
+                   this);
     hint->setWordWrap(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_write = buttons->addButton(QStringLiteral("&Write"), QDialogButtonBox::AcceptRole);
+    m_write = buttons->addButton(WritePreviewDialog::tr("&Write"), QDialogButtonBox::AcceptRole);
     m_write->setObjectName(QStringLiteral("previewWrite"));
     m_cancel = buttons->addButton(QDialogButtonBox::Cancel);
     m_cancel->setObjectName(QStringLiteral("previewCancel"));

@@ -49,14 +49,17 @@ QString memoryList(const QList<int> &memories) {
     QStringList numbers;
     for (const int n : memories)
         numbers << QString::number(n);
-    return (memories.size() == 1 ? QStringLiteral("memory ") : QStringLiteral("memories ")) +
-           numbers.join(QStringLiteral(", "));
+    const QString list = numbers.join(QStringLiteral(", "));
+    return memories.size() == 1 ? ChargerCommand::tr("memory %1").arg(list)
+                                : ChargerCommand::tr("memories %1").arg(list);
 }
 
 // Only a second command started beside a running one meets a busy link; the window and batch
 // mode run one at a time, so this is a fault of the program, said plainly rather than hung on.
-const QString kLinkBusy = QStringLiteral(
-    "The serial port is still busy with another command; nothing more was sent. Try again.");
+QString linkBusy() {
+    return ChargerCommand::tr(
+        "The serial port is still busy with another command; nothing more was sent. Try again.");
+}
 
 // Memories 0 to 9.
 QList<int> everyMemory() {
@@ -182,14 +185,14 @@ public:
 void ChargerCommand::Private::send(const QByteArray &text, bool drain, std::function<void()> then) {
     afterSent = std::move(then);
     if (!link.SendCommand(text, drain))
-        fail(kLinkBusy);
+        fail(linkBusy());
 }
 
 void ChargerCommand::Private::collect(const CollectRule &rule,
                                       std::function<void(const QByteArray &)> then) {
     afterCollected = std::move(then);
     if (!link.collectReply(rule))
-        fail(kLinkBusy);
+        fail(linkBusy());
 }
 
 void ChargerCommand::Private::onSent() {
@@ -301,7 +304,7 @@ void ChargerCommand::Private::readAll() {
     QString error;
     if (!link.ensureOpen(&error))
         return fail(error);
-    emit q.statusChanged(QStringLiteral("READING..."));
+    emit q.statusChanged(ChargerCommand::tr("READING..."));
     readMemories(
         everyMemory(), 0, [this](int n, const MemoryRead &read) { return onMemoryRead(n, read); },
         [this] { endRead(); });
@@ -309,28 +312,29 @@ void ChargerCommand::Private::readAll() {
 
 bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     if (n > 0)
-        emit q.statusChanged(QStringLiteral("READING..."));
+        emit q.statusChanged(ChargerCommand::tr("READING..."));
     if (!read.heardAnything) {
         if (n == 0) {
             // Nothing has changed yet: the table, the fields and the log are as they were.
             const PortSettings port = link.settings();
-            QString message = QStringLiteral("NO ANSWER: the charger on %1 did not answer.\n"
-                                             "Check that the charger is switched on, that the "
-                                             "cable is plugged in at both ends and that the speed "
-                                             "(%2 baud) is the charger's.")
-                                  .arg(port.portName)
-                                  .arg(port.baudRate);
+            QString message =
+                ChargerCommand::tr("NO ANSWER: the charger on %1 did not answer.\n"
+                                   "Check that the charger is switched on, that the "
+                                   "cable is plugged in at both ends and that the speed "
+                                   "(%2 baud) is the charger's.")
+                    .arg(port.portName)
+                    .arg(port.baudRate);
             if (inWindow())
-                message += QStringLiteral(" The table, the calibration values and the serial "
-                                          "log are as they were.");
+                message += ChargerCommand::tr(" The table, the calibration values and the serial "
+                                              "log are as they were.");
             fail(message);
             return false;
         }
         // The charger has stopped answering; the memories after this one are not asked.
         for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
             table.AddItem(QString());
-            problems << QStringLiteral("memory %1: no reply").arg(m);
-            emit q.memoryProblem(m, QStringLiteral("no reply"));
+            problems << ChargerCommand::tr("memory %1: no reply").arg(m);
+            emit q.memoryProblem(m, ChargerCommand::tr("no reply"));
         }
         return false;
     }
@@ -346,7 +350,7 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     QByteArray copy = read.block;
     PlainCalibrationFields ignored;
     ParseMemoryReply(copy, table, ignored);
-    problems << QStringLiteral("memory %1: %2").arg(n).arg(read.check.reason());
+    problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(n, read.check.reason());
     return true;
 }
@@ -356,26 +360,30 @@ void ChargerCommand::Private::endRead() {
         return;
     if (!problems.isEmpty()) {
         const QString next =
-            inWindow() ? QStringLiteral("The table shows what came; those rows are marked. Read "
-                                        "again, or check the cable and the speed.")
-                       : QStringLiteral("Read again, or check the cable and the speed.");
+            inWindow()
+                ? ChargerCommand::tr("The table shows what came; those rows are marked. Read "
+                                     "again, or check the cable and the speed.")
+                : ChargerCommand::tr("Read again, or check the cable and the speed.");
         return fail(
-            QStringLiteral("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
+            ChargerCommand::tr("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3\n%4")
                 .arg(problems.size())
                 .arg(MemoryTable::kMemoryRows)
                 .arg(problems.join(QLatin1Char('\n')), next));
     }
     if (!calibrationRead && !calibrationOptional) {
         return fail(
-            QStringLiteral("NO CALIBRATION: the charger's replies carry no MA and MV lines.\n") +
-            (inWindow() ? QStringLiteral("The table holds the ten memories; the calibration "
-                                         "fields are as they were, so a file saved now does not "
-                                         "hold the charger's calibration.")
-                        : QStringLiteral("Nothing was saved; give --no-calibration to save the "
-                                         "memories with empty calibration values.")));
+            ChargerCommand::tr(
+                "NO CALIBRATION: the charger's replies carry no MA and MV lines.\n") +
+            (inWindow()
+                 ? ChargerCommand::tr("The table holds the ten memories; the calibration "
+                                      "fields are as they were, so a file saved now does not "
+                                      "hold the charger's calibration.")
+                 : ChargerCommand::tr("Nothing was saved; give --no-calibration to save the "
+                                      "memories with empty calibration values.")));
     }
-    finish(calibrationRead ? QStringLiteral("READ OK.")
-                           : QStringLiteral("READ OK. The charger sent no calibration values."));
+    finish(calibrationRead
+               ? ChargerCommand::tr("READ OK.")
+               : ChargerCommand::tr("READ OK. The charger sent no calibration values."));
 }
 
 // ---------------------------------------------------------------- writes
@@ -417,19 +425,19 @@ bool ChargerCommand::Private::refuseUnlessPassed() {
 }
 
 void ChargerCommand::Private::backUp(std::function<void()> then) {
-    emit q.statusChanged(QStringLiteral("READING..."));
+    emit q.statusChanged(ChargerCommand::tr("READING..."));
     readMemories(
         everyMemory(), 0,
         [this](int n, const MemoryRead &read) {
             if (!read.check.isGood()) {
-                fail(QStringLiteral("NOTHING WRITTEN: the charger's settings could not be "
-                                    "read for the backup (memory %1: %2).\nNothing was "
-                                    "sent to change them. Check the charger and the "
-                                    "cable, or %3.")
+                fail(ChargerCommand::tr("NOTHING WRITTEN: the charger's settings could not be "
+                                        "read for the backup (memory %1: %2).\nNothing was "
+                                        "sent to change them. Check the charger and the "
+                                        "cable, or %3.")
                          .arg(n)
                          .arg(read.check.reason(),
-                              inWindow() ? QStringLiteral("turn the backup off in Settings")
-                                         : QStringLiteral("give --no-backup")));
+                              inWindow() ? ChargerCommand::tr("turn the backup off in Settings")
+                                         : ChargerCommand::tr("give --no-backup")));
                 return false;
             }
             backupImage.take(n, read.check);
@@ -449,11 +457,11 @@ void ChargerCommand::Private::backUp(std::function<void()> then) {
             backupCalibration.setMVCalibration(backupImage.mVCalibration.value_or(QString()));
             const KeptBackup kept = options.keepBackup
                                         ? options.keepBackup(backupTable, backupCalibration)
-                                        : KeptBackup{{}, QStringLiteral("no place to keep it")};
+                                        : KeptBackup{{}, ChargerCommand::tr("no place to keep it")};
             if (!kept.error.isEmpty()) {
-                return fail(QStringLiteral("NOTHING WRITTEN: the backup of the charger's "
-                                           "settings could not be kept: %1\nNothing was sent "
-                                           "to change them.")
+                return fail(ChargerCommand::tr("NOTHING WRITTEN: the backup of the charger's "
+                                               "settings could not be kept: %1\nNothing was sent "
+                                               "to change them.")
                                 .arg(kept.error));
             }
             backupRead = true;
@@ -479,8 +487,8 @@ void ChargerCommand::Private::planAndAsk() {
 
 void ChargerCommand::Private::sendPlanned() {
     if (plannedMemories.isEmpty() && !plannedCalibration) {
-        QString status = QStringLiteral("NOTHING TO WRITE: the charger already holds these "
-                                        "settings; nothing was sent.");
+        QString status = ChargerCommand::tr("NOTHING TO WRITE: the charger already holds these "
+                                            "settings; nothing was sent.");
         if (!calibrationLeftAlone.isEmpty())
             status += QLatin1Char(' ') + calibrationLeftAlone;
         return finish(status);
@@ -492,7 +500,7 @@ void ChargerCommand::Private::sendMemory(qsizetype next, std::function<void()> t
     if (next >= plannedMemories.size())
         return then();
     const CheckedMemory &memory = plannedMemories.at(next);
-    emit q.statusChanged(QStringLiteral("WRITING MEM %1...").arg(memory.index));
+    emit q.statusChanged(ChargerCommand::tr("WRITING MEM %1...").arg(memory.index));
     emit q.memoryStarted(memory.index);
     QList<QByteArray> texts = memory.commandTexts(); // S n, then Y, C, T, D and I
     const QByteArray select = texts.takeFirst();
@@ -509,7 +517,7 @@ void ChargerCommand::Private::sendMemory(qsizetype next, std::function<void()> t
 void ChargerCommand::Private::sendCalibration(std::function<void()> then) {
     if (!plannedCalibration)
         return then();
-    emit q.statusChanged(QStringLiteral("WRITING CALIBRATION DATA..."));
+    emit q.statusChanged(ChargerCommand::tr("WRITING CALIBRATION DATA..."));
     calibrationPartly = true;
     sendTexts(plannedCalibration->commandTexts(), [this, then = std::move(then)] {
         calibrationPartly = false;
@@ -528,8 +536,8 @@ void ChargerCommand::Private::sendTexts(QList<QByteArray> texts, std::function<v
 
 void ChargerCommand::Private::verify() {
     if (!options.safety.verify)
-        return finish(QStringLiteral("WROTE OK."));
-    emit q.statusChanged(QStringLiteral("READING..."));
+        return finish(ChargerCommand::tr("WROTE OK."));
+    emit q.statusChanged(ChargerCommand::tr("READING..."));
     // The charger's answers to what was just sent may still be on their way: they are taken away
     // before the first select, so none is read as a memory's block.
     const milliseconds answers =
@@ -567,9 +575,9 @@ void ChargerCommand::Private::compareWithCharger(const ChargerImage &expected,
                                                  const ChargerImage &reported) {
     const QList<ImageDifference> differences = compareImages(expected, reported);
     if (differences.isEmpty()) {
-        QString status = QStringLiteral("WROTE OK.");
+        QString status = ChargerCommand::tr("WROTE OK.");
         if (!backupRead)
-            status += QStringLiteral(" The memories not written were not checked.");
+            status += ChargerCommand::tr(" The memories not written were not checked.");
         if (!calibrationLeftAlone.isEmpty())
             status += QLatin1Char(' ') + calibrationLeftAlone;
         return finish(status);
@@ -578,31 +586,33 @@ void ChargerCommand::Private::compareWithCharger(const ChargerImage &expected,
     for (const ImageDifference &difference : differences) {
         details << difference.describe();
         emit q.valueProblem(difference.memory, difference.column,
-                            QStringLiteral("should be %1, the charger reports %2")
+                            ChargerCommand::tr("should be %1, the charger reports %2")
                                 .arg(difference.expected, difference.reported));
     }
     if (!backupRead)
-        details << QStringLiteral("The memories not written were not checked: the backup, which "
-                                  "reads them, is turned off.");
+        details << ChargerCommand::tr(
+            "The memories not written were not checked: the backup, which "
+            "reads them, is turned off.");
     failWrite(details);
 }
 
 void ChargerCommand::Private::failWrite(const QStringList &details) {
-    QString message = QStringLiteral("WRITE NOT CONFIRMED: the charger does not hold what it "
-                                     "should.\n%1")
+    QString message = ChargerCommand::tr("WRITE NOT CONFIRMED: the charger does not hold what it "
+                                         "should.\n%1")
                           .arg(details.join(QLatin1Char('\n')));
     if (inWindow())
-        message += QStringLiteral("\nThe table is unchanged.");
+        message += ChargerCommand::tr("\nThe table is unchanged.");
     if (!backupPath.isEmpty())
         message += QLatin1Char('\n') + whereTheBackupIs();
     fail(message);
 }
 
 QString ChargerCommand::Private::whereTheBackupIs() const {
-    return (inWindow() ? QStringLiteral("The charger's settings from before the write are kept in "
-                                        "%1: Load it, then Write ALL, to put them back.")
-                       : QStringLiteral("The charger's settings from before the write are kept in "
-                                        "%1: velmora write with that file puts them back."))
+    return (inWindow()
+                ? ChargerCommand::tr("The charger's settings from before the write are kept in "
+                                     "%1: Load it, then Write ALL, to put them back.")
+                : ChargerCommand::tr("The charger's settings from before the write are kept in "
+                                     "%1: velmora write with that file puts them back."))
         .arg(backupPath);
 }
 
@@ -657,13 +667,13 @@ void ChargerCommand::Private::endStopped() {
 
 QString ChargerCommand::Private::stoppedSummary() const {
     if (kind == Kind::Read) {
-        return QStringLiteral("STOPPED: the read was stopped after %1 of the %2 memories; only "
-                              "select commands were sent, so the charger is unchanged.")
+        return ChargerCommand::tr("STOPPED: the read was stopped after %1 of the %2 memories; only "
+                                  "select commands were sent, so the charger is unchanged.")
             .arg(memoriesRead)
             .arg(MemoryTable::kMemoryRows);
     }
     if (written.isEmpty() && partlyWritten < 0 && !calibrationWritten && !calibrationPartly) {
-        return QStringLiteral(
+        return ChargerCommand::tr(
             "STOPPED: nothing was sent to change the charger; its settings are as they were.");
     }
     QList<int> notWritten;
@@ -671,31 +681,32 @@ QString ChargerCommand::Private::stoppedSummary() const {
         if (!written.contains(memory.index) && memory.index != partlyWritten)
             notWritten << memory.index;
     // The check comes only after everything is sent, so nothing written is confirmed yet.
-    QStringList lines{QStringLiteral("STOPPED: the write was stopped before the charger was read "
-                                     "back, so nothing written is confirmed.")};
+    QStringList lines{
+        ChargerCommand::tr("STOPPED: the write was stopped before the charger was read "
+                           "back, so nothing written is confirmed.")};
     QStringList unconfirmed;
     if (!written.isEmpty())
         unconfirmed << memoryList(written);
     if (calibrationWritten)
-        unconfirmed << QStringLiteral("the calibration");
+        unconfirmed << ChargerCommand::tr("the calibration");
     if (!unconfirmed.isEmpty())
-        lines << QStringLiteral("Written but not confirmed: %1.")
+        lines << ChargerCommand::tr("Written but not confirmed: %1.")
                      .arg(unconfirmed.join(QStringLiteral(", ")));
     if (partlyWritten >= 0)
-        lines << QStringLiteral("Partly written: memory %1, which may now hold old and new "
-                                "values mixed.")
+        lines << ChargerCommand::tr("Partly written: memory %1, which may now hold old and new "
+                                    "values mixed.")
                      .arg(partlyWritten);
     if (calibrationPartly)
-        lines << QStringLiteral("Partly written: the calibration (mA/AD only).");
+        lines << ChargerCommand::tr("Partly written: the calibration (mA/AD only).");
     QStringList untouched;
     if (!notWritten.isEmpty())
         untouched << memoryList(notWritten);
     if (plannedCalibration && !calibrationWritten && !calibrationPartly)
-        untouched << QStringLiteral("the calibration");
+        untouched << ChargerCommand::tr("the calibration");
     if (!untouched.isEmpty())
-        lines << QStringLiteral("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
+        lines << ChargerCommand::tr("Not written: %1.").arg(untouched.join(QStringLiteral(", ")));
     lines << (backupPath.isEmpty()
-                  ? QStringLiteral("No backup was kept of the settings from before the write.")
+                  ? ChargerCommand::tr("No backup was kept of the settings from before the write.")
                   : whereTheBackupIs());
     return lines.join(QLatin1Char('\n'));
 }
@@ -803,8 +814,8 @@ std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, Memor
                 return checkWriteAll(d.table, d.calibration);
             d.calibrationLeftAlone =
                 d.inWindow()
-                    ? QStringLiteral("The calibration was left as it is: its fields are empty.")
-                    : QStringLiteral("The calibration was left as it is: the file has none.");
+                    ? ChargerCommand::tr("The calibration was left as it is: its fields are empty.")
+                    : ChargerCommand::tr("The calibration was left as it is: the file has none.");
             return checkWriteAllMemories(d.table);
         });
     };

@@ -1,5 +1,7 @@
 #include "charger/charger_image.h"
 
+#include <QCoreApplication>
+
 #include "charger/charger_protocol.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
@@ -9,6 +11,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::ChargerImage)
+};
 
 // A value as the user reads it in a message: a type as its name.
 QString shownValue(int column, const QString &value) {
@@ -58,11 +64,10 @@ ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &writt
 }
 
 QString ImageDifference::describe() const {
-    const QString where =
-        memory >= 0 ? QStringLiteral("memory %1, %2").arg(memory).arg(memoryColumnName(column))
-                    : calibrationFieldName(calibrationFieldNumbered(column));
-    return QStringLiteral("%1: should be %2, the charger reports %3")
-        .arg(where, expected, reported);
+    const QString where = memory >= 0
+                              ? Texts::tr("memory %1, %2").arg(memory).arg(memoryColumnName(column))
+                              : calibrationFieldName(calibrationFieldNumbered(column));
+    return Texts::tr("%1: should be %2, the charger reports %3").arg(where, expected, reported);
 }
 
 QList<ImageDifference> compareImages(const ChargerImage &expected, const ChargerImage &reported) {
@@ -79,8 +84,8 @@ QList<ImageDifference> compareImages(const ChargerImage &expected, const Charger
                 // A memory not asked at all was left because the charger had stopped answering.
                 differences.append(
                     {m, column, shownValue(column, value),
-                     QStringLiteral("nothing (%1)")
-                         .arg(got.problem.isEmpty() ? QStringLiteral("no reply") : got.problem)});
+                     Texts::tr("nothing (%1)")
+                         .arg(got.problem.isEmpty() ? Texts::tr("no reply") : got.problem)});
                 continue;
             }
             const QString &held = got.values.at(std::size_t(i));
@@ -97,7 +102,7 @@ QList<ImageDifference> compareImages(const ChargerImage &expected, const Charger
         if (!*want)
             continue;
         if (!*got)
-            differences.append({-1, field, **want, QStringLiteral("no value")});
+            differences.append({-1, field, **want, Texts::tr("no value")});
         else if (**got != **want)
             differences.append({-1, field, **want, **got});
     }

@@ -7,6 +7,7 @@
 #include "model/number_form.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QList>
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::ReplyParser)
+};
 
 constexpr QByteArrayView kLineEnd("\r\n");
 constexpr QChar kCellSeparator = QLatin1Char('\t');
@@ -181,7 +186,7 @@ QString incomplete(int firstMissing) {
     }
     for (int i = firstMissing; i < kWrittenValueCount; ++i)
         missing << QLatin1String(kMemoryValues[i].key);
-    return QStringLiteral("incomplete: no %1 line").arg(missing.join(QStringLiteral(", ")));
+    return Texts::tr("incomplete: no %1 line").arg(missing.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -202,17 +207,17 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
         lines.append({cleanText(key).toUpper(), cleanText(value), start});
     });
     if (lines.size() > kMaxKeyedLines)
-        return malformed(QStringLiteral("more than %1 keyed lines").arg(kMaxKeyedLines));
+        return malformed(Texts::tr("more than %1 keyed lines").arg(kMaxKeyedLines));
     const QString memoryKey = QLatin1String(kMemoryKey);
     qsizetype me = 0;
     for (; me < lines.size() && lines[me].key != memoryKey; ++me) {
         if (memoryValueIndex(lines[me].key) >= 0)
-            return malformed(QStringLiteral("%1 came before ME").arg(lines[me].key));
+            return malformed(Texts::tr("%1 came before ME").arg(lines[me].key));
     }
     if (me == lines.size())
         return malformed(incomplete(-1));
     if (!beginsWithNumber(lines[me].value))
-        return malformed(QStringLiteral("ME has no number"));
+        return malformed(Texts::tr("ME has no number"));
     BlockCheck check;
     check.cells[0] = numberForm(lines[me].value);
     if (check.cells[0] != QString::number(memoryIndex)) {
@@ -225,21 +230,21 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
     for (qsizetype i = me + 1; i < lines.size(); ++i) {
         const Line &line = lines[i];
         if (line.key == memoryKey)
-            return malformed(QStringLiteral("ME came twice"));
+            return malformed(Texts::tr("ME came twice"));
         const int index = memoryValueIndex(line.key);
         std::optional<QString> *calibration = calibrationSlot(line.key, check);
         if (index < 0 && !calibration)
             continue; // an ignored key
         if (!beginsWithNumber(line.value))
-            return malformed(QStringLiteral("%1 has no number").arg(line.key));
+            return malformed(Texts::tr("%1 has no number").arg(line.key));
         if (calibration) {
             *calibration = numberForm(line.value);
             continue;
         }
         if (index < expected)
-            return malformed(QStringLiteral("%1 came twice").arg(line.key));
+            return malformed(Texts::tr("%1 came twice").arg(line.key));
         if (index > expected) {
-            return malformed(QStringLiteral("%1 came before %2")
+            return malformed(Texts::tr("%1 came before %2")
                                  .arg(line.key, QLatin1String(kMemoryValues[expected].key)));
         }
         check.cells[kMemoryValues[index].column] = numberForm(line.value);
@@ -256,9 +261,9 @@ QString BlockCheck::reason() const {
     case Verdict::Good:
         return {};
     case Verdict::NoReply:
-        return QStringLiteral("no reply");
+        return Texts::tr("no reply");
     case Verdict::OtherMemory:
-        return QStringLiteral("belongs to memory %1").arg(reportedMemory);
+        return Texts::tr("belongs to memory %1").arg(reportedMemory);
     case Verdict::Malformed:
         return problem;
     }

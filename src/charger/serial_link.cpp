@@ -93,7 +93,7 @@ void SerialLink::setSettings(const PortSettings &settings) {
     m_port = portFor(m_settings);
     if (running) {
         finish(Outcome::Failed, {},
-               QStringLiteral("The serial port settings changed during a transfer, so the "
+               SerialLink::tr("The serial port settings changed during a transfer, so the "
                               "transfer was stopped. Start the command again."));
     }
 }
@@ -281,7 +281,7 @@ void SerialLink::onCollectionLimit() {
         return;
     closePort();
     finish(Outcome::Failed, {},
-           QStringLiteral("The charger on %1 does not stop sending: the line was still busy %2 s "
+           SerialLink::tr("The charger on %1 does not stop sending: the line was still busy %2 s "
                           "after the memory was selected. Check that the charger is the only "
                           "device on the line and that the speed (%3 baud) is the charger's.")
                .arg(m_settings.portName)
@@ -334,7 +334,7 @@ bool SerialLink::takeArrived() {
     if (m_block.size() > m_timing.maxReplyBytes) {
         closePort();
         finish(Outcome::Failed, {},
-               QStringLiteral("The charger on %1 does not stop sending: its reply grew beyond %2 "
+               SerialLink::tr("The charger on %1 does not stop sending: its reply grew beyond %2 "
                               "bytes, more than a memory's settings can take. Check that the "
                               "charger is the only device on the line and that the speed (%3 "
                               "baud) is the charger's.")

@@ -6,6 +6,7 @@
 #include "model/memory_values.h"
 #include "model/number_form.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <iterator>
@@ -14,6 +15,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::WriteCheck)
+};
 
 // Texts longer than this are cut in messages, so one pasted paragraph cannot bury the others.
 constexpr qsizetype kShownTextLength = 40;
@@ -37,41 +42,40 @@ std::optional<QString> typeTextProblem(const QString &text) {
     if (protocol::checkedTypeCode(text))
         return std::nullopt;
     if (text.isEmpty())
-        return QStringLiteral("is empty; the type is NiCd, NiMh or LiIon");
+        return Texts::tr("is empty; the type is NiCd, NiMh or LiIon");
     if (hasBlank(text))
-        return QStringLiteral("has a blank in it; the type is NiCd, NiMh or LiIon");
-    return QStringLiteral("is not NiCd, NiMh or LiIon");
+        return Texts::tr("has a blank in it; the type is NiCd, NiMh or LiIon");
+    return Texts::tr("is not NiCd, NiMh or LiIon");
 }
 
 std::optional<QString> numberTextProblem(const QString &text) {
     if (text.isEmpty())
-        return QStringLiteral("is empty");
+        return Texts::tr("is empty");
     if (hasBlank(text))
-        return QStringLiteral("has a blank in it");
+        return Texts::tr("has a blank in it");
     if (text.contains(QLatin1Char(',')))
-        return QStringLiteral("has a comma; the decimal point is a period");
+        return Texts::tr("has a comma; the decimal point is a period");
     if (text.count(QLatin1Char('.')) > 1)
-        return QStringLiteral("has more than one period");
+        return Texts::tr("has more than one period");
     // A plain decimal number is a mantissa of the number grammar with nothing after it.
     const NumberShape shape = readNumberShape(text);
     if (shape.mantissaEnd != text.size())
-        return QStringLiteral("is not a plain decimal number");
+        return Texts::tr("is not a plain decimal number");
     if (shape.hasPeriod && (shape.digitsBeforePeriod == 0 || shape.digitsAfterPeriod == 0))
-        return QStringLiteral("needs a digit on each side of the period");
+        return Texts::tr("needs a digit on each side of the period");
     if (!shape.isNumber())
-        return QStringLiteral("is not a plain decimal number");
+        return Texts::tr("is not a plain decimal number");
     return std::nullopt;
 }
 
 QString WriteProblem::describe() const {
     switch (kind) {
     case Kind::Cell:
-        return QStringLiteral("memory %1, %2: \"%3\" %4")
+        return Texts::tr("memory %1, %2: \"%3\" %4")
             .arg(memoryIndex)
             .arg(memoryColumnName(column), shown(text), reason);
     case Kind::Calibration:
-        return QStringLiteral("%1: \"%2\" %3")
-            .arg(calibrationFieldName(field), shown(text), reason);
+        return Texts::tr("%1: \"%2\" %3").arg(calibrationFieldName(field), shown(text), reason);
     case Kind::Table:
         break;
     }
@@ -103,24 +107,23 @@ QString WriteCheck::summary() const {
         return problem.kind != WriteProblem::Kind::Table;
     });
     const bool table = values < problems.size();
-    const QString valuesText =
-        QStringLiteral("%1 %2 cannot be written")
-            .arg(values)
-            .arg(values == 1 ? QStringLiteral("value") : QStringLiteral("values"));
+    const QString valuesText = values == 1
+                                   ? Texts::tr("1 value cannot be written")
+                                   : Texts::tr("%n values cannot be written", "", int(values));
     if (!table)
-        return QStringLiteral("NOTHING SENT: %1.").arg(valuesText);
+        return Texts::tr("NOTHING SENT: %1.").arg(valuesText);
     if (values == 0)
-        return QStringLiteral("NOTHING SENT: the table lacks memories.");
-    return QStringLiteral("NOTHING SENT: the table lacks memories and %1.").arg(valuesText);
+        return Texts::tr("NOTHING SENT: the table lacks memories.");
+    return Texts::tr("NOTHING SENT: the table lacks memories and %1.").arg(valuesText);
 }
 
 QString WriteCheck::message() const {
     if (passed())
         return {};
     // The summary above it has said that nothing was sent.
-    QStringList lines{QStringLiteral("Correct this first:")};
+    QStringList lines{Texts::tr("Correct this first:")};
     if (problems.size() > 1)
-        lines.front() = QStringLiteral("Correct these first:");
+        lines.front() = Texts::tr("Correct these first:");
     for (const WriteProblem &problem : problems)
         lines.append(problem.describe());
     return lines.join(QLatin1Char('\n'));
@@ -186,8 +189,8 @@ WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
     if (!holdsMemoryRow(table, index)) {
         check.problems.append(
             tableProblem(index >= 0 && index < MemoryTable::kMemoryRows
-                             ? QStringLiteral("the table holds no row for memory %1").arg(index)
-                             : QStringLiteral("no memory row is chosen to write")));
+                             ? Texts::tr("the table holds no row for memory %1").arg(index)
+                             : Texts::tr("no memory row is chosen to write")));
         return check;
     }
     if (const auto memory = checkRow(index, table, check.problems))
@@ -207,12 +210,12 @@ namespace {
 WriteCheck checkTenMemories(const MemoryTable &table, const CalibrationFields *calibration) {
     WriteCheck check;
     if (holdsNoMemories(table))
-        check.problems.append(tableProblem(QStringLiteral(
+        check.problems.append(tableProblem(Texts::tr(
             "Write ALL needs all ten memories, and the table holds none: read the charger or "
             "load a file first")));
     else if (const auto missing = missingMemoryRows(table))
         check.problems.append(
-            tableProblem(QStringLiteral("Write ALL needs all ten memories: ") + *missing));
+            tableProblem(Texts::tr("Write ALL needs all ten memories: %1").arg(*missing)));
     QList<CheckedMemory> memories;
     const int rows = qMin(table.Rows() - 1, int(MemoryTable::kMemoryRows));
     for (int index = 0; index < rows; ++index)

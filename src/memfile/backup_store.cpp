@@ -6,6 +6,7 @@
 #include "memfile/new_file.h"
 #include "memfile/shown_text.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::BackupStore)
+};
 
 const QString kPrefix = QStringLiteral("charger-");
 const QString kSuffix = QStringLiteral(".txt");
@@ -163,19 +168,18 @@ QStringList BackupStore::recordedBackups() const {
 BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields &calibration,
                                const QDateTime &when) const {
     if (m_folder.isEmpty())
-        return {{}, QStringLiteral("No folder for backups is known on this system.")};
+        return {{}, Texts::tr("No folder for backups is known on this system.")};
     // Before anything is created: a table that cannot be saved makes no backup, not even an
     // empty file.
     if (const auto why = whyTableCannotBeSaved(table, calibration))
-        return {{}, QStringLiteral("Cannot write a backup: ") + *why};
+        return {{}, Texts::tr("Cannot write a backup: %1").arg(*why)};
     if (!QDir().mkpath(m_folder))
-        return {
-            {},
-            QStringLiteral("Cannot create the backup folder \"%1\".").arg(shownFileName(m_folder))};
+        return {{},
+                Texts::tr("Cannot create the backup folder \"%1\".").arg(shownFileName(m_folder))};
     const QString shownFolder = shownFileName(m_folder);
     auto cannotWrite = [&shownFolder](const QString &reason) {
         return BackupResult{
-            {}, QStringLiteral("Cannot write a backup in \"%1\": %2").arg(shownFolder, reason)};
+            {}, Texts::tr("Cannot write a backup in \"%1\": %2").arg(shownFolder, reason)};
     };
 
     // Whole on the disk before it has a backup's name, so a write killed meanwhile leaves no
@@ -188,14 +192,14 @@ BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields
     QLockFile lock(QDir(m_folder).filePath(QStringLiteral("backup-index.lock")));
     if (!lock.tryLock(std::chrono::milliseconds(kLockWait).count()))
         return cannotWrite(lock.error() == QLockFile::PermissionError
-                               ? QStringLiteral("its index cannot be locked (permission denied)")
-                               : QStringLiteral("another write holds its index"));
+                               ? Texts::tr("its index cannot be locked (permission denied)")
+                               : Texts::tr("another write holds its index"));
 
     const QString stem = kPrefix + when.toString(kTimeFormat);
     QString name;
     for (int n = 1; name.isEmpty(); ++n) {
         if (n > kMaxInOneSecond)
-            return cannotWrite(QStringLiteral("too many in one second"));
+            return cannotWrite(Texts::tr("too many in one second"));
         const QString candidate =
             stem + (n == 1 ? QString() : QStringLiteral("_%1").arg(n, 2, 10, QLatin1Char('0'))) +
             kSuffix;

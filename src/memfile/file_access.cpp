@@ -2,6 +2,7 @@
 
 #include "memfile/shown_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -23,8 +24,12 @@ namespace velmora {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::FileAccess)
+};
+
 QString tooLarge(const QString &size, qint64 maxBytes) {
-    return QStringLiteral("it holds %1 bytes, more than a memory file can (at most %2)")
+    return Texts::tr("it holds %1 bytes, more than a memory file can (at most %2)")
         .arg(size)
         .arg(maxBytes);
 }
@@ -36,7 +41,7 @@ SmallFileRead readAtMost(QFile &file, qint64 maxBytes) {
     if (file.error() != QFileDevice::NoError)
         return {std::nullopt, file.errorString()};
     if (bytes.size() > maxBytes)
-        return {std::nullopt, tooLarge(QStringLiteral("over %1").arg(maxBytes), maxBytes)};
+        return {std::nullopt, tooLarge(Texts::tr("over %1").arg(maxBytes), maxBytes)};
     return {std::move(bytes), QString()};
 }
 
@@ -63,11 +68,11 @@ bool isDeviceName(const QString &path) {
 // What is wrong with something that is not a regular file, or nothing when it is one.
 std::optional<QString> whyNotRegular(const QFileInfo &info) {
     if (isDeviceName(info.filePath()))
-        return QStringLiteral("it is a device, not a regular file");
+        return Texts::tr("it is a device, not a regular file");
     if (info.isDir())
-        return QStringLiteral("it is a folder, not a file");
+        return Texts::tr("it is a folder, not a file");
     if (!info.isFile())
-        return QStringLiteral("it is not a regular file");
+        return Texts::tr("it is not a regular file");
     return std::nullopt;
 }
 
@@ -75,7 +80,7 @@ std::optional<QString> whyNotRegular(const QFileInfo &info) {
 
 std::optional<QString> whyNotReplaceable(const QString &path) {
     if (path.isEmpty())
-        return QStringLiteral("no file name was given");
+        return Texts::tr("no file name was given");
     const QFileInfo info(path);
     QString folder;
     if (isDeviceName(path) || info.exists()) {
@@ -87,23 +92,23 @@ std::optional<QString> whyNotReplaceable(const QString &path) {
     }
     const QFileInfo folderInfo(folder);
     if (!folderInfo.exists())
-        return QStringLiteral("the folder \"%1\" does not exist").arg(shownFileName(folder));
+        return Texts::tr("the folder \"%1\" does not exist").arg(shownFileName(folder));
     if (!folderInfo.isDir())
-        return QStringLiteral("the folder \"%1\" cannot be reached (it is not a folder)")
+        return Texts::tr("the folder \"%1\" cannot be reached (it is not a folder)")
             .arg(shownFileName(folder));
     if (!folderInfo.isWritable())
-        return QStringLiteral("the folder \"%1\" cannot be written to (it is read-only)")
+        return Texts::tr("the folder \"%1\" cannot be written to (it is read-only)")
             .arg(shownFileName(folder));
     return std::nullopt;
 }
 
 SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     if (path.isEmpty())
-        return {std::nullopt, QStringLiteral("no file name was given")};
+        return {std::nullopt, Texts::tr("no file name was given")};
     // Looked at before it is opened: opening a device name reaches the device.
     const QFileInfo info(path);
     if (!isDeviceName(path) && !info.exists())
-        return {std::nullopt, QStringLiteral("No such file or directory")};
+        return {std::nullopt, Texts::tr("No such file or directory")};
     if (auto reason = whyNotRegular(info))
         return {std::nullopt, *reason};
     if (info.size() > maxBytes)
@@ -114,7 +119,7 @@ SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
         return {std::nullopt, file.errorString()};
     // Checked again once it is open, in case the name was swapped since.
     if (::GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != FILE_TYPE_DISK)
-        return {std::nullopt, QStringLiteral("it is not a regular file")};
+        return {std::nullopt, Texts::tr("it is not a regular file")};
     return readAtMost(file, maxBytes);
 }
 
@@ -139,21 +144,21 @@ std::optional<QString> whyNotRegular(mode_t mode) {
     if (S_ISREG(mode))
         return std::nullopt;
     if (S_ISDIR(mode))
-        return QStringLiteral("it is a folder, not a file");
+        return Texts::tr("it is a folder, not a file");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("it is a device, not a regular file");
+        return Texts::tr("it is a device, not a regular file");
     if (S_ISFIFO(mode))
-        return QStringLiteral("it is a FIFO (named pipe), not a regular file");
+        return Texts::tr("it is a FIFO (named pipe), not a regular file");
     if (S_ISSOCK(mode))
-        return QStringLiteral("it is a socket, not a regular file");
-    return QStringLiteral("it is not a regular file");
+        return Texts::tr("it is a socket, not a regular file");
+    return Texts::tr("it is not a regular file");
 }
 
 } // namespace
 
 std::optional<QString> whyNotReplaceable(const QString &path) {
     if (path.isEmpty())
-        return QStringLiteral("no file name was given");
+        return Texts::tr("no file name was given");
 
     const QByteArray name = QFile::encodeName(path);
     QString folder;
@@ -172,13 +177,13 @@ std::optional<QString> whyNotReplaceable(const QString &path) {
     const QByteArray folderName = QFile::encodeName(folder);
     if (::stat(folderName.constData(), &status) != 0) {
         if (errno == ENOENT)
-            return QStringLiteral("the folder \"%1\" does not exist").arg(shownFileName(folder));
-        return QStringLiteral("the folder \"%1\" cannot be reached (%2)")
+            return Texts::tr("the folder \"%1\" does not exist").arg(shownFileName(folder));
+        return Texts::tr("the folder \"%1\" cannot be reached (%2)")
             .arg(shownFileName(folder), systemReason(errno));
     }
     // With the effective user's rights, which is what the save will run with.
     if (::faccessat(AT_FDCWD, folderName.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
-        return QStringLiteral("the folder \"%1\" cannot be written to (%2)")
+        return Texts::tr("the folder \"%1\" cannot be written to (%2)")
             .arg(shownFileName(folder), systemReason(errno));
     }
     return std::nullopt;
@@ -186,7 +191,7 @@ std::optional<QString> whyNotReplaceable(const QString &path) {
 
 SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     if (path.isEmpty())
-        return {std::nullopt, QStringLiteral("no file name was given")};
+        return {std::nullopt, Texts::tr("no file name was given")};
 
     // Looked at before it is opened: opening a FIFO waits for a writer, and opening a serial
     // port can reset what hangs on it.
@@ -232,7 +237,7 @@ std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes) {
         const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0) {
             const QString reason = device.errorString();
-            return reason.isEmpty() ? QStringLiteral("the data could not be written") : reason;
+            return reason.isEmpty() ? Texts::tr("the data could not be written") : reason;
         }
         done += written;
     }

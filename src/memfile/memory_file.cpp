@@ -5,6 +5,7 @@
 #include "memfile/new_file.h"
 #include "memfile/shown_text.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -12,12 +13,16 @@ namespace velmora {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::MemoryFile)
+};
+
 QString cannotWrite(const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot write \"%1\": %2").arg(shownFileName(path), reason);
+    return Texts::tr("Cannot write \"%1\": %2").arg(shownFileName(path), reason);
 }
 
 QString cannotRead(const QString &path, const QString &reason) {
-    return QStringLiteral("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
+    return Texts::tr("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
 }
 
 // Parses the whole file before the table or the fields change.
@@ -44,8 +49,8 @@ std::optional<QString> whyNotSaved(const MemoryTable &table, const CalibrationFi
     if (auto unstorable = findUnstorableText(table, calibration))
         return unstorable;
     if (bytes.size() > kMaxMemoryFileBytes) {
-        return QStringLiteral("the texts make a file of %1 bytes, more than a memory file can "
-                              "hold (at most %2)")
+        return Texts::tr("the texts make a file of %1 bytes, more than a memory file can "
+                         "hold (at most %2)")
             .arg(bytes.size())
             .arg(kMaxMemoryFileBytes);
     }
@@ -62,8 +67,8 @@ std::optional<QString> saveAsNewFile(const QString &path, const QByteArray &byte
     case WrittenTemporaryFile::Placed::Yes:
         return std::nullopt;
     case WrittenTemporaryFile::Placed::NameTaken:
-        return cannotWrite(path, QStringLiteral("a file of that name exists, so it was left as "
-                                                "it is and nothing was saved"));
+        return cannotWrite(path, Texts::tr("a file of that name exists, so it was left as "
+                                           "it is and nothing was saved"));
     case WrittenTemporaryFile::Placed::Failed:
         break;
     }
@@ -124,10 +129,10 @@ std::optional<QString> loadMemoryFile(const QString &path, MemoryTable &table,
 std::optional<QString> loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
                                            MemoryTable &table, CalibrationFields &calibration) {
     const auto cannot = [&source](const QString &reason) {
-        return QStringLiteral("Cannot read %1: %2").arg(source, reason);
+        return Texts::tr("Cannot read %1: %2").arg(source, reason);
     };
     if (bytes.size() > kMaxMemoryFileBytes)
-        return cannot(QStringLiteral("it holds more than a memory file can (at most %1 bytes)")
+        return cannot(Texts::tr("it holds more than a memory file can (at most %1 bytes)")
                           .arg(kMaxMemoryFileBytes));
     if (auto error = applyMemoryFile(bytes, table, calibration))
         return cannot(*error);
@@ -138,7 +143,7 @@ MemoryFileBytes memoryFileBytes(const QString &target, const MemoryTable &table,
                                 const CalibrationFields &calibration) {
     const QByteArray bytes = formatMemoryFile(table, calibration);
     if (auto reason = whyNotSaved(table, calibration, bytes))
-        return {std::nullopt, QStringLiteral("Cannot write %1: %2").arg(target, *reason)};
+        return {std::nullopt, Texts::tr("Cannot write %1: %2").arg(target, *reason)};
     return {bytes, {}};
 }
 

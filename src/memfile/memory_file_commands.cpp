@@ -2,11 +2,16 @@
 
 #include "memfile/memory_file.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::MemoryFileCommands)
+};
 
 FileCommandResult outcomeOf(const std::optional<QString> &error) {
     if (error)
@@ -28,7 +33,7 @@ FileCommandResult MemoryFileCommands::save() {
         // the file cannot carry).
         reason->front() = reason->front().toUpper();
         return {FileCommandResult::Outcome::Failed,
-                *reason + QStringLiteral("; nothing was saved.")};
+                Texts::tr("%1; nothing was saved.").arg(*reason)};
     }
 
     const QString path = m_prompts.askSaveFileName(m_lastFileName);

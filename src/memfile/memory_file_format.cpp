@@ -1,5 +1,7 @@
 #include "memfile/memory_file_format.h"
 
+#include <QCoreApplication>
+
 #include "model/number_form.h"
 
 #include <algorithm>
@@ -9,6 +11,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::MemoryFileFormat)
+};
 
 const QLatin1StringView kLineEnd("\r\n");
 
@@ -188,14 +194,13 @@ QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &c
 
 std::optional<QString> findUnstorableText(const MemoryTable &table,
                                           const CalibrationFields &calibration) {
-    const QString cannotStore = QStringLiteral(", which a Latin-1 file cannot store");
     for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
         for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column) {
             if (const auto character = firstBeyondLatin1(table.TextMatrix(row, column))) {
-                return QStringLiteral("the text of memory %1 in column \"%2\" holds %3")
-                           .arg(row - 1)
-                           .arg(memoryColumnName(column), *character) +
-                       cannotStore;
+                return Texts::tr("the text of memory %1 in column \"%2\" holds %3, which a "
+                                 "Latin-1 file cannot store")
+                    .arg(row - 1)
+                    .arg(memoryColumnName(column), *character);
             }
         }
     }
@@ -205,7 +210,8 @@ std::optional<QString> findUnstorableText(const MemoryTable &table,
     };
     for (const auto &[name, text] : fields) {
         if (const auto character = firstBeyondLatin1(text))
-            return QStringLiteral("the field \"%1\" holds %2").arg(name, *character) + cannotStore;
+            return Texts::tr("the field \"%1\" holds %2, which a Latin-1 file cannot store")
+                .arg(name, *character);
     }
     return std::nullopt;
 }
@@ -219,8 +225,8 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
             break;
         if (reader.end() == FieldReader::End::OpenQuote) {
             return {std::nullopt,
-                    QStringLiteral("the file is cut short: the quoted field %1 of the %2 on line "
-                                   "%3 never closes")
+                    Texts::tr("the file is cut short: the quoted field %1 of the %2 on line "
+                              "%3 never closes")
                         .arg(fields.size() + 1)
                         .arg(kMemoryFileFields)
                         .arg(reader.lineOfLastField())};
@@ -228,8 +234,8 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
         fields.append(*field);
     }
     if (fields.size() < kMemoryFileFields) {
-        return {std::nullopt, QStringLiteral("the file is cut short: it holds only %1 of the %2 "
-                                             "fields and ends on line %3")
+        return {std::nullopt, Texts::tr("the file is cut short: it holds only %1 of the %2 "
+                                        "fields and ends on line %3")
                                   .arg(fields.size())
                                   .arg(kMemoryFileFields)
                                   .arg(reader.lastLine())};
@@ -237,8 +243,8 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
     // The last field's line must end as every line of the file does; a file that stops right
     // after it may have lost the end of that very field.
     if (reader.end() == FieldReader::End::Cut) {
-        return {std::nullopt, QStringLiteral("the file is cut short: line %1, which holds the "
-                                             "last field, does not end with a line break")
+        return {std::nullopt, Texts::tr("the file is cut short: line %1, which holds the "
+                                        "last field, does not end with a line break")
                                   .arg(reader.lineOfLastField())};
     }
 

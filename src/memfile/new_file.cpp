@@ -3,6 +3,7 @@
 #include "memfile/file_access.h"
 #include "memfile/rename_without_replacing.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -10,6 +11,10 @@
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::NewFile)
+};
 
 // Hidden, and never one of the names the program gives its own files.
 QString temporaryName() {
@@ -35,7 +40,7 @@ WrittenTemporaryFile::WrittenTemporaryFile(const QString &folder, const QByteArr
         }
     }
     if (!file.isOpen()) {
-        m_error = QStringLiteral("no temporary name was free");
+        m_error = Texts::tr("no temporary name was free");
         return;
     }
     m_path = file.fileName();
@@ -54,7 +59,7 @@ WrittenTemporaryFile::Placed WrittenTemporaryFile::placeWithoutReplacing(const Q
                                                                          QString *error) {
     if (m_error || m_path.isEmpty()) {
         if (error)
-            *error = m_error.value_or(QStringLiteral("the file was placed already"));
+            *error = m_error.value_or(Texts::tr("the file was placed already"));
         return Placed::Failed;
     }
     const NoReplaceRename renamed = renameWithoutReplacing(m_path, path);

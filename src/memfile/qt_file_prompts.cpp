@@ -1,5 +1,6 @@
 #include "memfile/qt_file_prompts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,6 +9,10 @@ namespace velmora {
 
 namespace {
 
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::QtFilePrompts)
+};
+
 enum class Purpose { Open, Save };
 
 // Both dialogs are built fresh from this one setup, so nothing typed into a cancelled dialog
@@ -15,8 +20,8 @@ enum class Purpose { Open, Save };
 QString askFileName(QWidget *parent, Purpose purpose, const QString &proposed) {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("savedialog"));
-    dialog.setWindowTitle(QStringLiteral("Filename for charger data"));
-    dialog.setNameFilter(QStringLiteral("Text (*.txt)"));
+    dialog.setWindowTitle(Texts::tr("Filename for charger data"));
+    dialog.setNameFilter(Texts::tr("Text (*.txt)"));
     dialog.setDefaultSuffix(QString()); // a name typed without an extension is used as typed
     // The non-native dialog is the same on every platform and can be driven by tests.
     dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
@@ -52,8 +57,8 @@ QString QtFilePrompts::askOpenFileName(const QString &proposed) {
 
 bool QtFilePrompts::confirmReplace(const QString &path) {
     Q_UNUSED(path); // the question's text is fixed
-    QMessageBox question(QMessageBox::NoIcon, QStringLiteral("File exist."),
-                         QStringLiteral("File exists. Do you want to replace it ?"),
+    QMessageBox question(QMessageBox::NoIcon, Texts::tr("File exist."),
+                         Texts::tr("File exists. Do you want to replace it ?"),
                          QMessageBox::Yes | QMessageBox::No, m_parent);
     question.setDefaultButton(QMessageBox::Yes);
     return question.exec() == QMessageBox::Yes;

@@ -49,8 +49,14 @@ std::optional<QString> missingMemoryRows(const MemoryTable &table);
 // "Current (mA)".
 QString memoryColumnName(int column);
 
+// The translation context of the table's texts.
+inline constexpr const char *kMemoryTableContext = "velmora::MemoryTable";
+
 // Headings of columns 0 to 6, separated by '|'; the blanks after "Type" widen that column.
-inline constexpr const char *kMemoryTableHeadings =
-    "#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon";
+inline constexpr const char *kMemoryTableHeadings = QT_TRANSLATE_NOOP(
+    "velmora::MemoryTable", "#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon");
+
+// The headings as the user reads them, in the user's language.
+QString memoryTableHeadings();
 
 } // namespace velmora

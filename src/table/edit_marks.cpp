@@ -1,11 +1,16 @@
 #include "table/edit_marks.h"
 
+#include <QCoreApplication>
 #include <QPalette>
 #include <QStringList>
 
 namespace velmora {
 
 namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::EditMarks)
+};
 
 // Strong enough to stand out on white and on near-black, weak enough to keep the text legible.
 constexpr double kTint = 0.35;
@@ -45,8 +50,8 @@ QString markTip(const QString &text, const QString &reference, const QString &pr
         lines << problem;
     // A problem's colour hides a change from the eye, so the tip still tells the old value.
     if (text != reference)
-        lines << (reference.isEmpty() ? QStringLiteral("Was empty")
-                                      : QStringLiteral("Was: %1").arg(reference));
+        lines << (reference.isEmpty() ? Texts::tr("Was empty")
+                                      : Texts::tr("Was: %1").arg(reference));
     return lines.join(QLatin1Char('\n'));
 }
 

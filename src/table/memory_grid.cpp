@@ -184,7 +184,7 @@ QFont MemoryGrid::gridFont() {
 }
 
 void MemoryGrid::setUpHeadings() {
-    const QStringList headings = QString::fromLatin1(kMemoryTableHeadings).split(QLatin1Char('|'));
+    const QStringList headings = memoryTableHeadings().split(QLatin1Char('|'));
     setColumnCount(kColumns - 1);
     setHorizontalHeaderLabels(headings.mid(1));
 
@@ -294,7 +294,7 @@ QString MemoryGrid::TextMatrix(int row, int column) const {
         return QString();
     if (row == 0) {
         if (column == 0)
-            return QString::fromLatin1(kMemoryTableHeadings).section(QLatin1Char('|'), 0, 0);
+            return memoryTableHeadings().section(QLatin1Char('|'), 0, 0);
         return horizontalHeaderItem(column - 1)->text();
     }
     if (column == 0) {

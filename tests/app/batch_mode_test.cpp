@@ -232,6 +232,56 @@ TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
     EXPECT_EQ(contents(path("existing.txt")).count("\r\n"), 12);
 }
 
+// Messages speak the user's language, as the environment sets it, and English in the C locale:
+// one from the command and the usage error, which is said before the command runs.
+TEST_F(BatchModeTest, MessagesSpeakTheLanguageOfTheEnvironment) {
+    const QString absent = path("absent.txt");
+    const struct {
+        const char *lang;
+        QStringList arguments;
+        int status;
+        QString err;
+    } cases[] = {
+        {"de_DE.UTF-8",
+         {"write", absent, "--port", device()},
+         3,
+         QStringLiteral("velmora: „%1“ kann nicht gelesen werden: ").arg(absent)},
+        {"C",
+         {"write", absent, "--port", device()},
+         3,
+         QStringLiteral("velmora: Cannot read \"%1\": No such file or directory\n").arg(absent)},
+        {"de_DE.UTF-8",
+         {"--colour"},
+         2,
+         QStringLiteral("velmora: unbekannte Option „--colour“\n"
+                        "„velmora --help“ gibt weitere Auskunft.\n")},
+        {"C",
+         {"--colour"},
+         2,
+         QStringLiteral("velmora: unknown option \"--colour\"\n"
+                        "Try 'velmora --help' for more information.\n")},
+    };
+    const QByteArray saved[] = {qgetenv("LANG"), qgetenv("LANGUAGE"), qgetenv("LC_ALL"),
+                                qgetenv("LC_MESSAGES")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.arguments.join(' ').toStdString());
+        qputenv("LANG", c.lang);
+        for (const char *name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            qunsetenv(name);
+        const ProgramRun result = launch(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(QString::fromUtf8(result.err).startsWith(c.err)) << result.err.toStdString();
+    }
+    const char *names[] = {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    for (int i = 0; i < 4; ++i) {
+        if (saved[i].isNull())
+            qunsetenv(names[i]);
+        else
+            qputenv(names[i], saved[i]);
+    }
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+}
+
 // The check at the start is not the last word: a file that appears while the charger is read is
 // kept, and the read says so.
 TEST_F(BatchModeTest, AReadKeepsAFileThatAppearedWhileItRan) {

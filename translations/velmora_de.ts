@@ -1,0 +1,1362 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>velmora::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>PIC Velmora controller software</source>
+        <translation>PIC-Velmora-Steuerprogramm</translation>
+    </message>
+    <message>
+        <source>By</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>MIT License</source>
+        <translation>MIT-Lizenz</translation>
+    </message>
+    <message>
+        <source>Free software, without any warranty.</source>
+        <translation>Freie Software, ohne jede Gewährleistung.</translation>
+    </message>
+    <message>
+        <source>Check settings before charging.</source>
+        <translation>Vor dem Laden die Einstellungen prüfen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::BackupStore</name>
+    <message>
+        <source>No folder for backups is known on this system.</source>
+        <translation>Auf diesem System ist kein Ordner für Sicherungen bekannt.</translation>
+    </message>
+    <message>
+        <source>Cannot write a backup: %1</source>
+        <translation>Die Sicherung kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the backup folder &quot;%1&quot;.</source>
+        <translation>Der Sicherungsordner „%1“ kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot write a backup in &quot;%1&quot;: %2</source>
+        <translation>In „%1“ kann keine Sicherung geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>its index cannot be locked (permission denied)</source>
+        <translation>die Indexdatei kann nicht gesperrt werden (Zugriff verweigert)</translation>
+    </message>
+    <message>
+        <source>another write holds its index</source>
+        <translation>ein anderer Schreibvorgang hält die Indexdatei</translation>
+    </message>
+    <message>
+        <source>too many in one second</source>
+        <translation>zu viele in einer Sekunde</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::BatchMode</name>
+    <message>
+        <source>Cannot write standard output: %1</source>
+        <translation>Auf die Standardausgabe kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>standard input</source>
+        <translation>Standardeingabe</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;</source>
+        <translation>„%1“</translation>
+    </message>
+    <message>
+        <source>Cannot read standard input: %1</source>
+        <translation>Die Standardeingabe kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; exists; give --force to replace it.</source>
+        <translation>„%1“ existiert; geben Sie --force an, um die Datei zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>standard output</source>
+        <translation>Standardausgabe</translation>
+    </message>
+    <message>
+        <source>memory %1 of %2
+</source>
+        <translation>Speicher %1 von %2
+</translation>
+    </message>
+    <message>
+        <source>%1: stopping once the command text on its way has gone out (once more to end at once).</source>
+        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein zweites Mal beendet sofort).</translation>
+    </message>
+    <message>
+        <source>%1 again: ended at once; the last command text may not have gone out whole.</source>
+        <translation>%1 erneut: sofort beendet; der letzte Befehlstext ist vielleicht nicht vollständig hinausgegangen.</translation>
+    </message>
+    <message>
+        <source>Nothing on the charger would change.</source>
+        <translation>Auf dem Ladegerät würde sich nichts ändern.</translation>
+    </message>
+    <message>
+        <source>nothing was written: this was a dry run</source>
+        <translation>es wurde nichts geschrieben: Dies war ein Probelauf</translation>
+    </message>
+    <message>
+        <source>the charger&apos;s settings from before the write are kept in %1</source>
+        <translation>die Einstellungen des Ladegeräts von vor dem Schreiben liegen in %1</translation>
+    </message>
+    <message>
+        <source>%1 cannot be compared with the charger: it holds what a write would refuse to send.
+%2</source>
+        <translation>%1 kann nicht mit dem Ladegerät verglichen werden: Die Datei enthält, was ein Schreiben nicht senden würde.
+%2</translation>
+    </message>
+    <message>
+        <source>the charger could not be read, so it was not compared with %1</source>
+        <translation>das Ladegerät konnte nicht gelesen werden, daher wurde es nicht mit %1 verglichen</translation>
+    </message>
+    <message>
+        <source>the charger holds the settings of %1</source>
+        <translation>das Ladegerät hat die Einstellungen von %1</translation>
+    </message>
+    <message>
+        <source>the charger differs from %1 in 1 value</source>
+        <translation>das Ladegerät weicht in 1 Wert von %1 ab</translation>
+    </message>
+    <message numerus="yes">
+        <source>the charger differs from %1 in %n values</source>
+        <translation>
+            <numerusform>das Ladegerät weicht in %n Wert von %1 ab</numerusform>
+            <numerusform>das Ladegerät weicht in %n Werten von %1 ab</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Ctrl+C and kill will end the program at once: %1</source>
+        <translation>Strg+C und kill beenden das Programm sofort: %1</translation>
+    </message>
+    <message>
+        <source>%1; give --force to replace it.</source>
+        <translation>%1; geben Sie --force an, um die Datei zu ersetzen.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CalibrationFields</name>
+    <message>
+        <source>mA/AD calibration</source>
+        <translation>mA/AD-Kalibrierung</translation>
+    </message>
+    <message>
+        <source>mV/AD calibration</source>
+        <translation>mV/AD-Kalibrierung</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::ChargerCommand</name>
+    <message>
+        <source>memory %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>memories %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>The serial port is still busy with another command; nothing more was sent. Try again.</source>
+        <translation>Die serielle Schnittstelle ist noch mit einem anderen Befehl beschäftigt; es wurde nichts mehr gesendet. Versuchen Sie es noch einmal.</translation>
+    </message>
+    <message>
+        <source>READING...</source>
+        <translation>LESE...</translation>
+    </message>
+    <message>
+        <source>NO ANSWER: the charger on %1 did not answer.
+Check that the charger is switched on, that the cable is plugged in at both ends and that the speed (%2 baud) is the charger&apos;s.</source>
+        <translation>KEINE ANTWORT: Das Ladegerät an %1 hat nicht geantwortet.
+Prüfen Sie, ob das Ladegerät eingeschaltet ist, ob das Kabel an beiden Enden steckt und ob die Geschwindigkeit (%2 Baud) die des Ladegeräts ist.</translation>
+    </message>
+    <message>
+        <source> The table, the calibration values and the serial log are as they were.</source>
+        <translation> Tabelle, Kalibrierwerte und serielles Protokoll sind unverändert.</translation>
+    </message>
+    <message>
+        <source>memory %1: no reply</source>
+        <translation>Speicher %1: keine Antwort</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>memory %1: %2</source>
+        <translation>Speicher %1: %2</translation>
+    </message>
+    <message>
+        <source>The table shows what came; those rows are marked. Read again, or check the cable and the speed.</source>
+        <translation>Die Tabelle zeigt, was ankam; diese Zeilen sind markiert. Lesen Sie noch einmal, oder prüfen Sie Kabel und Geschwindigkeit.</translation>
+    </message>
+    <message>
+        <source>Read again, or check the cable and the speed.</source>
+        <translation>Lesen Sie noch einmal, oder prüfen Sie Kabel und Geschwindigkeit.</translation>
+    </message>
+    <message>
+        <source>READ INCOMPLETE: %1 of the %2 memories could not be read.
+%3
+%4</source>
+        <translation>UNVOLLSTÄNDIG GELESEN: %1 der %2 Speicher konnten nicht gelesen werden.
+%3
+%4</translation>
+    </message>
+    <message>
+        <source>NO CALIBRATION: the charger&apos;s replies carry no MA and MV lines.
+</source>
+        <translation>KEINE KALIBRIERUNG: Die Antworten des Ladegeräts enthalten keine MA- und MV-Zeilen.
+</translation>
+    </message>
+    <message>
+        <source>The table holds the ten memories; the calibration fields are as they were, so a file saved now does not hold the charger&apos;s calibration.</source>
+        <translation>Die Tabelle enthält die zehn Speicher; die Kalibrierfelder sind unverändert, eine jetzt gespeicherte Datei enthält also nicht die Kalibrierung des Ladegeräts.</translation>
+    </message>
+    <message>
+        <source>Nothing was saved; give --no-calibration to save the memories with empty calibration values.</source>
+        <translation>Es wurde nichts gespeichert; mit --no-calibration werden die Speicher mit leeren Kalibrierwerten gespeichert.</translation>
+    </message>
+    <message>
+        <source>READ OK.</source>
+        <translation>LESEN OK.</translation>
+    </message>
+    <message>
+        <source>READ OK. The charger sent no calibration values.</source>
+        <translation>LESEN OK. Das Ladegerät hat keine Kalibrierwerte gesendet.</translation>
+    </message>
+    <message>
+        <source>NOTHING WRITTEN: the charger&apos;s settings could not be read for the backup (memory %1: %2).
+Nothing was sent to change them. Check the charger and the cable, or %3.</source>
+        <translation>NICHTS GESCHRIEBEN: Die Einstellungen des Ladegeräts konnten für die Sicherung nicht gelesen werden (Speicher %1: %2).
+Es wurde nichts gesendet, das sie ändert. Prüfen Sie Ladegerät und Kabel, oder %3.</translation>
+    </message>
+    <message>
+        <source>turn the backup off in Settings</source>
+        <translation>schalten Sie die Sicherung in den Einstellungen ab</translation>
+    </message>
+    <message>
+        <source>give --no-backup</source>
+        <translation>geben Sie --no-backup an</translation>
+    </message>
+    <message>
+        <source>no place to keep it</source>
+        <translation>kein Ort, an dem sie aufbewahrt werden kann</translation>
+    </message>
+    <message>
+        <source>NOTHING WRITTEN: the backup of the charger&apos;s settings could not be kept: %1
+Nothing was sent to change them.</source>
+        <translation>NICHTS GESCHRIEBEN: Die Sicherung der Einstellungen des Ladegeräts konnte nicht aufbewahrt werden: %1
+Es wurde nichts gesendet, das sie ändert.</translation>
+    </message>
+    <message>
+        <source>NOTHING TO WRITE: the charger already holds these settings; nothing was sent.</source>
+        <translation>NICHTS ZU SCHREIBEN: Das Ladegerät hat diese Einstellungen bereits; es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>WRITING MEM %1...</source>
+        <translation>SCHREIBE SPEICHER %1...</translation>
+    </message>
+    <message>
+        <source>WRITING CALIBRATION DATA...</source>
+        <translation>SCHREIBE KALIBRIERDATEN...</translation>
+    </message>
+    <message>
+        <source>WROTE OK.</source>
+        <translation>SCHREIBEN OK.</translation>
+    </message>
+    <message>
+        <source> The memories not written were not checked.</source>
+        <translation> Die nicht geschriebenen Speicher wurden nicht geprüft.</translation>
+    </message>
+    <message>
+        <source>should be %1, the charger reports %2</source>
+        <translation>sollte %1 sein, das Ladegerät meldet %2</translation>
+    </message>
+    <message>
+        <source>The memories not written were not checked: the backup, which reads them, is turned off.</source>
+        <translation>Die nicht geschriebenen Speicher wurden nicht geprüft: Die Sicherung, die sie liest, ist abgeschaltet.</translation>
+    </message>
+    <message>
+        <source>WRITE NOT CONFIRMED: the charger does not hold what it should.
+%1</source>
+        <translation>SCHREIBEN NICHT BESTÄTIGT: Das Ladegerät enthält nicht, was es enthalten sollte.
+%1</translation>
+    </message>
+    <message>
+        <source>
+The table is unchanged.</source>
+        <translation>
+Die Tabelle ist unverändert.</translation>
+    </message>
+    <message>
+        <source>The charger&apos;s settings from before the write are kept in %1: Load it, then Write ALL, to put them back.</source>
+        <translation>Die Einstellungen des Ladegeräts von vor dem Schreiben liegen in %1: Laden Sie diese Datei und schreiben Sie dann ALLE, um sie zurückzuspielen.</translation>
+    </message>
+    <message>
+        <source>The charger&apos;s settings from before the write are kept in %1: velmora write with that file puts them back.</source>
+        <translation>Die Einstellungen des Ladegeräts von vor dem Schreiben liegen in %1: velmora write mit dieser Datei spielt sie zurück.</translation>
+    </message>
+    <message>
+        <source>STOPPED: the read was stopped after %1 of the %2 memories; only select commands were sent, so the charger is unchanged.</source>
+        <translation>ANGEHALTEN: Das Lesen wurde nach %1 der %2 Speicher angehalten; es wurden nur Auswahlbefehle gesendet, das Ladegerät ist also unverändert.</translation>
+    </message>
+    <message>
+        <source>STOPPED: nothing was sent to change the charger; its settings are as they were.</source>
+        <translation>ANGEHALTEN: Es wurde nichts gesendet, das das Ladegerät ändert; seine Einstellungen sind unverändert.</translation>
+    </message>
+    <message>
+        <source>STOPPED: the write was stopped before the charger was read back, so nothing written is confirmed.</source>
+        <translation>ANGEHALTEN: Das Schreiben wurde angehalten, bevor das Ladegerät zurückgelesen wurde; nichts Geschriebenes ist also bestätigt.</translation>
+    </message>
+    <message>
+        <source>the calibration</source>
+        <translation>die Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Written but not confirmed: %1.</source>
+        <translation>Geschrieben, aber nicht bestätigt: %1.</translation>
+    </message>
+    <message>
+        <source>Partly written: memory %1, which may now hold old and new values mixed.</source>
+        <translation>Teilweise geschrieben: Speicher %1, der jetzt alte und neue Werte gemischt enthalten kann.</translation>
+    </message>
+    <message>
+        <source>Partly written: the calibration (mA/AD only).</source>
+        <translation>Teilweise geschrieben: die Kalibrierung (nur mA/AD).</translation>
+    </message>
+    <message>
+        <source>Not written: %1.</source>
+        <translation>Nicht geschrieben: %1.</translation>
+    </message>
+    <message>
+        <source>No backup was kept of the settings from before the write.</source>
+        <translation>Von den Einstellungen vor dem Schreiben wurde keine Sicherung aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The calibration was left as it is: its fields are empty.</source>
+        <translation>Die Kalibrierung blieb unverändert, denn ihre Felder sind leer.</translation>
+    </message>
+    <message>
+        <source>The calibration was left as it is: the file has none.</source>
+        <translation>Die Kalibrierung blieb unverändert, denn die Datei enthält keine.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::ChargerImage</name>
+    <message>
+        <source>memory %1, %2</source>
+        <translation>Speicher %1, %2</translation>
+    </message>
+    <message>
+        <source>%1: should be %2, the charger reports %3</source>
+        <translation>%1: sollte %2 sein, das Ladegerät meldet %3</translation>
+    </message>
+    <message>
+        <source>nothing (%1)</source>
+        <translation>nichts (%1)</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>kein Wert</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CommandLine</name>
+    <message>
+        <source>%1 needs a device, e.g. %1 %2</source>
+        <translation>%1 braucht ein Gerät, z. B. %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 needs a speed: 19200 or 9600</source>
+        <translation>%1 braucht eine Geschwindigkeit: 19200 oder 9600</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;</source>
+        <translation>unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>%1 takes no value</source>
+        <translation>%1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>Usage:
+  velmora [--port DEVICE] [--baud N] [--simulate] [Qt options]
+      Start the window.
+  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]
+                    [--no-calibration]
+      Read all ten memories and the calibration values from the charger and save
+      them as the memory file FILE (an existing FILE only with --force).
+  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]
+                     [--no-verify] [--no-backup] [--all] [--dry-run]
+      Load the memory file FILE and write all of it to the charger.
+  velmora diff FILE [--port DEVICE] [--baud N] [--simulate] [--quiet] [--json]
+      Read the charger and list where it differs from the memory file FILE.
+  velmora --version
+  velmora --help
+
+FILE &quot;-&quot; is standard output for read and standard input for write and diff.
+Options take their value as --port DEVICE or --port=DEVICE; &quot;--&quot; ends them.
+
+Options:
+  --port DEVICE  the charger&apos;s serial port, e.g. %1
+                 (default: the one chosen in the window&apos;s Settings, else the first
+                 USB serial port)
+  --baud N       line speed: 19200 (default) or 9600
+  --simulate     talk to a built-in charger simulator instead of a charger
+  --force        let read replace an existing FILE
+  --quiet        no progress lines on standard error
+  --no-verify    write without reading each memory back to confirm it
+  --no-backup    write without first saving what the charger holds
+  --all          write every memory, also those the charger already holds
+  --dry-run      list what write would change on the charger, and send nothing
+  --no-calibration  let read save a file without calibration values when the
+                 charger sends none
+  --json         print diff&apos;s result as one JSON document
+  -h, --help     show this text
+  --version      show the version
+The window also takes Qt&apos;s own options, such as -style NAME and -reverse.
+
+Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
+settings), 1 the port or the charger failed (diff: or the charger differs),
+2 wrong usage, 3 the file could not be read, written or parsed,
+4 interrupted (the command text on its way was finished first).
+</source>
+        <translation>Aufruf:
+  velmora [--port GERÄT] [--baud N] [--simulate] [Qt-Optionen]
+      Öffnet das Fenster.
+  velmora read DATEI [--port GERÄT] [--baud N] [--simulate] [--force] [--quiet]
+                     [--no-calibration]
+      Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und speichert
+      sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit --force).
+  velmora write DATEI [--port GERÄT] [--baud N] [--simulate] [--quiet]
+                      [--no-verify] [--no-backup] [--all] [--dry-run]
+      Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.
+  velmora diff DATEI [--port GERÄT] [--baud N] [--simulate] [--quiet] [--json]
+      Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI abweicht.
+  velmora --version
+  velmora --help
+
+DATEI &quot;-&quot; ist die Standardausgabe für read und die Standardeingabe für write
+und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
+&quot;--&quot; beendet sie.
+
+Optionen:
+  --port GERÄT   die serielle Schnittstelle des Ladegeräts, z. B. %1
+                 (Vorgabe: die in den Einstellungen des Fensters gewählte, sonst
+                 die erste serielle USB-Schnittstelle)
+  --baud N       Geschwindigkeit: 19200 (Vorgabe) oder 9600
+  --simulate     mit einem eingebauten Simulator statt einem Ladegerät sprechen
+  --force        read darf eine vorhandene DATEI ersetzen
+  --quiet        keine Fortschrittszeilen auf der Standardfehlerausgabe
+  --no-verify    schreiben, ohne jeden Speicher zur Bestätigung zurückzulesen
+  --no-backup    schreiben, ohne zuerst zu sichern, was das Ladegerät enthält
+  --all          jeden Speicher schreiben, auch die, die das Ladegerät schon hat
+  --dry-run      auflisten, was write am Ladegerät ändern würde, und nichts senden
+  --no-calibration  read darf eine Datei ohne Kalibrierwerte speichern, wenn das
+                 Ladegerät keine sendet
+  --json         das Ergebnis von diff als ein JSON-Dokument ausgeben
+  -h, --help     diesen Text zeigen
+  --version      die Version zeigen
+Das Fenster nimmt auch Qts eigene Optionen, etwa -style NAME und -reverse.
+
+Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
+Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
+das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
+geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
+wurde zuvor zu Ende gesendet).
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;velmora --help&apos; for more information.</source>
+        <translation>„velmora --help“ gibt weitere Auskunft.</translation>
+    </message>
+    <message>
+        <source>--baud accepts 19200 or 9600, not &quot;%1&quot;</source>
+        <translation>--baud nimmt 19200 oder 9600, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>unbekannter Befehl „%1“</translation>
+    </message>
+    <message>
+        <source>%1 needs exactly one FILE</source>
+        <translation>%1 braucht genau eine DATEI</translation>
+    </message>
+    <message>
+        <source>read, write and diff</source>
+        <translation>read, write und diff</translation>
+    </message>
+    <message>
+        <source>--%1 belongs to %2</source>
+        <translation>--%1 gehört zu %2</translation>
+    </message>
+    <message>
+        <source>%1 belongs to the window</source>
+        <translation>%1 gehört zum Fenster</translation>
+    </message>
+    <message>
+        <source>--simulate and --port exclude each other</source>
+        <translation>--simulate und --port schließen einander aus</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::EditHistory</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>edit of memory %1, %2</source>
+        <translation>Änderung von Speicher %1, %2</translation>
+    </message>
+    <message>
+        <source>edit of %1</source>
+        <translation>Änderung von %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::EditMarks</name>
+    <message>
+        <source>Was empty</source>
+        <translation>War leer</translation>
+    </message>
+    <message>
+        <source>Was: %1</source>
+        <translation>War: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::FileAccess</name>
+    <message>
+        <source>it holds %1 bytes, more than a memory file can (at most %2)</source>
+        <translation>sie enthält %1 Bytes, mehr als eine Speicherdatei fassen kann (höchstens %2)</translation>
+    </message>
+    <message>
+        <source>over %1</source>
+        <translation>über %1</translation>
+    </message>
+    <message>
+        <source>it is a device, not a regular file</source>
+        <translation>es ist ein Gerät, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is a folder, not a file</source>
+        <translation>es ist ein Ordner, keine Datei</translation>
+    </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>no file name was given</source>
+        <translation>es wurde kein Dateiname angegeben</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; does not exist</source>
+        <translation>der Ordner „%1“ existiert nicht</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be reached (it is not a folder)</source>
+        <translation>der Ordner „%1“ ist nicht erreichbar (er ist kein Ordner)</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written to (it is read-only)</source>
+        <translation>in den Ordner „%1“ kann nicht geschrieben werden (er ist schreibgeschützt)</translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
+    </message>
+    <message>
+        <source>it is a FIFO (named pipe), not a regular file</source>
+        <translation>es ist ein FIFO (benannte Pipe), keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>it is a socket, not a regular file</source>
+        <translation>es ist ein Socket, keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be reached (%2)</source>
+        <translation>der Ordner „%1“ ist nicht erreichbar (%2)</translation>
+    </message>
+    <message>
+        <source>the folder &quot;%1&quot; cannot be written to (%2)</source>
+        <translation>in den Ordner „%1“ kann nicht geschrieben werden (%2)</translation>
+    </message>
+    <message>
+        <source>the data could not be written</source>
+        <translation>die Daten konnten nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MainWindow</name>
+    <message>
+        <source>PIC Velmora v.%1.%2.%3</source>
+        <translation>PIC Velmora v.%1.%2.%3</translation>
+    </message>
+    <message>
+        <source>[*]PIC Velmora Controller - %1 at %2 baud</source>
+        <translation>[*]PIC Velmora Controller - %1 mit %2 Baud</translation>
+    </message>
+    <message>
+        <source>simulator</source>
+        <translation>Simulator</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>mA/AD calibration</source>
+        <translation>mA/AD-Kalibrierung</translation>
+    </message>
+    <message>
+        <source>mV/AD calibration</source>
+        <translation>mV/AD-Kalibrierung</translation>
+    </message>
+    <message>
+        <source>Memories</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Serial log</source>
+        <translation>Serielles Protokoll</translation>
+    </message>
+    <message>
+        <source>Cell editor</source>
+        <translation>Zelleneditor</translation>
+    </message>
+    <message>
+        <source>&amp;Operations</source>
+        <translation>&amp;Funktionen</translation>
+    </message>
+    <message>
+        <source>&amp;Load from file ...</source>
+        <translation>Aus &amp;Datei laden ...</translation>
+    </message>
+    <message>
+        <source>&amp;Save to file ...</source>
+        <translation>In Datei &amp;speichern ...</translation>
+    </message>
+    <message>
+        <source>&amp;Read ALL data from charger</source>
+        <translation>ALLE Daten vom Ladegerät &amp;lesen</translation>
+    </message>
+    <message>
+        <source>Write selected mem to charger</source>
+        <translation>Gewählten Speicher zum Ladegerät schreiben</translation>
+    </message>
+    <message>
+        <source>Write &amp;calibration data</source>
+        <translation>&amp;Kalibrierdaten schreiben</translation>
+    </message>
+    <message>
+        <source>Write &amp;ALL to charger</source>
+        <translation>&amp;ALLE zum Ladegerät schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>S&amp;ettings</source>
+        <translation>&amp;Einstellungen</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>&amp;Put back the old value</source>
+        <translation>&amp;Alten Wert zurückholen</translation>
+    </message>
+    <message>
+        <source>Restore a &amp;backup ...</source>
+        <translation>&amp;Sicherung wiederherstellen ...</translation>
+    </message>
+    <message>
+        <source>PIC Velmora Controller</source>
+        <translation>PIC Velmora Controller</translation>
+    </message>
+    <message>
+        <source>A write to the charger is running.</source>
+        <translation>Ein Schreibvorgang zum Ladegerät läuft.</translation>
+    </message>
+    <message>
+        <source>Closing now would leave the charger half-written. Let the write finish and the window closes when it is done; stopping it ends the write after the value on its way and says what the charger then holds.</source>
+        <translation>Jetzt zu schließen ließe das Ladegerät halb beschrieben zurück. Lassen Sie das Schreiben zu Ende laufen, dann schließt das Fenster danach; ein Abbruch beendet das Schreiben nach dem gerade gesendeten Wert und sagt, was das Ladegerät dann enthält.</translation>
+    </message>
+    <message>
+        <source>&amp;Close when it is done</source>
+        <translation>Nach dem Schreiben &amp;schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop the write and close</source>
+        <translation>Schreiben &amp;abbrechen und schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Keep working</source>
+        <translation>&amp;Weiterarbeiten</translation>
+    </message>
+    <message>
+        <source>The window closes when the write to the charger is done.</source>
+        <translation>Das Fenster schließt, sobald das Schreiben zum Ladegerät fertig ist.</translation>
+    </message>
+    <message>
+        <source>BUSY: wait until the charger command has finished.</source>
+        <translation>BESCHÄFTIGT: Warten Sie, bis der Befehl an das Ladegerät fertig ist.</translation>
+    </message>
+    <message>
+        <source>Reading from the charger replaces them.</source>
+        <translation>Das Lesen vom Ladegerät ersetzt sie.</translation>
+    </message>
+    <message>
+        <source>&amp;Discard and read</source>
+        <translation>&amp;Verwerfen und lesen</translation>
+    </message>
+    <message>
+        <source>Loading a file replaces them.</source>
+        <translation>Das Laden einer Datei ersetzt sie.</translation>
+    </message>
+    <message>
+        <source>&amp;Discard and load</source>
+        <translation>&amp;Verwerfen und laden</translation>
+    </message>
+    <message>
+        <source>Restoring a backup replaces them.</source>
+        <translation>Das Wiederherstellen einer Sicherung ersetzt sie.</translation>
+    </message>
+    <message>
+        <source>&amp;Discard and restore</source>
+        <translation>&amp;Verwerfen und wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Exiting loses them.</source>
+        <translation>Beim Beenden gehen sie verloren.</translation>
+    </message>
+    <message>
+        <source>&amp;Discard and exit</source>
+        <translation>&amp;Verwerfen und beenden</translation>
+    </message>
+    <message>
+        <source>The table or the calibration fields hold changes that were neither written to the charger nor saved to a file.</source>
+        <translation>Die Tabelle oder die Kalibrierfelder enthalten Änderungen, die weder zum Ladegerät geschrieben noch in einer Datei gespeichert wurden.</translation>
+    </message>
+    <message>
+        <source>&amp;Keep changes</source>
+        <translation>Änderungen &amp;behalten</translation>
+    </message>
+    <message>
+        <source>The charger&apos;s settings from before the last write are kept in %1</source>
+        <translation>Die Einstellungen des Ladegeräts von vor dem letzten Schreiben liegen in %1</translation>
+    </message>
+    <message>
+        <source>Nothing was written: the write was cancelled.</source>
+        <translation>Es wurde nichts geschrieben: Das Schreiben wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The table is empty, so there is no memory to write. Read the charger or load a file first.</source>
+        <translation>Die Tabelle ist leer, es gibt also keinen Speicher zu schreiben. Lesen Sie zuerst das Ladegerät, oder laden Sie eine Datei.</translation>
+    </message>
+    <message>
+        <source>Loaded %1.</source>
+        <translation>%1 geladen.</translation>
+    </message>
+    <message>
+        <source>Saved to %1.</source>
+        <translation>In %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>The table is empty, so there is nothing to save. Read the charger or load a file first.</source>
+        <translation>Die Tabelle ist leer, es gibt also nichts zu speichern. Lesen Sie zuerst das Ladegerät, oder laden Sie eine Datei.</translation>
+    </message>
+    <message>
+        <source>No backup is kept yet. Each write keeps one in %1 before it sends anything.</source>
+        <translation>Es ist noch keine Sicherung vorhanden. Jedes Schreiben legt eine in %1 ab, bevor es etwas sendet.</translation>
+    </message>
+    <message>
+        <source>Backup of %1 restored; marked values differ from the charger.</source>
+        <translation>Sicherung vom %1 wiederhergestellt; markierte Werte weichen vom Ladegerät ab.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MemoryFile</name>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>the texts make a file of %1 bytes, more than a memory file can hold (at most %2)</source>
+        <translation>die Texte ergeben eine Datei von %1 Bytes, mehr als eine Speicherdatei fassen kann (höchstens %2)</translation>
+    </message>
+    <message>
+        <source>a file of that name exists, so it was left as it is and nothing was saved</source>
+        <translation>eine Datei dieses Namens existiert; sie blieb, wie sie ist, und es wurde nichts gespeichert</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>it holds more than a memory file can (at most %1 bytes)</source>
+        <translation>sie enthält mehr, als eine Speicherdatei fassen kann (höchstens %1 Bytes)</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MemoryFileCommands</name>
+    <message>
+        <source>%1; nothing was saved.</source>
+        <translation>%1; es wurde nichts gespeichert.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MemoryFileFormat</name>
+    <message>
+        <source>the text of memory %1 in column &quot;%2&quot; holds %3, which a Latin-1 file cannot store</source>
+        <translation>der Text von Speicher %1 in der Spalte „%2“ enthält %3, das eine Latin-1-Datei nicht speichern kann</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; holds %2, which a Latin-1 file cannot store</source>
+        <translation>das Feld „%1“ enthält %2, das eine Latin-1-Datei nicht speichern kann</translation>
+    </message>
+    <message>
+        <source>the file is cut short: the quoted field %1 of the %2 on line %3 never closes</source>
+        <translation>die Datei ist abgeschnitten: Das Feld %1 der %2 in Zeile %3 hat kein schließendes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the file is cut short: it holds only %1 of the %2 fields and ends on line %3</source>
+        <translation>die Datei ist abgeschnitten: Sie enthält nur %1 der %2 Felder und endet in Zeile %3</translation>
+    </message>
+    <message>
+        <source>the file is cut short: line %1, which holds the last field, does not end with a line break</source>
+        <translation>die Datei ist abgeschnitten: Zeile %1, die das letzte Feld enthält, endet nicht mit einem Zeilenumbruch</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MemoryGrid</name>
+    <message>
+        <source>Memory table</source>
+        <translation>Speichertabelle</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MemoryTable</name>
+    <message>
+        <source>#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon</source>
+        <translation>#|Typ    |Strom (mA)|Temp. (°C)|Abfall (mV)|Zeit (s)|LiIon</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::NewFile</name>
+    <message>
+        <source>no temporary name was free</source>
+        <translation>kein temporärer Name war frei</translation>
+    </message>
+    <message>
+        <source>the file was placed already</source>
+        <translation>die Datei wurde bereits abgelegt</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::OneLineValidator</name>
+    <message>
+        <source>A value is one line: a line break or a tab cannot go into it, so the text was not taken.</source>
+        <translation>Ein Wert ist eine Zeile: Ein Zeilenumbruch oder Tabulator kann nicht hinein, daher wurde der Text nicht übernommen.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PlannedChangeText</name>
+    <message>
+        <source>(nothing)</source>
+        <translation>(nichts)</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 und %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 becomes %3</source>
+        <translation>%1: %2 wird %3</translation>
+    </message>
+    <message>
+        <source>Nothing changes.</source>
+        <translation>Nichts ändert sich.</translation>
+    </message>
+    <message>
+        <source>memory %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>memories %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>the calibration</source>
+        <translation>die Kalibrierung</translation>
+    </message>
+    <message>
+        <source>1 value changes</source>
+        <translation>1 Wert ändert sich</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values change</source>
+        <translation>
+            <numerusform>%n Wert ändert sich</numerusform>
+            <numerusform>%n Werte ändern sich</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 in %2.</source>
+        <translation>%1 in %2.</translation>
+    </message>
+    <message>
+        <source>%1: the charger holds %2, the file %3</source>
+        <translation>%1: das Ladegerät hat %2, die Datei %3</translation>
+    </message>
+    <message>
+        <source>memory %1, %2</source>
+        <translation>Speicher %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PortError</name>
+    <message>
+        <source>No serial port is chosen. Choose the charger&apos;s port in Settings.</source>
+        <translation>Es ist keine serielle Schnittstelle gewählt. Wählen Sie die Schnittstelle des Ladegeräts in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>No serial port is chosen. Give the charger&apos;s port with --port.</source>
+        <translation>Es ist keine serielle Schnittstelle gewählt. Geben Sie die Schnittstelle des Ladegeräts mit --port an.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not exist. Check that the charger&apos;s cable is plugged in and that %1 is the port chosen in Settings.</source>
+        <translation>Die serielle Schnittstelle %1 existiert nicht. Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob %1 die in den Einstellungen gewählte Schnittstelle ist.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not exist. Check that the charger&apos;s cable is plugged in and that --port names its port.</source>
+        <translation>Die serielle Schnittstelle %1 existiert nicht. Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob --port dessen Schnittstelle nennt.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program. Close that program, or choose another port in Settings.</source>
+        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt. Schließen Sie dieses Programm, oder wählen Sie in den Einstellungen eine andere Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program. Close that program, or give another port with --port.</source>
+        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt. Schließen Sie dieses Programm, oder geben Sie mit --port eine andere Schnittstelle an.</translation>
+    </message>
+    <message>
+        <source>You have no permission to use the serial port %1. On Linux, add yourself to the dialout group with &quot;sudo usermod -aG dialout $USER&quot;, then log out and log in again.</source>
+        <translation>Sie haben keine Berechtigung, die serielle Schnittstelle %1 zu benutzen. Unter Linux fügen Sie sich mit „sudo usermod -aG dialout $USER“ der Gruppe dialout hinzu, melden sich ab und wieder an.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is already open.</source>
+        <translation>Die serielle Schnittstelle %1 ist bereits geöffnet.</translation>
+    </message>
+    <message>
+        <source>The connection to the charger on %1 was lost%2: the cable may have been pulled. Check the cable; the next command opens the port again.</source>
+        <translation>Die Verbindung zum Ladegerät an %1 ist abgerissen%2: Vielleicht wurde das Kabel gezogen. Prüfen Sie das Kabel; der nächste Befehl öffnet die Schnittstelle wieder.</translation>
+    </message>
+    <message>
+        <source>Sending to the charger on %1 failed%2. Check the cable; the next command opens the port again.</source>
+        <translation>Das Senden an das Ladegerät an %1 ist fehlgeschlagen%2. Prüfen Sie das Kabel; der nächste Befehl öffnet die Schnittstelle wieder.</translation>
+    </message>
+    <message>
+        <source>The connection to the charger on %1 was lost: nothing more can be read from the port, the cable may have been pulled. Check the cable; the next command opens the port again.</source>
+        <translation>Die Verbindung zum Ladegerät an %1 ist abgerissen: Von der Schnittstelle kann nichts mehr gelesen werden, vielleicht wurde das Kabel gezogen. Prüfen Sie das Kabel; der nächste Befehl öffnet die Schnittstelle wieder.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not accept the line settings%2. Choose another speed or port in Settings.</source>
+        <translation>Die serielle Schnittstelle %1 nimmt die Leitungseinstellungen nicht an%2. Wählen Sie in den Einstellungen eine andere Geschwindigkeit oder Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not accept the line settings%2. Give another speed with --baud or another port with --port.</source>
+        <translation>Die serielle Schnittstelle %1 nimmt die Leitungseinstellungen nicht an%2. Geben Sie mit --baud eine andere Geschwindigkeit oder mit --port eine andere Schnittstelle an.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 reported an error%2.</source>
+        <translation>Die serielle Schnittstelle %1 hat einen Fehler gemeldet%2.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::QtFilePrompts</name>
+    <message>
+        <source>Filename for charger data</source>
+        <translation>Dateiname für die Daten des Ladegeräts</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>File exist.</source>
+        <translation>Datei existiert.</translation>
+    </message>
+    <message>
+        <source>File exists. Do you want to replace it ?</source>
+        <translation>Die Datei existiert. Möchten Sie sie ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::ReplyParser</name>
+    <message>
+        <source>incomplete: no %1 line</source>
+        <translation>unvollständig: keine %1-Zeile</translation>
+    </message>
+    <message>
+        <source>more than %1 keyed lines</source>
+        <translation>mehr als %1 Zeilen mit Schlüssel</translation>
+    </message>
+    <message>
+        <source>%1 came before ME</source>
+        <translation>%1 kam vor ME</translation>
+    </message>
+    <message>
+        <source>%1 has no number</source>
+        <translation>%1 hat keine Zahl</translation>
+    </message>
+    <message>
+        <source>%1 came twice</source>
+        <translation>%1 kam zweimal</translation>
+    </message>
+    <message>
+        <source>%1 came before %2</source>
+        <translation>%1 kam vor %2</translation>
+    </message>
+    <message>
+        <source>no reply</source>
+        <translation>keine Antwort</translation>
+    </message>
+    <message>
+        <source>belongs to memory %1</source>
+        <translation>gehört zu Speicher %1</translation>
+    </message>
+    <message>
+        <source>ME has no number</source>
+        <translation>ME hat keine Zahl</translation>
+    </message>
+    <message>
+        <source>ME came twice</source>
+        <translation>ME kam zweimal</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RestoreDialog</name>
+    <message>
+        <source>Restore a backup</source>
+        <translation>Sicherung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Each write keeps what the charger held before it. Choose the backup to load into the table; what differs from the charger is then marked, and Write ALL sends it.</source>
+        <translation>Jedes Schreiben bewahrt auf, was das Ladegerät vorher enthielt. Wählen Sie die Sicherung, die in die Tabelle geladen werden soll; was vom Ladegerät abweicht, wird dann markiert, und „ALLE zum Ladegerät schreiben“ sendet es.</translation>
+    </message>
+    <message>
+        <source>Kept backups</source>
+        <translation>Vorhandene Sicherungen</translation>
+    </message>
+    <message>
+        <source>Cannot be read: %1</source>
+        <translation>Nicht lesbar: %1</translation>
+    </message>
+    <message>
+        <source>What the chosen backup changes</source>
+        <translation>Was die gewählte Sicherung ändert</translation>
+    </message>
+    <message>
+        <source>&amp;Restore into the table</source>
+        <translation>In die Tabelle &amp;wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Nothing differs from the values last read, loaded or written: restoring changes nothing.</source>
+        <translation>Nichts weicht von den zuletzt gelesenen, geladenen oder geschriebenen Werten ab: Das Wiederherstellen ändert nichts.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SerialLink</name>
+    <message>
+        <source>The serial port settings changed during a transfer, so the transfer was stopped. Start the command again.</source>
+        <translation>Die Einstellungen der seriellen Schnittstelle haben sich während einer Übertragung geändert, daher wurde die Übertragung angehalten. Starten Sie den Befehl noch einmal.</translation>
+    </message>
+    <message>
+        <source>The charger on %1 does not stop sending: the line was still busy %2 s after the memory was selected. Check that the charger is the only device on the line and that the speed (%3 baud) is the charger&apos;s.</source>
+        <translation>Das Ladegerät an %1 hört nicht auf zu senden: Die Leitung war %2 s nach der Auswahl des Speichers noch belegt. Prüfen Sie, ob das Ladegerät das einzige Gerät an der Leitung ist und ob die Geschwindigkeit (%3 Baud) die des Ladegeräts ist.</translation>
+    </message>
+    <message>
+        <source>The charger on %1 does not stop sending: its reply grew beyond %2 bytes, more than a memory&apos;s settings can take. Check that the charger is the only device on the line and that the speed (%3 baud) is the charger&apos;s.</source>
+        <translation>Das Ladegerät an %1 hört nicht auf zu senden: Seine Antwort wuchs über %2 Bytes, mehr als die Einstellungen eines Speichers ausmachen können. Prüfen Sie, ob das Ladegerät das einzige Gerät an der Leitung ist und ob die Geschwindigkeit (%3 Baud) die des Ladegeräts ist.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SerialLog</name>
+    <message>
+        <source>(older lines dropped: the log keeps the newest %1)</source>
+        <translation>(ältere Zeilen entfernt: Das Protokoll behält die neuesten %1)</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SetupDialog</name>
+    <message>
+        <source>Setup</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>COM port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Schnittstelle</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Maker</source>
+        <translation>Hersteller</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>&amp;Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>Read back and confirm every write</source>
+        <translation>Jedes Schreiben zurücklesen und bestätigen</translation>
+    </message>
+    <message>
+        <source>Keep a backup before writing</source>
+        <translation>Vor dem Schreiben eine Sicherung anlegen</translation>
+    </message>
+    <message>
+        <source>Send every memory, also those the charger holds</source>
+        <translation>Jeden Speicher senden, auch die, die das Ladegerät schon hat</translation>
+    </message>
+    <message>
+        <source>Show what a write will change and ask first</source>
+        <translation>Vor dem Schreiben zeigen, was sich ändert, und nachfragen</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sicherungen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Detected, without a description</source>
+        <translation>Erkannt, ohne Beschreibung</translation>
+    </message>
+    <message>
+        <source>Not among the detected ports</source>
+        <translation>Nicht unter den erkannten Schnittstellen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::StandardStreams</name>
+    <message>
+        <source>the output was cut short</source>
+        <translation>die Ausgabe wurde abgeschnitten</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::StatusLine</name>
+    <message>
+        <source>Status line</source>
+        <translation>Statuszeile</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TerminationRequests</name>
+    <message>
+        <source>the console window was closed</source>
+        <translation>das Konsolenfenster wurde geschlossen</translation>
+    </message>
+    <message>
+        <source>the user logs off</source>
+        <translation>der Benutzer meldet sich ab</translation>
+    </message>
+    <message>
+        <source>the system shuts down</source>
+        <translation>das System fährt herunter</translation>
+    </message>
+    <message>
+        <source>console event %1</source>
+        <translation>Konsolenereignis %1</translation>
+    </message>
+    <message>
+        <source>another handler of termination requests is installed</source>
+        <translation>ein anderer Empfänger für Beendigungsanfragen ist eingerichtet</translation>
+    </message>
+    <message>
+        <source>signal %1</source>
+        <translation>Signal %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::WriteCheck</name>
+    <message>
+        <source>is empty; the type is NiCd, NiMh or LiIon</source>
+        <translation>ist leer; der Typ ist NiCd, NiMh oder LiIon</translation>
+    </message>
+    <message>
+        <source>has a blank in it; the type is NiCd, NiMh or LiIon</source>
+        <translation>enthält ein Leerzeichen; der Typ ist NiCd, NiMh oder LiIon</translation>
+    </message>
+    <message>
+        <source>is not NiCd, NiMh or LiIon</source>
+        <translation>ist nicht NiCd, NiMh oder LiIon</translation>
+    </message>
+    <message>
+        <source>is empty</source>
+        <translation>ist leer</translation>
+    </message>
+    <message>
+        <source>has a blank in it</source>
+        <translation>enthält ein Leerzeichen</translation>
+    </message>
+    <message>
+        <source>has a comma; the decimal point is a period</source>
+        <translation>enthält ein Komma; das Dezimalzeichen ist ein Punkt</translation>
+    </message>
+    <message>
+        <source>has more than one period</source>
+        <translation>enthält mehr als einen Punkt</translation>
+    </message>
+    <message>
+        <source>is not a plain decimal number</source>
+        <translation>ist keine einfache Dezimalzahl</translation>
+    </message>
+    <message>
+        <source>needs a digit on each side of the period</source>
+        <translation>braucht auf jeder Seite des Punkts eine Ziffer</translation>
+    </message>
+    <message>
+        <source>memory %1, %2: &quot;%3&quot; %4</source>
+        <translation>Speicher %1, %2: „%3“ %4</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; %3</source>
+        <translation>%1: „%2“ %3</translation>
+    </message>
+    <message>
+        <source>1 value cannot be written</source>
+        <translation>1 Wert kann nicht geschrieben werden</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values cannot be written</source>
+        <translation>
+            <numerusform>%n Wert kann nicht geschrieben werden</numerusform>
+            <numerusform>%n Werte können nicht geschrieben werden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>NOTHING SENT: %1.</source>
+        <translation>NICHTS GESENDET: %1.</translation>
+    </message>
+    <message>
+        <source>NOTHING SENT: the table lacks memories.</source>
+        <translation>NICHTS GESENDET: Der Tabelle fehlen Speicher.</translation>
+    </message>
+    <message>
+        <source>NOTHING SENT: the table lacks memories and %1.</source>
+        <translation>NICHTS GESENDET: Der Tabelle fehlen Speicher, und %1.</translation>
+    </message>
+    <message>
+        <source>Correct this first:</source>
+        <translation>Korrigieren Sie zuerst:</translation>
+    </message>
+    <message>
+        <source>Correct these first:</source>
+        <translation>Korrigieren Sie zuerst:</translation>
+    </message>
+    <message>
+        <source>the table holds no row for memory %1</source>
+        <translation>die Tabelle hat keine Zeile für Speicher %1</translation>
+    </message>
+    <message>
+        <source>no memory row is chosen to write</source>
+        <translation>es ist keine Speicherzeile zum Schreiben gewählt</translation>
+    </message>
+    <message>
+        <source>Write ALL needs all ten memories, and the table holds none: read the charger or load a file first</source>
+        <translation>ALLE schreiben braucht alle zehn Speicher, und die Tabelle enthält keinen: Lesen Sie zuerst das Ladegerät, oder laden Sie eine Datei</translation>
+    </message>
+    <message>
+        <source>Write ALL needs all ten memories: %1</source>
+        <translation>ALLE schreiben braucht alle zehn Speicher: %1</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::WritePreviewDialog</name>
+    <message>
+        <source>Write to the charger?</source>
+        <translation>Zum Ladegerät schreiben?</translation>
+    </message>
+    <message>
+        <source>The charger holds these values already, so nothing will change. Write them again anyway?</source>
+        <translation>Das Ladegerät hat diese Werte bereits, es wird sich also nichts ändern. Trotzdem noch einmal schreiben?</translation>
+    </message>
+    <message>
+        <source>%1 Write to the charger now?</source>
+        <translation>%1 Jetzt zum Ladegerät schreiben?</translation>
+    </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Geplante Änderungen</translation>
+    </message>
+    <message>
+        <source>Each line gives what the charger holds now and what it will hold. Setup turns this question off.</source>
+        <translation>Jede Zeile nennt, was das Ladegerät jetzt enthält und was es enthalten wird. In den Einstellungen lässt sich diese Frage abschalten.</translation>
+    </message>
+    <message>
+        <source>&amp;Write</source>
+        <translation>&amp;Schreiben</translation>
+    </message>
+</context>
+</TS>

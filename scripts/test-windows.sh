@@ -159,8 +159,8 @@ fi
 if [ "$status" = 0 ] && cmp -s "$edited" "$work/com-read.txt"; then
     echo "report: read over COM1 under Wine: status 0, the file matches"
 else
-    echo "report: read over COM1 under Wine: status $status, not judged: Wine does not pass"
-    echo "        received bytes on to QSerialPort; the program said: $(head -c 300 "$work/com-read.err")"
+    echo "report: read over COM1 under Wine: status $status, not judged: Wine hands received"
+    echo "        bytes to QSerialPort only when asked, late and cut; the program said: $(head -c 300 "$work/com-read.err")"
 fi
 kill "$SIM_PID" 2>/dev/null || true
 wait "$SIM_PID" 2>/dev/null || true
@@ -262,6 +262,6 @@ if [ "$failures" -gt 0 ]; then
     exit 1
 fi
 echo "== Windows tests passed"
-echo "   Not tested under Wine: receiving on a real COM port (Wine does not pass received bytes"
-echo "   on to QSerialPort), USB serial adapters and their drivers, the About window's layout in"
+echo "   Not tested under Wine: receiving on a real COM port (Wine hands received bytes to"
+echo "   QSerialPort only when asked), USB serial adapters and their drivers, the About window's layout in"
 echo "   Windows' own fonts, and the installer's pages on a real desktop."

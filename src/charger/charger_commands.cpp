@@ -168,6 +168,9 @@ public:
     bool calibrationWritten = false;
     bool calibrationPartly = false;
 
+    // Marks the command ended and lets go of the link; false when it had ended already, so each
+    // command gives exactly one of its last signals.
+    bool end();
     void finish(const QString &status);
     void fail(const QString &message);
     // Whether the messages may speak of the window's table and Settings.
@@ -624,23 +627,27 @@ void ChargerCommand::Private::disconnectLink() {
     connections.clear();
 }
 
-void ChargerCommand::Private::finish(const QString &status) {
+bool ChargerCommand::Private::end() {
     if (ended)
-        return;
+        return false;
     running = false;
     ended = true;
+    awaitingApproval = false;
     disconnectLink();
+    return true;
+}
+
+void ChargerCommand::Private::finish(const QString &status) {
+    if (!end())
+        return;
     if (!status.isEmpty())
         emit q.statusChanged(status);
     emit q.finished();
 }
 
 void ChargerCommand::Private::fail(const QString &message) {
-    if (ended)
+    if (!end())
         return;
-    running = false;
-    ended = true;
-    disconnectLink();
     emit q.failed(message);
 }
 
@@ -656,12 +663,8 @@ void ChargerCommand::Private::stop() {
 }
 
 void ChargerCommand::Private::endStopped() {
-    if (ended)
+    if (!end())
         return;
-    running = false;
-    ended = true;
-    awaitingApproval = false;
-    disconnectLink();
     emit q.stopped(stoppedSummary());
 }
 
@@ -757,12 +760,8 @@ void ChargerCommand::proceed() {
 }
 
 void ChargerCommand::cancel() {
-    if (!d->awaitingApproval || d->ended)
+    if (!d->awaitingApproval || !d->end())
         return;
-    d->awaitingApproval = false;
-    d->running = false;
-    d->ended = true;
-    d->disconnectLink();
     emit cancelled();
 }
 

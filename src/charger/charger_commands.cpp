@@ -92,7 +92,7 @@ public:
     SerialLink &link;
     MemoryTable &table;
     CalibrationFields &calibration;
-    Kind kind = Kind::Read;
+    Kind kind = Kind::Read; // set once, when the command is made
     // What the command does, from start() on.
     std::function<void()> body;
 
@@ -302,7 +302,6 @@ void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
 // ---------------------------------------------------------------- Read ALL
 
 void ChargerCommand::Private::readAll() {
-    kind = Kind::Read;
     // A port that cannot be opened fails before anything is sent or cleared.
     QString error;
     if (!link.ensureOpen(&error))
@@ -392,7 +391,6 @@ void ChargerCommand::Private::endRead() {
 // ---------------------------------------------------------------- writes
 
 void ChargerCommand::Private::write(std::function<WriteCheck()> check) {
-    kind = Kind::Write;
     // Before the port is touched: every text the write would send is checked, and the texts that
     // go out are the checked copy, so an edit made while the write runs cannot slip past it.
     checked = check();

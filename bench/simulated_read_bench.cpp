@@ -42,14 +42,14 @@ int main(int argc, char **argv) {
     link.setStandIn(name, &line);
     link.setSettings({name, baud});
     const qint64 pauseNs = qint64(link.timing().charPause.count()) * 1'000'000;
+    const qint64 characterNs = characterTime(baud).count();
 
     // The floor: every character sent takes its pause; each reply's line time counts where it
     // outlasts the pause after the select's CR.
     qint64 floorNs = 0;
     for (int memory = 0; memory < 10; ++memory) {
         const qint64 replyBytes = qint64(line.charger().replyBlock(memory, {}).size());
-        floorNs +=
-            3 * pauseNs + std::max<qint64>(0, replyBytes * 10'000'000'000LL / baud - pauseNs);
+        floorNs += 3 * pauseNs + std::max<qint64>(0, replyBytes * characterNs - pauseNs);
     }
 
     std::vector<double> walls;

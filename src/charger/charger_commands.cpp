@@ -92,7 +92,7 @@ public:
     SerialLink &link;
     MemoryTable &table;
     CalibrationFields &calibration;
-    Kind kind = Kind::Read;
+    Kind kind = Kind::Read; // set once, when the command is made
     // What the command does, from start() on.
     std::function<void()> body;
 
@@ -168,6 +168,9 @@ public:
     bool calibrationWritten = false;
     bool calibrationPartly = false;
 
+    // Marks the command ended and lets go of the link; false when it had ended already, so each
+    // command gives exactly one of its last signals.
+    bool end();
     void finish(const QString &status);
     void fail(const QString &message);
     // Whether the messages may speak of the window's table and Settings.
@@ -299,7 +302,6 @@ void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
 // ---------------------------------------------------------------- Read ALL
 
 void ChargerCommand::Private::readAll() {
-    kind = Kind::Read;
     // A port that cannot be opened fails before anything is sent or cleared.
     QString error;
     if (!link.ensureOpen(&error))
@@ -389,7 +391,6 @@ void ChargerCommand::Private::endRead() {
 // ---------------------------------------------------------------- writes
 
 void ChargerCommand::Private::write(std::function<WriteCheck()> check) {
-    kind = Kind::Write;
     // Before the port is touched: every text the write would send is checked, and the texts that
     // go out are the checked copy, so an edit made while the write runs cannot slip past it.
     checked = check();
@@ -624,23 +625,27 @@ void ChargerCommand::Private::disconnectLink() {
     connections.clear();
 }
 
-void ChargerCommand::Private::finish(const QString &status) {
+bool ChargerCommand::Private::end() {
     if (ended)
-        return;
+        return false;
     running = false;
     ended = true;
+    awaitingApproval = false;
     disconnectLink();
+    return true;
+}
+
+void ChargerCommand::Private::finish(const QString &status) {
+    if (!end())
+        return;
     if (!status.isEmpty())
         emit q.statusChanged(status);
     emit q.finished();
 }
 
 void ChargerCommand::Private::fail(const QString &message) {
-    if (ended)
+    if (!end())
         return;
-    running = false;
-    ended = true;
-    disconnectLink();
     emit q.failed(message);
 }
 
@@ -656,12 +661,8 @@ void ChargerCommand::Private::stop() {
 }
 
 void ChargerCommand::Private::endStopped() {
-    if (ended)
+    if (!end())
         return;
-    running = false;
-    ended = true;
-    awaitingApproval = false;
-    disconnectLink();
     emit q.stopped(stoppedSummary());
 }
 
@@ -757,12 +758,8 @@ void ChargerCommand::proceed() {
 }
 
 void ChargerCommand::cancel() {
-    if (!d->awaitingApproval || d->ended)
+    if (!d->awaitingApproval || !d->end())
         return;
-    d->awaitingApproval = false;
-    d->running = false;
-    d->ended = true;
-    d->disconnectLink();
     emit cancelled();
 }
 

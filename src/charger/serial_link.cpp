@@ -15,10 +15,8 @@ namespace velmora {
 namespace {
 
 // Time `characters` take on the line at `baud`, rounded up.
-std::chrono::milliseconds lineTime(qint64 characters, qint64 baud) {
-    if (baud <= 0)
-        return std::chrono::milliseconds{0};
-    return std::chrono::milliseconds{(characters * kBitsPerCharacter * 1000 + baud - 1) / baud};
+std::chrono::milliseconds lineTime(qint64 characters, int baud) {
+    return std::chrono::ceil<std::chrono::milliseconds>(characters * characterTime(baud));
 }
 
 } // namespace

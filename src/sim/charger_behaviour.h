@@ -54,8 +54,9 @@ struct SimulatorOptions {
     std::string ignoredLetters{};
     // Content: blocks without the MA and MV lines.
     bool noCalibrationLines = false;
-    // Line: the select that is the n-th command received (1 for the first) loses its letter on
-    // the line: the charger hears no command, selects nothing new and answers nothing.
+    // Line: the n-th command received (1 for the first) loses its letter on the line: the
+    // charger hears no command, applies nothing (a select selects nothing new) and answers
+    // nothing.
     int loseCommand = 0;
     // Line: after the k-th command, the charger is deaf for `deafFor`: commands that arrive
     // meanwhile are lost whole.

@@ -184,7 +184,7 @@ int main(int argc, char **argv) {
         std::cout << "charger-sim " VELMORA_VERSION_STRING "\n";
         return 0;
     }
-    const velmora::sim::SimulatorOptions *options = &parsed.options;
+    const velmora::sim::SimulatorOptions &options = parsed.options;
 
     // Blocked before the worker starts, so it inherits the mask and only sigwait() sees them.
     sigset_t stopSignals;
@@ -193,14 +193,14 @@ int main(int argc, char **argv) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    velmora::sim::ChargerSimulator simulator(*options);
+    velmora::sim::ChargerSimulator simulator(options);
     std::string error;
     if (!simulator.start(&error)) {
         std::cerr << "charger-sim: " << error << '\n';
         return 1;
     }
     std::cout << simulator.devicePath() << std::endl;
-    std::cerr << "charger-sim: open " << simulator.devicePath() << " at " << options->baudRate
+    std::cerr << "charger-sim: open " << simulator.devicePath() << " at " << options.baudRate
               << " baud; Ctrl+C ends\n";
 
     int received = 0;

@@ -65,7 +65,9 @@ bool SimulatedLine::writeByte(char byte, QString *error) {
     const std::string command = std::move(m_command);
     m_command.clear();
     if (const auto reply = m_charger.handleCommand(command, m_options); reply && !m_options.silent)
-        send(reply->bytes, reply->isBlock ? m_options.replyDelay : std::chrono::milliseconds{0});
+        send(reply->bytes, reply->isBlock || m_options.delayEveryReply
+                               ? m_options.replyDelay
+                               : std::chrono::milliseconds{0});
     return true;
 }
 

@@ -17,7 +17,8 @@ namespace velmora::sim {
 // before, and what arrives waits until it is read. Needs no pseudo-terminal, so it serves the
 // built-in simulator on every platform. Runs on the thread it lives in, driven by a timer.
 //
-// Of the options' line fields it takes `silent` and `replyDelay`; the rest shape how a reply
+// Of the options' line fields it takes `silent`, `replyDelay` and `delayEveryReply`, and those the
+// charger itself keeps (`loseCommand`, `deafAfter`, `deafFor`); the rest shape how a reply
 // travels on the pseudo-terminal simulator only. The content fields all apply.
 //
 // The charger keeps its memories and a command it has half received while the port is closed;

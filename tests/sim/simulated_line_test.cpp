@@ -95,6 +95,39 @@ TEST_F(SimulatedLineTest, NoByteOfAReplyArrivesBeforeItsLineTimeAtTheSpeedItWasO
     }
 }
 
+// A slow charger is slow before its blocks only, unless told to be slow before every reply.
+TEST_F(SimulatedLineTest, ASlowChargerDelaysTheRepliesItIsToldTo) {
+    constexpr int kDelayMs = 300;
+    struct Case {
+        const char *command;
+        bool delayEveryReply;
+        bool delayed;
+    };
+    const Case cases[] = {
+        {"S4", false, true},
+        {"C1200", false, false},
+        {"C1200", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.command + std::string(c.delayEveryReply ? " (every reply)" : ""));
+        sim::SimulatorOptions options;
+        options.replyDelay = std::chrono::milliseconds(kDelayMs);
+        options.delayEveryReply = c.delayEveryReply;
+        sim::SimulatedLine line(options);
+        ASSERT_TRUE(line.open({kSimulator, 19200}, 8192, nullptr));
+        for (const char byte : QByteArray(c.command))
+            ASSERT_TRUE(line.writeByte(byte, nullptr));
+        QElapsedTimer sinceCr;
+        sinceCr.start();
+        ASSERT_TRUE(line.writeByte('\r', nullptr));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line.bytesWaiting() > 0; }, kSignalWaitMs));
+        if (c.delayed)
+            EXPECT_GE(sinceCr.elapsed(), kDelayMs);
+        else
+            EXPECT_LT(sinceCr.elapsed(), kDelayMs);
+    }
+}
+
 TEST_F(SimulatedLineTest, WrittenValuesChangeTheSimulatedCharger) {
     for (const char *text :
          {"S2\r", "Y2\r", "C1500\r", "T40\r", "D0\r", "I5400\r", "A2.25\r", "V4.9\r"})

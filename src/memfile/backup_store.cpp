@@ -152,6 +152,13 @@ QStringList BackupStore::recordedBackups() const {
     return paths;
 }
 
+QDateTime BackupStore::timeInName(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    if (!isOwnName(name))
+        return {};
+    return QDateTime::fromString(name.mid(kPrefix.size(), kTimeFormat.size()), kTimeFormat);
+}
+
 BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields &calibration,
                                const QDateTime &when) const {
     if (m_folder.isEmpty())

@@ -4,24 +4,15 @@
 #include "model/table_differences.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace velmora {
 
 QDateTime backupTakenAt(const QString &path) {
-    static const QRegularExpression stamp(
-        QStringLiteral("^charger-(\\d{4}-\\d{2}-\\d{2}-\\d{6})(_\\d{2})?\\.txt$"));
-    const QFileInfo file(path);
-    const QRegularExpressionMatch match = stamp.match(file.fileName());
-    if (match.hasMatch()) {
-        const QDateTime taken =
-            QDateTime::fromString(match.captured(1), QStringLiteral("yyyy-MM-dd-HHmmss"));
-        if (taken.isValid())
-            return taken;
-    }
-    return file.lastModified();
+    if (const QDateTime taken = BackupStore::timeInName(path); taken.isValid())
+        return taken;
+    return QFileInfo(path).lastModified();
 }
 
 QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &reference,

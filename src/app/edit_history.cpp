@@ -46,10 +46,9 @@ private:
 
 class FieldEdit : public QUndoCommand {
 public:
-    FieldEdit(EditHistory &history, CalibrationTextField &field, QString before, QString after,
-              int run, const QString &name)
-        : m_history(history), m_field(field), m_before(std::move(before)),
-          m_after(std::move(after)), m_run(run) {
+    FieldEdit(CalibrationTextField &field, QString before, QString after, int run,
+              const QString &name)
+        : m_field(field), m_before(std::move(before)), m_after(std::move(after)), m_run(run) {
         setText(Texts::tr("edit of %1").arg(name));
     }
     int id() const override { return kFieldEditId; }
@@ -62,14 +61,13 @@ public:
         return true;
     }
     // Typed text is already in the field when the step is pushed; only undo and redo set it.
-    void undo() override { m_history.setFieldText(m_field, m_before); }
+    void undo() override { m_field.setText(m_before); }
     void redo() override {
         if (m_field.text() != m_after)
-            m_history.setFieldText(m_field, m_after);
+            m_field.setText(m_after);
     }
 
 private:
-    EditHistory &m_history;
     CalibrationTextField &m_field;
     QString m_before;
     QString m_after;
@@ -145,10 +143,6 @@ void EditHistory::showCell(int row, int column) {
     m_grid.scrollToItem(m_grid.item(row - 1, column - 1));
 }
 
-void EditHistory::setFieldText(CalibrationTextField &field, const QString &text) {
-    field.setText(text);
-}
-
 EditHistory::FieldTexts &EditHistory::textsOf(const CalibrationTextField &field) {
     return &field == &m_mA ? m_mAText : m_mVText;
 }
@@ -164,7 +158,7 @@ void EditHistory::recordField(CalibrationTextField &field, const QString &after)
     const QString before = texts.current == after ? texts.previous : texts.current;
     const QString name = calibrationFieldName(&field == &m_mA ? CalibrationField::MilliAmps
                                                               : CalibrationField::MilliVolts);
-    m_stack->push(new FieldEdit(*this, field, before, after, m_typingRun, name));
+    m_stack->push(new FieldEdit(field, before, after, m_typingRun, name));
 }
 
 } // namespace velmora

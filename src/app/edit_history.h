@@ -42,7 +42,6 @@ public:
 
     // Where an undone or redone cell edit took place; for the grid to show it.
     void showCell(int row, int column);
-    void setFieldText(CalibrationTextField &field, const QString &text);
 
 private:
     void recordCell(int row, int column, const QString &before, const QString &after);
@@ -63,8 +62,6 @@ private:
     FieldTexts m_mVText;
     // Typing in a field joins the step before it while this counter stays the same.
     int m_typingRun = 0;
-
-    friend class FieldEdit;
 };
 
 } // namespace velmora

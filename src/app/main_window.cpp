@@ -23,6 +23,7 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
+#include "model/memory_values.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -667,7 +668,7 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
         fgMem->SetRows(offer.table.Rows());
     for (int row = 1; row < offer.table.Rows(); ++row) {
         fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
-        for (int column = 1; column <= 5; ++column)
+        for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
             fgMem->SetTextMatrix(row, column, offer.table.TextMatrix(row, column));
     }
     txtmAcalib->setText(offer.calibration.mACalibration());

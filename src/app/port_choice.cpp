@@ -1,5 +1,6 @@
 #include "app/port_choice.h"
 
+#include "app/remembered_switch.h"
 #include "charger/port_platform.h"
 
 #include <QSerialPortInfo>
@@ -76,22 +77,11 @@ void rememberPort(const PortSettings &settings) {
 }
 
 WriteSafety loadRememberedWriteSafety() {
-    QSettings store;
     const WriteSafety defaults;
     // Only a clear "off" turns a guarantee off; a value that is not a boolean leaves it on.
-    auto load = [&store](const QString &key, bool fallback) {
-        const QVariant value = store.value(key);
-        if (value.typeId() == QMetaType::Bool)
-            return value.toBool();
-        const QString text = value.toString();
-        if (text == QLatin1String("false"))
-            return false;
-        if (text == QLatin1String("true"))
-            return true;
-        return fallback;
-    };
-    return {load(kVerifyKey, defaults.verify), load(kBackupKey, defaults.backup),
-            load(kSendAllKey, defaults.sendAll)};
+    return {loadRememberedSwitch(kVerifyKey, defaults.verify),
+            loadRememberedSwitch(kBackupKey, defaults.backup),
+            loadRememberedSwitch(kSendAllKey, defaults.sendAll)};
 }
 
 void rememberWriteSafety(const WriteSafety &safety) {

@@ -1,5 +1,7 @@
 #include "app/write_preview_setting.h"
 
+#include "app/remembered_switch.h"
+
 #include <QSettings>
 
 namespace velmora {
@@ -10,9 +12,7 @@ const QString kAskKey = QStringLiteral("write/askFirst");
 
 bool loadRememberedAskBeforeWriting() {
     // Only a clear "off" turns the question off.
-    const QVariant value = QSettings().value(kAskKey);
-    return !(value.typeId() == QMetaType::Bool ? !value.toBool()
-                                               : value.toString() == QLatin1String("false"));
+    return loadRememberedSwitch(kAskKey, true);
 }
 
 void rememberAskBeforeWriting(bool ask) {

@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -94,19 +93,7 @@ std::optional<QString> writeIndex(const QString &folder, const QList<Entry> &ent
     }
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{QLatin1String("backups"), backups}}).toJson();
-    QSaveFile file(indexPath(folder));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return file.errorString();
-    std::optional<QString> reason = writeWhole(file, bytes);
-    if (!reason)
-        reason = syncToDisk(file);
-    if (reason) {
-        file.cancelWriting();
-        return reason;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return std::nullopt;
+    return replaceFileWhole(indexPath(folder), bytes);
 }
 
 // Whether the recorded file is still the whole backup that was made: the same bytes, and a
@@ -163,6 +150,13 @@ QStringList BackupStore::recordedBackups() const {
             paths.append(path);
     }
     return paths;
+}
+
+QDateTime BackupStore::timeInName(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    if (!isOwnName(name))
+        return {};
+    return QDateTime::fromString(name.mid(kPrefix.size(), kTimeFormat.size()), kTimeFormat);
 }
 
 BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields &calibration,

@@ -52,6 +52,10 @@ public:
     // first: what a restore may offer, saying why one no longer loads.
     QStringList recordedBackups() const;
 
+    // The local date and time a backup's name gives, or an invalid time for a name the store
+    // does not give.
+    static QDateTime timeInName(const QString &path);
+
 private:
     QString m_folder;
 };

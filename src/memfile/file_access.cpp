@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 // The checks look at what a name is before anything opens it, which takes the platform's own
 // calls: POSIX file modes here, Windows' device names and handles there.
@@ -241,6 +242,24 @@ std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes) {
         }
         done += written;
     }
+    return std::nullopt;
+}
+
+std::optional<QString> replaceFileWhole(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    // Unbuffered, so that every write reaches the system and its failure is seen here: with Qt
+    // 6.4 a buffered write that fails on close still lets commit() succeed.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    std::optional<QString> reason = writeWhole(file, bytes);
+    if (!reason)
+        reason = syncToDisk(file);
+    if (reason) {
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 

@@ -34,4 +34,8 @@ std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes);
 // that shows only then is reported before the file takes the old one's place.
 std::optional<QString> syncToDisk(QFileDevice &file);
 
+// Puts `bytes` in the place of the file `path` in one step, once they are whole on the disk: a
+// failure anywhere before leaves an existing file exactly as it was. Gives the reason on failure.
+std::optional<QString> replaceFileWhole(const QString &path, const QByteArray &bytes);
+
 } // namespace velmora

@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace velmora {
 
@@ -98,20 +97,8 @@ std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &ta
     if (existing == ExistingFile::Keep)
         return saveAsNewFile(path, bytes);
 
-    QSaveFile file(path);
-    // Unbuffered, so that every write reaches the system and its failure is seen here: with Qt
-    // 6.4 a buffered write that fails on close still lets commit() succeed.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return cannotWrite(path, file.errorString());
-    std::optional<QString> reason = writeWhole(file, bytes);
-    if (!reason)
-        reason = syncToDisk(file);
-    if (reason) {
-        file.cancelWriting();
+    if (auto reason = replaceFileWhole(path, bytes))
         return cannotWrite(path, *reason);
-    }
-    if (!file.commit())
-        return cannotWrite(path, file.errorString());
     return std::nullopt;
 }
 

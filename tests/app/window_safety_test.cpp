@@ -262,6 +262,27 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
     EXPECT_FALSE(m_window->isWindowModified());
 }
 
+// The last written column too: a restore that stopped short of it would leave the charger's
+// later value in the table unmarked.
+TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
+    m_window->setAskBeforeWriting(false);
+    const QString original = grid().TextMatrix(5, 5);
+    editCell(grid(), 5, 5, QString::number(original.toInt() + 1));
+    pressCtrl(Qt::Key_A);
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_FALSE(m_window->isWindowModified());
+
+    RestoreDialog *dialog = nullptr;
+    find<QAction>("mnu_restore")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = m_window->findChild<RestoreDialog *>()) && dialog->isVisible(); },
+        2000));
+    QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
+
+    EXPECT_EQ(grid().TextMatrix(5, 5), original);
+    EXPECT_EQ(grid().mark(5, 5), EditMark::Changed);
+}
+
 TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStopsTheWriteCleanly) {
     m_window->setAskBeforeWriting(false);
     EXPECT_FALSE(m_window->sessionEnding(true)); // nothing runs: the session may end

@@ -3,7 +3,8 @@
 # with lintian, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz
 # targets for a bounded time.
 # JOBS limits the parallel build and test jobs (default: what scripts/build-jobs.sh decides);
-# VELMORA_FUZZ_SECONDS sets each fuzzer's time (default 30).
+# VELMORA_FUZZ_SECONDS sets each fuzzer's time (default 30); VELMORA_MINGW_QT, a Qt for MinGW,
+# adds the Windows checks under Wine (scripts/test-windows.sh), which are skipped without it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test

@@ -903,6 +903,17 @@ wurde zuvor zu Ende gesendet).
     </message>
 </context>
 <context>
+    <name>velmora::Place</name>
+    <message>
+        <source>memory %1</source>
+        <translation>Speicher %1</translation>
+    </message>
+    <message>
+        <source>memory %1, %2</source>
+        <translation>Speicher %1, %2</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PlannedChangeText</name>
     <message>
         <source>(nothing)</source>

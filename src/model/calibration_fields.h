@@ -1,22 +1,14 @@
 #pragma once
 
+#include "model/charger_settings.h"
+
 #include <QString>
 
 namespace velmora {
 
-// The charger's two calibration values. Where they are numbered (a planned change's column, the
-// window's signals) mA/AD is 0 and mV/AD 1.
-enum class CalibrationField { MilliAmps, MilliVolts };
-
 constexpr CalibrationField calibrationFieldNumbered(int number) {
     return number == 0 ? CalibrationField::MilliAmps : CalibrationField::MilliVolts;
 }
-constexpr int calibrationFieldNumber(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? 0 : 1;
-}
-
-// The name of a calibration value in messages: "mA/AD calibration", "mV/AD calibration".
-QString calibrationFieldName(CalibrationField field);
 
 // The two calibration values of the charger as the user sees them: the texts of the mA/AD and
 // mV/AD fields. The window's text fields and a plain pair of strings both implement it.

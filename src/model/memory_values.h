@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/charger_settings.h"
+
 #include <array>
 
 namespace velmora {
@@ -21,9 +23,6 @@ inline constexpr int kWrittenValueCount = 5;
 inline constexpr int kTypeColumn = 1;
 inline constexpr int kFirstWrittenColumn = 1;
 inline constexpr int kLastWrittenColumn = kWrittenValueCount;
-
-// The key of the line that starts a memory's reply block and names the memory.
-inline constexpr const char *kMemoryKey = "ME";
 
 // The two calibration values: field 0 mA/AD, 1 mV/AD.
 struct CalibrationValue {

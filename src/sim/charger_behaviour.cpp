@@ -26,7 +26,7 @@ void checkIndex(int index) {
 
 } // namespace
 
-std::array<MemorySettings, 10> defaultMemories() {
+std::array<StoredMemory, 10> defaultMemories() {
     return {{
         {"1", "1200", "45", "10", "3600", "4200"},
         {"0", "500", "45", "5", "7200", "4200"},
@@ -72,7 +72,7 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     if (options.ignoredLetters.find(letter) != std::string::npos && letter != 'S')
         return ChargerReply{std::string(kOk), false};
 
-    MemorySettings *selected = m_selected >= 0 ? &m_memories[m_selected] : nullptr;
+    StoredMemory *selected = m_selected >= 0 ? &m_memories[m_selected] : nullptr;
     switch (letter) {
     case 'S':
         if (argument.size() == 1 && argument[0] >= '0' && argument[0] <= '9') {
@@ -88,11 +88,11 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     case 'D':
     case 'I':
         if (selected) {
-            std::string MemorySettings::*field = letter == 'Y'   ? &MemorySettings::type
-                                                 : letter == 'C' ? &MemorySettings::current
-                                                 : letter == 'T' ? &MemorySettings::temperature
-                                                 : letter == 'D' ? &MemorySettings::drop
-                                                                 : &MemorySettings::time;
+            std::string StoredMemory::*field = letter == 'Y'   ? &StoredMemory::type
+                                               : letter == 'C' ? &StoredMemory::current
+                                               : letter == 'T' ? &StoredMemory::temperature
+                                               : letter == 'D' ? &StoredMemory::drop
+                                                               : &StoredMemory::time;
             selected->*field = argument;
         }
         return ChargerReply{std::string(kOk), false};
@@ -108,12 +108,12 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     }
 }
 
-const MemorySettings &ChargerBehaviour::memory(int index) const {
+const StoredMemory &ChargerBehaviour::memory(int index) const {
     checkIndex(index);
     return m_memories[index];
 }
 
-void ChargerBehaviour::setMemory(int index, MemorySettings settings) {
+void ChargerBehaviour::setMemory(int index, StoredMemory settings) {
     checkIndex(index);
     m_memories[index] = std::move(settings);
 }
@@ -124,7 +124,7 @@ void ChargerBehaviour::setCalibration(std::string mA, std::string mV) {
 }
 
 std::string ChargerBehaviour::replyBlock(int index, const SimulatorOptions &options) {
-    const MemorySettings &settings = memory(index);
+    const StoredMemory &settings = memory(index);
     std::vector<std::pair<std::string, std::string>> lines = {
         {"ME", std::to_string(index)}, {"TY", settings.type},   {"CU", settings.current},
         {"TE", settings.temperature},  {"DR", settings.drop},   {"TL", settings.time},

@@ -15,10 +15,10 @@ namespace velmora::sim {
 
 // One program memory as the charger holds it. Every value is the text last received for it,
 // byte for byte; type is the code "0" (NiCd), "1" (NiMh) or "2" (LiIon).
-struct MemorySettings {
+struct StoredMemory {
     std::string type, current, temperature, drop, time, liIon;
 
-    friend bool operator==(const MemorySettings &, const MemorySettings &) = default;
+    friend bool operator==(const StoredMemory &, const StoredMemory &) = default;
 };
 
 // How the simulated charger behaves. The line fields shape how a reply travels; the content
@@ -85,7 +85,7 @@ struct SimulatorOptions {
 };
 
 // The ten memories and the calibration a fresh charger holds.
-std::array<MemorySettings, 10> defaultMemories();
+std::array<StoredMemory, 10> defaultMemories();
 inline constexpr std::string_view kDefaultMACalibration = "2.5";
 inline constexpr std::string_view kDefaultMVCalibration = "4.88";
 
@@ -118,8 +118,8 @@ public:
     static bool isCommand(std::string_view text);
 
     // `index` 0 to 9; anything else throws std::out_of_range.
-    const MemorySettings &memory(int index) const;
-    void setMemory(int index, MemorySettings settings);
+    const StoredMemory &memory(int index) const;
+    void setMemory(int index, StoredMemory settings);
     const std::string &mACalibration() const { return m_mACalibration; }
     const std::string &mVCalibration() const { return m_mVCalibration; }
     void setCalibration(std::string mA, std::string mV);
@@ -141,7 +141,7 @@ private:
     // What a charger that rounds stores for the argument of `letter`.
     static std::string rounded(char letter, const std::string &argument);
 
-    std::array<MemorySettings, 10> m_memories = defaultMemories();
+    std::array<StoredMemory, 10> m_memories = defaultMemories();
     std::string m_mACalibration{kDefaultMACalibration};
     std::string m_mVCalibration{kDefaultMVCalibration};
     std::vector<std::string> m_commands;

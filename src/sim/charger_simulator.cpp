@@ -168,12 +168,12 @@ SimulatorOptions ChargerSimulator::options() const {
     return m_options;
 }
 
-MemorySettings ChargerSimulator::memory(int index) const {
+StoredMemory ChargerSimulator::memory(int index) const {
     std::lock_guard lock(m_mutex);
     return m_charger.memory(index);
 }
 
-void ChargerSimulator::setMemory(int index, MemorySettings settings) {
+void ChargerSimulator::setMemory(int index, StoredMemory settings) {
     std::lock_guard lock(m_mutex);
     m_charger.setMemory(index, std::move(settings));
 }

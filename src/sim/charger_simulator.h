@@ -49,8 +49,8 @@ public:
     SimulatorOptions options() const;
 
     // `index` 0 to 9; anything else throws std::out_of_range.
-    MemorySettings memory(int index) const;
-    void setMemory(int index, MemorySettings settings);
+    StoredMemory memory(int index) const;
+    void setMemory(int index, StoredMemory settings);
     std::string mACalibration() const;
     std::string mVCalibration() const;
     void setCalibration(std::string mA, std::string mV);

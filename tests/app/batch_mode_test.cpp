@@ -123,7 +123,7 @@ protected:
         QByteArray file;
         const char *typeNames[] = {"NiCd", "NiMh", "LiIon"};
         for (int m = 0; m < 10; ++m) {
-            const velmora::sim::MemorySettings s = m_sim.memory(m);
+            const velmora::sim::StoredMemory s = m_sim.memory(m);
             file += QByteArray::number(m) + ",\"" + typeNames[std::stoi(s.type)] + "\",\"" +
                     s.current.c_str() + "\",\"" + s.temperature.c_str() + "\",\"" + s.drop.c_str() +
                     "\",\"" + s.time.c_str() + "\"\r\n";
@@ -312,7 +312,7 @@ TEST_F(BatchModeTest, ABackupThatCannotBeKeptIsAFileProblem) {
     // The backup folder's place is taken by a file.
     ASSERT_TRUE(QDir().mkpath(path("config/velmora/velmora")));
     ASSERT_TRUE(put("config/velmora/velmora/backups", "in the way"));
-    const sim::MemorySettings before = m_sim.memory(4);
+    const sim::StoredMemory before = m_sim.memory(4);
 
     const ProgramRun result = launch({"write", path("in.txt"), "--port", device(), "--quiet"});
     EXPECT_EQ(result.status, 3) << result.err.toStdString();
@@ -872,7 +872,7 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
                 EXPECT_LE(readBackSelects(written), 4);
             }
 
-            const sim::MemorySettings heldBefore[] = {m_sim.memory(2), m_sim.memory(4)};
+            const sim::StoredMemory heldBefore[] = {m_sim.memory(2), m_sim.memory(4)};
             m_sim.clearReceivedCommands();
             const ProgramRun read =
                 launch({"read", path("after.txt"), "--port", device(), "--force", "--quiet"});

@@ -18,8 +18,8 @@
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
-using velmora::sim::MemorySettings;
 using velmora::sim::SimulatorOptions;
+using velmora::sim::StoredMemory;
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
     ASSERT_EQ(m_table.Rows(), 11);
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
-        const MemorySettings s = m_sim->memory(m);
+        const StoredMemory s = m_sim->memory(m);
         EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
         EXPECT_EQ(m_table.TextMatrix(m + 1, 1), typeNameOf(s.type));
         EXPECT_EQ(m_table.TextMatrix(m + 1, 2), QString::fromStdString(s.current));
@@ -161,7 +161,7 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
 
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
-        const MemorySettings s = m_sim->memory(m);
+        const StoredMemory s = m_sim->memory(m);
         EXPECT_EQ(s.type, std::to_string(m % 3));
         EXPECT_EQ(s.current, std::to_string(100 * (m + 1)));
         EXPECT_EQ(s.temperature, std::to_string(40 + m));
@@ -414,7 +414,7 @@ TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConf
     fillTable();
     m_calibration.setMACalibration("2.75");
     m_calibration.setMVCalibration("4.9");
-    std::array<MemorySettings, 10> before;
+    std::array<StoredMemory, 10> before;
     for (int m = 0; m < 10; ++m)
         before[m] = m_sim->memory(m);
 
@@ -670,7 +670,7 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         startSimulator();
         // The table the charger holds, with memory 4's current and the mV/AD value changed.
         for (int m = 0; m < 10; ++m) {
-            const MemorySettings s = m_sim->memory(m);
+            const StoredMemory s = m_sim->memory(m);
             m_table.AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
                                 .arg(m)
                                 .arg(typeNameOf(s.type), QString::fromStdString(s.current),
@@ -736,7 +736,7 @@ void copyCharger(const ChargerSimulator &sim, PlainMemoryTable &table,
                  PlainCalibrationFields &calibration) {
     table.SetRows(1);
     for (int m = 0; m < 10; ++m) {
-        const MemorySettings s = sim.memory(m);
+        const StoredMemory s = sim.memory(m);
         table.AddItem(
             QStringList{QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
                         QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
@@ -751,7 +751,7 @@ void copyCharger(const ChargerSimulator &sim, PlainMemoryTable &table,
 QList<int> memoriesThatDiffer(const ChargerSimulator &sim, const PlainMemoryTable &table) {
     QList<int> differ;
     for (int m = 0; m < 10; ++m) {
-        const MemorySettings s = sim.memory(m);
+        const StoredMemory s = sim.memory(m);
         const QStringList held{typeNameOf(s.type), QString::fromStdString(s.current),
                                QString::fromStdString(s.temperature),
                                QString::fromStdString(s.drop), QString::fromStdString(s.time)};

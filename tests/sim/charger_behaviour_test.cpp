@@ -34,7 +34,7 @@ TEST(ChargerBehaviour, SelectAnswersTheMemorysBlockInColumnOrder) {
 
 TEST(ChargerBehaviour, ValueCommandsChangeOnlyTheSelectedMemory) {
     ChargerBehaviour charger;
-    const MemorySettings before = charger.memory(4);
+    const StoredMemory before = charger.memory(4);
     // Nothing is selected yet: the value is acknowledged but lands nowhere.
     ASSERT_TRUE(charger.handleCommand("C999", {}).has_value());
     for (int i = 0; i < 10; ++i)
@@ -47,7 +47,7 @@ TEST(ChargerBehaviour, ValueCommandsChangeOnlyTheSelectedMemory) {
         EXPECT_EQ(reply->bytes, "OK\r\n");
         EXPECT_FALSE(reply->isBlock);
     }
-    EXPECT_EQ(charger.memory(4), (MemorySettings{"2", "1100", "41", "7", "600", before.liIon}));
+    EXPECT_EQ(charger.memory(4), (StoredMemory{"2", "1100", "41", "7", "600", before.liIon}));
     EXPECT_EQ(charger.memory(3), defaultMemories()[3]);
 
     charger.handleCommand("A3.1", {});

@@ -18,13 +18,13 @@
 
 using namespace std::chrono_literals;
 using velmora::sim::ChargerSimulator;
-using velmora::sim::MemorySettings;
 using velmora::sim::SimulatorOptions;
+using velmora::sim::StoredMemory;
 using velmora::sim::test::PtyPort;
 
 namespace velmora::sim {
 // Readable failures instead of byte dumps.
-void PrintTo(const MemorySettings &m, std::ostream *out) {
+void PrintTo(const StoredMemory &m, std::ostream *out) {
     *out << '{' << m.type << ", " << m.current << ", " << m.temperature << ", " << m.drop << ", "
          << m.time << ", " << m.liIon << '}';
 }
@@ -36,7 +36,7 @@ constexpr auto kQuiet = 300ms;
 const std::string kOk = "OK\r\n";
 
 // The reply block as the program's parser expects it, keys in their fixed order.
-std::string block(int index, const MemorySettings &m, const std::string &mA = "2.5",
+std::string block(int index, const StoredMemory &m, const std::string &mA = "2.5",
                   const std::string &mV = "4.88") {
     return "ME:" + std::to_string(index) + "\r\nTY:" + m.type + "\r\nCU:" + m.current +
            "\r\nTE:" + m.temperature + "\r\nDR:" + m.drop + "\r\nTL:" + m.time +
@@ -93,7 +93,7 @@ TEST_F(SimulatorTest, SelectAnswersTheBlockOfThatMemory) {
 
 TEST_F(SimulatorTest, DefaultsArePlausibleChargerSettings) {
     for (int i = 0; i < 10; ++i) {
-        const MemorySettings m = sim.memory(i);
+        const StoredMemory m = sim.memory(i);
         EXPECT_TRUE(m.type == "0" || m.type == "1" || m.type == "2") << i;
         EXPECT_GE(std::stoi(m.current), 100) << i;
         EXPECT_LE(std::stoi(m.current), 2000) << i;
@@ -104,8 +104,8 @@ TEST_F(SimulatorTest, DefaultsArePlausibleChargerSettings) {
 }
 
 TEST_F(SimulatorTest, ValueCommandsChangeTheSelectedMemoryAndAreRecorded) {
-    const MemorySettings before = sim.memory(4);
-    const MemorySettings other = sim.memory(5);
+    const StoredMemory before = sim.memory(4);
+    const StoredMemory other = sim.memory(5);
     // Latin-1 bytes, a blank and an empty argument all arrive unchanged; a LF in front of the
     // letter (left over from a previous line) is dropped.
     const std::string commands = "S4\r\nY2\rC12\xB5"
@@ -115,10 +115,10 @@ TEST_F(SimulatorTest, ValueCommandsChangeTheSelectedMemoryAndAreRecorded) {
         port->readUntil(block(4, before) + kOk + kOk + kOk + kOk + kOk + kOk + kOk);
     EXPECT_EQ(reply, block(4, before) + kOk + kOk + kOk + kOk + kOk + kOk + kOk);
 
-    EXPECT_EQ(sim.memory(4), (MemorySettings{"2",
-                                             "12\xB5"
-                                             "A",
-                                             " 41", "", "999", before.liIon}));
+    EXPECT_EQ(sim.memory(4), (StoredMemory{"2",
+                                           "12\xB5"
+                                           "A",
+                                           " 41", "", "999", before.liIon}));
     EXPECT_EQ(sim.memory(5), other);
     EXPECT_EQ(sim.mACalibration(), "3.1");
     EXPECT_EQ(sim.mVCalibration(), "5,2");
@@ -137,13 +137,13 @@ TEST_F(SimulatorTest, ValueCommandsChangeTheSelectedMemoryAndAreRecorded) {
 TEST_F(SimulatorTest, WrittenValuesReadBack) {
     ASSERT_TRUE(port->write("S7\rY0\rC1300\rT48\rD9\rI4000\rA2.75\rV4.9\r"));
     port->readUntilQuiet(kQuiet);
-    const MemorySettings expected{"0", "1300", "48", "9", "4000", sim.memory(7).liIon};
+    const StoredMemory expected{"0", "1300", "48", "9", "4000", sim.memory(7).liIon};
     const std::string wanted = block(7, expected, "2.75", "4.9");
     EXPECT_EQ(exchange("S7\r", wanted), wanted);
 }
 
 TEST_F(SimulatorTest, InvalidSelectAnswersNothingAndDeselects) {
-    const MemorySettings before = sim.memory(2);
+    const StoredMemory before = sim.memory(2);
     for (const std::string bad : {"S", "S10", "S-1", "Sx", "S 2", "S2 "}) {
         ASSERT_TRUE(port->write("S2\r"));
         port->readUntil(block(2, before));
@@ -156,7 +156,7 @@ TEST_F(SimulatorTest, InvalidSelectAnswersNothingAndDeselects) {
 }
 
 TEST_F(SimulatorTest, CommandsWithoutSelectionOrUnknownLetterChangeNothing) {
-    const MemorySettings before = sim.memory(0);
+    const StoredMemory before = sim.memory(0);
     // Nothing is selected after start; an unknown letter and a bare CR are not answered.
     ASSERT_TRUE(port->write("C55\rQ5\r\r\n\rA9\r"));
     EXPECT_EQ(port->readUntilQuiet(kQuiet), kOk + kOk);
@@ -292,7 +292,7 @@ TEST_F(SimulatorTest, StopHangsUpTheLineForTheOpenPort) {
 }
 
 TEST_F(SimulatorTest, HangUpAfterCommandsPullsTheCableMidway) {
-    const MemorySettings before = sim.memory(1);
+    const StoredMemory before = sim.memory(1);
     sim.hangUpAfterCommands(3);
     ASSERT_TRUE(port->write("S1\rY2\rC5\rT9\r"));
     std::string text = port->readUntil(block(1, before) + kOk);
@@ -326,7 +326,7 @@ TEST_F(SimulatorTest, RestartOpensAFreshLineAndKeepsTheState) {
     EXPECT_TRUE(port->waitForHangup().seen);
 
     startWith({});
-    const MemorySettings m = sim.memory(8);
+    const StoredMemory m = sim.memory(8);
     EXPECT_EQ(m.current, "1999");
     // The selection does not survive: a value command now changes nothing.
     ASSERT_TRUE(port->write("C1\r"));

@@ -132,7 +132,7 @@ TEST_F(SimulatedLineTest, WrittenValuesChangeTheSimulatedCharger) {
     for (const char *text :
          {"S2\r", "Y2\r", "C1500\r", "T40\r", "D0\r", "I5400\r", "A2.25\r", "V4.9\r"})
         ASSERT_TRUE(send(text, true)) << text;
-    const sim::MemorySettings memory = m_line.charger().memory(2);
+    const sim::StoredMemory memory = m_line.charger().memory(2);
     EXPECT_EQ(memory.type, "2");
     EXPECT_EQ(memory.current, "1500");
     EXPECT_EQ(memory.temperature, "40");

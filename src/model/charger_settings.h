@@ -20,9 +20,9 @@ inline constexpr std::array<MemoryField, 6> kMemoryFields{
     MemoryField::Type, MemoryField::Current, MemoryField::Temperature,
     MemoryField::Drop, MemoryField::Time,    MemoryField::LiIon};
 // The values a write sends; the LiIon value is only shown.
-inline constexpr std::array<MemoryField, 5> kWrittenFields{
-    MemoryField::Type, MemoryField::Current, MemoryField::Temperature, MemoryField::Drop,
-    MemoryField::Time};
+inline constexpr std::array<MemoryField, 5> kWrittenFields{MemoryField::Type, MemoryField::Current,
+                                                           MemoryField::Temperature,
+                                                           MemoryField::Drop, MemoryField::Time};
 
 // The charger's two calibration values: mA and mV per A/D step.
 enum class CalibrationField { MilliAmps, MilliVolts };

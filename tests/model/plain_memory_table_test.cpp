@@ -1,8 +1,9 @@
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 #include <gtest/gtest.h>
 
-using velmora::PlainMemoryTable;
+using namespace velmora;
 
 TEST(PlainMemoryTable, StartsWithTheSevenHeadings) {
     PlainMemoryTable table;
@@ -35,4 +36,22 @@ TEST(PlainMemoryTable, SetRowsToOneKeepsTheHeadings) {
     EXPECT_EQ(table.Rows(), 1);
     EXPECT_EQ(table.TextMatrix(0, 6), "LiIon");
     EXPECT_EQ(table.Row(), 0);
+}
+
+TEST(TableSettings, SettingsGoIntoATableAndComeBackUnchanged) {
+    ChargerSettings settings;
+    for (int m = 0; m < kMemoryCount; ++m)
+        settings.memories.append(
+            {QString::number(m), "NiMh", QString::number(800 + m), "45", "5", "900", "4100"});
+    settings.memories[4].liIon.clear();
+    settings.memories[7].type = "Li Ion?"; // a cell that names no type stays as it is
+    settings.calibration = {"2.5", "4.88"};
+    PlainMemoryTable table;
+    table.AddItem("stale row");
+    PlainCalibrationFields calibration;
+    putIntoTable(settings, table, calibration);
+    EXPECT_EQ(table.Rows(), 11);
+    EXPECT_EQ(table.TextMatrix(3, columnOf(MemoryField::Current)), "802");
+    EXPECT_EQ(calibration.mVCalibration(), "4.88");
+    EXPECT_EQ(settingsOfTable(table, calibration), settings);
 }

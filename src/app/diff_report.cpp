@@ -42,9 +42,9 @@ QByteArray diffReportJson(const DiffReport &report) {
     QJsonArray differences;
     for (const PlannedChange &change : report.differences) {
         differences.append(QJsonObject{
-            {QStringLiteral("memory"),
-             change.place.isMemory() ? QJsonValue(change.place.memoryIndex())
-                                     : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("memory"), change.place.isMemory()
+                                           ? QJsonValue(change.place.memoryIndex())
+                                           : QJsonValue(QJsonValue::Null)},
             {QStringLiteral("value"), valueKey(change.place)},
             {QStringLiteral("charger"), change.before},
             {QStringLiteral("file"), change.after},

@@ -669,7 +669,8 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
     for (int row = 1; row < offer.table.Rows(); ++row) {
         fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
         for (const MemoryField field : kWrittenFields)
-            fgMem->SetTextMatrix(row, columnOf(field), offer.table.TextMatrix(row, columnOf(field)));
+            fgMem->SetTextMatrix(row, columnOf(field),
+                                 offer.table.TextMatrix(row, columnOf(field)));
     }
     txtmAcalib->setText(offer.calibration.mACalibration());
     txtmVcalib->setText(offer.calibration.mVCalibration());

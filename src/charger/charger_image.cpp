@@ -82,7 +82,8 @@ ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &writt
 ChargerImage imageOfSettings(const ChargerSettings &settings) {
     ChargerImage image;
     for (int m = 0; m < kMemoryCount; ++m) {
-        const MemorySettings shown = settings.holdsMemory(m) ? settings.memories[m] : MemorySettings();
+        const MemorySettings shown =
+            settings.holdsMemory(m) ? settings.memories[m] : MemorySettings();
         MemorySettings held;
         for (const MemoryField field : kWrittenFields) {
             const QString &value = shown[field];
@@ -187,8 +188,7 @@ PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *bef
     if (written.calibration) {
         for (const CalibrationField field : kCalibrationFields) {
             const QString &sent = written.calibration->sent[field];
-            const std::optional<QString> held =
-                before ? before->calibration(field) : std::nullopt;
+            const std::optional<QString> held = before ? before->calibration(field) : std::nullopt;
             if (held && *held == numberForm(sent))
                 continue;
             changes.append({Place::calibration(field), held.value_or(QString()), sent});

@@ -224,8 +224,7 @@ BlockCheck judge(const QList<KeyedLine> &lines, int memoryIndex) {
             return malformed(Texts::tr("%1 has no number").arg(key));
         if (const auto calibration = calibrationOfKey(line.key)) {
             (*calibration == CalibrationField::MilliAmps ? check.mACalibration
-                                                         : check.mVCalibration) =
-                numberForm(value);
+                                                         : check.mVCalibration) = numberForm(value);
             continue;
         }
         const MemoryField field = *fieldOfKey(line.key);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "charger/charger_protocol.h"
-#include "model/table_settings.h"
 #include "model/number_form.h"
+#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -119,9 +119,8 @@ QString WriteCheck::summary() const {
     if (passed())
         return {};
     // The table as a whole is not a value: "3 values" must count only cells and fields.
-    const auto values = std::count_if(problems.begin(), problems.end(), [](const auto &problem) {
-        return !problem.place.isTable();
-    });
+    const auto values = std::count_if(problems.begin(), problems.end(),
+                                      [](const auto &problem) { return !problem.place.isTable(); });
     const bool table = values < problems.size();
     const QString valuesText = values == 1
                                    ? Texts::tr("1 value cannot be written")
@@ -251,8 +250,8 @@ WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
 }
 
 WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
-    return checkCalibrationWrite(CalibrationSettings{calibration.mACalibration(),
-                                                     calibration.mVCalibration()});
+    return checkCalibrationWrite(
+        CalibrationSettings{calibration.mACalibration(), calibration.mVCalibration()});
 }
 
 WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {

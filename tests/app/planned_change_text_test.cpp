@@ -19,10 +19,8 @@ constexpr Place kMA = Place::calibration(CalibrationField::MilliAmps);
 constexpr Place kMV = Place::calibration(CalibrationField::MilliVolts);
 
 const PlannedChanges kChanges{
-    {at(0, F::Type), "NiCd", "LiIon"},
-    {at(9, F::Time), "7200", "3600"},
-    {at(4, F::Current), "", "1500"},
-    {kMA, "3.1", "3.25"},
+    {at(0, F::Type), "NiCd", "LiIon"}, {at(9, F::Time), "7200", "3600"},
+    {at(4, F::Current), "", "1500"},   {kMA, "3.1", "3.25"},
     {kMV, "5.2", "a\x1b[2Jb"},
 };
 

@@ -705,9 +705,9 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
                                  });
             });
         EXPECT_EQ(plans, 1);
-        EXPECT_EQ(planned, (PlannedChanges{{Place::memoryValue(4, MemoryField::Current), oldCurrent, "1234"},
-                                           {Place::calibration(CalibrationField::MilliVolts), oldMV,
-                                            "5.1"}}));
+        EXPECT_EQ(planned, (PlannedChanges{
+                               {Place::memoryValue(4, MemoryField::Current), oldCurrent, "1234"},
+                               {Place::calibration(CalibrationField::MilliVolts), oldMV, "5.1"}}));
         switch (answer) {
         case Answer::Cancel:
             EXPECT_EQ(end, End::Cancelled);

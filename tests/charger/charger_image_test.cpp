@@ -125,3 +125,18 @@ TEST(ChargerImage, PlansOnlyTheValuesThatChange) {
     ASSERT_EQ(unknown.size(), 2 * 5 + 2);
     EXPECT_EQ(unknown[0], (PlannedChange{at(0, F::Type), QString(), "NiMh"}));
 }
+
+TEST(ChargerImage, ShowsWhatItHoldsAsAReadWouldAndReadsItBack) {
+    ChargerImage image = charger();
+    image.take(4, checkReplyBlock("", 4));
+    const ChargerSettings shown = settingsOfImage(image);
+    ASSERT_EQ(shown.memories.size(), 10);
+    EXPECT_EQ(shown.memories[2], (MemorySettings{"2", "NiMh", "300", "45", "10", "3600", ""}));
+    EXPECT_EQ(shown.memories[4], (MemorySettings{"4", "", "", "", "", "", ""}))
+        << "a memory not known shows no values";
+    EXPECT_EQ(shown.calibration, (CalibrationSettings{"2.5", "4.88"}));
+    // What a read shows is, as an image, what the charger holds: the type back as its code.
+    const ChargerImage again = imageOfSettings(settingsOfImage(charger()));
+    EXPECT_EQ(again.memories[2].written.type, "1");
+    EXPECT_TRUE(compareImages(charger(), again).isEmpty());
+}

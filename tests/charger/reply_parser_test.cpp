@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
-using velmora::MemorySettings;
 using velmora::memoryOfRowText;
-using velmora::ParseMemoryReply;
+using velmora::MemorySettings;
 using velmora::ParsedReply;
+using velmora::ParseMemoryReply;
 using velmora::parseReplyBlock;
 using velmora::stripBlanks;
 
@@ -85,9 +85,9 @@ TEST(ParseMemoryReply, AppendsOneRowPerBlockInCallOrderAndSetsOnlyTheCarriedCali
     velmora::PlainCalibrationFields calibration;
     calibration.setMACalibration("2.5");
     calibration.setMVCalibration("4.88");
-    for (QByteArray text : {block({"ME:0", "TY:1", "CU:1200", "MV:5"}), QByteArray("ME:1"),
-                            block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:4",
-                                   "TL:1"})}) {
+    for (QByteArray text :
+         {block({"ME:0", "TY:1", "CU:1200", "MV:5"}), QByteArray("ME:1"),
+          block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:4", "TL:1"})}) {
         const int rowsBefore = table.Rows();
         ParseMemoryReply(text, table, calibration);
         EXPECT_EQ(table.Rows(), rowsBefore + 1) << "exactly one row per block";

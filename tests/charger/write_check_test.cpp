@@ -111,10 +111,10 @@ protected:
     void SetUp() override {
         const char *types[] = {"NiCd", "nimh", "LIION"};
         for (int m = 0; m < 10; ++m)
-            m_settings.memories.append({QStringLiteral("#%1?").arg(m),
-                                        QLatin1String(types[m % 3]), QString::number(100 * (m + 1)),
-                                        QString::number(40 + m), QString::number(m + 2),
-                                        QString::number(3600 + m), QStringLiteral("not sent")});
+            m_settings.memories.append({QStringLiteral("#%1?").arg(m), QLatin1String(types[m % 3]),
+                                        QString::number(100 * (m + 1)), QString::number(40 + m),
+                                        QString::number(m + 2), QString::number(3600 + m),
+                                        QStringLiteral("not sent")});
         m_settings.calibration = {QStringLiteral("2.5"), QStringLiteral("4.88")};
     }
 
@@ -200,8 +200,7 @@ TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
 
     // The window marks the cells from these and makes the first one current.
     ASSERT_EQ(check.problems.size(), 4);
-    EXPECT_EQ(check.problems[0], (WriteProblem{Place::memoryValue(7, F::Type),
-                                               "LiIon ",
+    EXPECT_EQ(check.problems[0], (WriteProblem{Place::memoryValue(7, F::Type), "LiIon ",
                                                "has a blank in it; the type is NiCd, NiMh or "
                                                "LiIon"}));
     EXPECT_EQ(check.problems[0].place.memoryIndex(), 7);
@@ -280,7 +279,8 @@ TEST_F(WriteCheckTable, AMemoryWithoutARowIsRefused) {
 
 TEST(WriteCheck, ALongTextIsCutInTheMessage) {
     const QString pasted(500, QLatin1Char('x'));
-    const WriteCheck check = checkCalibrationWrite(CalibrationSettings{pasted, QStringLiteral("1")});
+    const WriteCheck check =
+        checkCalibrationWrite(CalibrationSettings{pasted, QStringLiteral("1")});
     ASSERT_EQ(check.problems.size(), 1);
     EXPECT_EQ(check.problems.front().text, pasted); // the problem keeps it whole
     EXPECT_EQ(check.problems.front().describe(), "mA/AD calibration: \"" +

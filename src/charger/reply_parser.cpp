@@ -235,8 +235,8 @@ BlockCheck judge(const QList<KeyedLine> &lines, int memoryIndex) {
             return malformed(Texts::tr("%1 came before %2")
                                  .arg(key, QLatin1String(wireOf(kMemoryFields[expected]).key)));
         }
-        const QString number = numberForm(value);
-        check.memory[field] = field == MemoryField::Type ? protocol::typeName(number) : number;
+        const QString read = numberForm(value);
+        check.memory[field] = field == MemoryField::Type ? protocol::typeName(read) : read;
         ++expected;
     }
     if (expected < kWrittenFields.size())

@@ -2,6 +2,7 @@
 
 #include "memfile/memory_file.h"
 #include "model/table_differences.h"
+#include "model/table_settings.h"
 
 #include <QFileInfo>
 
@@ -28,8 +29,8 @@ QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &ref
         if (const auto error = loadMemoryFile(*path, offer.table, offer.calibration))
             offer.error = *error;
         else
-            offer.changes =
-                tableDifferences(reference, referenceCalibration, offer.table, offer.calibration);
+            offer.changes = tableDifferences(settingsOfTable(reference, referenceCalibration),
+                                             settingsOfTable(offer.table, offer.calibration));
         offers.append(std::move(offer));
     }
     return offers;

@@ -16,6 +16,7 @@
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -255,7 +256,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     }
     // The file is held to what a write of it would send; a value the charger cannot take has no
     // answer to "does the charger hold it".
-    const WriteCheck wanted = checkWriteAll(fileTable, fileCalibration);
+    const WriteCheck wanted = checkWriteAll(settingsOfTable(fileTable, fileCalibration));
     if (!wanted.passed()) {
         QStringList problems;
         for (const WriteProblem &problem : wanted.problems)
@@ -282,7 +283,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     if (status == kExitInterrupted)
         return status;
     if (status == kExitDone)
-        report.differences = differencesFromCharger(held, heldCalibration, wanted);
+        report.differences = differencesFromCharger(settingsOfTable(held, heldCalibration), wanted);
     else
         report.readFailed = true;
 

@@ -9,12 +9,31 @@ namespace velmora {
 namespace {
 
 // Names that stay the same whatever the window's headings say.
-QString valueKey(const PlannedChange &change) {
-    if (change.memory < 0)
-        return change.column == 0 ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
-    static const char *const keys[] = {"number", "type", "current", "temperature",
-                                       "drop",   "time", "liion"};
-    return QLatin1String(keys[qBound(0, change.column, 6)]);
+QString valueKey(MemoryField field) {
+    switch (field) {
+    case MemoryField::Type:
+        return QStringLiteral("type");
+    case MemoryField::Current:
+        return QStringLiteral("current");
+    case MemoryField::Temperature:
+        return QStringLiteral("temperature");
+    case MemoryField::Drop:
+        return QStringLiteral("drop");
+    case MemoryField::Time:
+        return QStringLiteral("time");
+    case MemoryField::LiIon:
+        break;
+    }
+    return QStringLiteral("liion");
+}
+
+QString valueKey(CalibrationField field) {
+    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
+}
+
+// A change is always at a memory's value or a calibration value.
+QString valueKey(const Place &place) {
+    return place.isCalibration() ? valueKey(place.calibrationField()) : valueKey(place.field());
 }
 
 } // namespace
@@ -23,9 +42,10 @@ QByteArray diffReportJson(const DiffReport &report) {
     QJsonArray differences;
     for (const PlannedChange &change : report.differences) {
         differences.append(QJsonObject{
-            {QStringLiteral("memory"),
-             change.memory < 0 ? QJsonValue(QJsonValue::Null) : QJsonValue(change.memory)},
-            {QStringLiteral("value"), valueKey(change)},
+            {QStringLiteral("memory"), change.place.isMemory()
+                                           ? QJsonValue(change.place.memoryIndex())
+                                           : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("value"), valueKey(change.place)},
             {QStringLiteral("charger"), change.before},
             {QStringLiteral("file"), change.after},
         });

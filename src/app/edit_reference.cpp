@@ -1,7 +1,7 @@
 #include "app/edit_reference.h"
 
 #include "app/calibration_text_field.h"
-#include "model/memory_values.h"
+#include "model/charger_settings.h"
 #include "table/memory_grid.h"
 
 namespace velmora {
@@ -26,8 +26,8 @@ WrittenTexts EditReference::memoryWrite(int index) const {
     if (!holdsMemoryRow(m_grid, index))
         return written; // a write without its row sends nothing
     const int row = index + 1;
-    for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
-        written.cells.append({row, column, m_grid.TextMatrix(row, column)});
+    for (const MemoryField field : kWrittenFields)
+        written.cells.append({row, columnOf(field), m_grid.TextMatrix(row, columnOf(field))});
     return written;
 }
 

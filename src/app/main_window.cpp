@@ -23,7 +23,7 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
-#include "model/memory_values.h"
+#include "model/charger_settings.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -668,8 +668,9 @@ void MainWindow::restoreBackup(const BackupOffer &offer) {
         fgMem->SetRows(offer.table.Rows());
     for (int row = 1; row < offer.table.Rows(); ++row) {
         fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
-        for (int column = kFirstWrittenColumn; column <= kLastWrittenColumn; ++column)
-            fgMem->SetTextMatrix(row, column, offer.table.TextMatrix(row, column));
+        for (const MemoryField field : kWrittenFields)
+            fgMem->SetTextMatrix(row, columnOf(field),
+                                 offer.table.TextMatrix(row, columnOf(field)));
     }
     txtmAcalib->setText(offer.calibration.mACalibration());
     txtmVcalib->setText(offer.calibration.mVCalibration());

@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "charger/write_check.h"
 #include "memfile/shown_text.h"
-#include "model/memory_table.h"
+#include "model/charger_settings.h"
 
 #include <algorithm>
 
@@ -32,9 +31,11 @@ QString joinedList(const QStringList &items) {
 } // namespace
 
 QString changedValueName(const PlannedChange &change) {
-    if (change.memory < 0)
-        return calibrationFieldName(calibrationFieldNumbered(change.column));
-    return Texts::tr("memory %1, %2").arg(change.memory).arg(memoryColumnName(change.column));
+    if (change.place.isCalibration())
+        return calibrationFieldName(change.place.calibrationField());
+    return Texts::tr("memory %1, %2")
+        .arg(change.place.memoryIndex())
+        .arg(memoryFieldName(change.place.field()));
 }
 
 namespace {
@@ -60,10 +61,10 @@ QString plannedChangesSummary(const PlannedChanges &changes) {
     QList<int> memories;
     bool calibration = false;
     for (const PlannedChange &change : changes) {
-        if (change.memory < 0)
+        if (change.place.isCalibration())
             calibration = true;
-        else if (!memories.contains(change.memory))
-            memories << change.memory;
+        else if (!memories.contains(change.place.memoryIndex()))
+            memories << change.place.memoryIndex();
     }
     std::sort(memories.begin(), memories.end());
     QStringList numbers;

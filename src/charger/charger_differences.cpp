@@ -4,11 +4,9 @@
 
 namespace velmora {
 
-PlannedChanges differencesFromCharger(const MemoryTable &held,
-                                      const CalibrationFields &heldCalibration,
-                                      const WriteCheck &wanted) {
+PlannedChanges differencesFromCharger(const ChargerSettings &held, const WriteCheck &wanted) {
     // The same comparison a write makes against its backup read.
-    const ChargerImage image = imageOfTable(held, heldCalibration);
+    const ChargerImage image = imageOfSettings(held);
     return plannedChanges(wanted, &image);
 }
 

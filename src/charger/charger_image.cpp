@@ -3,9 +3,7 @@
 #include <QCoreApplication>
 
 #include "charger/charger_protocol.h"
-#include "model/calibration_fields.h"
 #include "model/memory_table.h"
-#include "model/memory_values.h"
 #include "model/number_form.h"
 
 namespace velmora {
@@ -17,31 +15,54 @@ struct Texts {
 };
 
 // A value as the user reads it in a message: a type as its name.
-QString shownValue(int column, const QString &value) {
-    return column == kTypeColumn ? protocol::typeName(value) : value;
+QString shownValue(MemoryField field, const QString &value) {
+    return field == MemoryField::Type ? protocol::typeName(value) : value;
+}
+
+// The type code of a type as a read shows it: the code of the type it names, or the text as it
+// is when it names none.
+QString typeCodeOf(const QString &shown) {
+    return protocol::checkedTypeCode(shown).value_or(shown);
 }
 
 // A checked memory's values as the charger reports them: numbers in number form, the type code.
-std::array<QString, 5> reportedForm(const CheckedMemory &memory) {
-    std::array<QString, 5> values = memory.values();
-    for (std::size_t i = 0; i < values.size(); ++i)
-        if (kMemoryValues[i].column != kTypeColumn)
-            values[i] = numberForm(values[i]);
+MemorySettings reportedForm(const CheckedMemory &memory) {
+    MemorySettings values;
+    for (const MemoryField field : kWrittenFields)
+        values[field] =
+            field == MemoryField::Type ? memory.sent[field] : numberForm(memory.sent[field]);
     return values;
+}
+
+bool sameWrittenValues(const MemorySettings &a, const MemorySettings &b) {
+    for (const MemoryField field : kWrittenFields)
+        if (a[field] != b[field])
+            return false;
+    return true;
 }
 
 } // namespace
 
+void ChargerImage::Memory::hold(const MemorySettings &held) {
+    known = true;
+    problem.clear();
+    written = {};
+    for (std::size_t i = 0; i < kWrittenFields.size(); ++i) {
+        written[kWrittenFields[i]] = held[kWrittenFields[i]];
+        values[i] = held[kWrittenFields[i]];
+    }
+}
+
 void ChargerImage::take(int index, const BlockCheck &check) {
     Memory &memory = memories.at(std::size_t(index));
-    memory = {};
     if (!check.isGood()) {
+        memory = {};
         memory.problem = check.reason();
         return;
     }
-    memory.known = true;
-    for (int i = 0; i < kWrittenValueCount; ++i)
-        memory.values[std::size_t(i)] = check.cells[std::size_t(kMemoryValues[i].column)];
+    MemorySettings reported = check.memory;
+    reported.type = typeCodeOf(reported.type);
+    memory.hold(reported);
     if (check.mACalibration)
         mACalibration = check.mACalibration;
     if (check.mVCalibration)
@@ -50,61 +71,101 @@ void ChargerImage::take(int index, const BlockCheck &check) {
 
 ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &written) {
     ChargerImage after = before;
-    for (const CheckedMemory &memory : written.memories) {
-        ChargerImage::Memory &held = after.memories.at(std::size_t(memory.index));
-        held.known = true;
-        held.problem.clear();
-        held.values = reportedForm(memory);
-    }
-    if (written.calibration) {
-        after.mACalibration = numberForm(written.calibration->mA);
-        after.mVCalibration = numberForm(written.calibration->mV);
-    }
+    for (const CheckedMemory &memory : written.memories)
+        after.memories.at(std::size_t(memory.index)).hold(reportedForm(memory));
+    if (written.calibration)
+        for (const CalibrationField field : kCalibrationFields)
+            after.calibration(field) = numberForm(written.calibration->sent[field]);
     return after;
 }
 
+ChargerImage imageOfSettings(const ChargerSettings &settings) {
+    ChargerImage image;
+    for (int m = 0; m < kMemoryCount; ++m) {
+        const MemorySettings shown =
+            settings.holdsMemory(m) ? settings.memories[m] : MemorySettings();
+        MemorySettings held;
+        for (const MemoryField field : kWrittenFields) {
+            const QString &value = shown[field];
+            if (field == MemoryField::Type)
+                held[field] = typeCodeOf(value);
+            else
+                held[field] = value.isEmpty() ? value : numberForm(value);
+        }
+        image.memories.at(std::size_t(m)).hold(held);
+    }
+    for (const CalibrationField field : kCalibrationFields) {
+        const QString &text = settings.calibration[field];
+        if (!text.isEmpty())
+            image.calibration(field) = numberForm(text);
+    }
+    return image;
+}
+
+ChargerSettings settingsOfImage(const ChargerImage &image) {
+    ChargerSettings settings;
+    for (int m = 0; m < kMemoryCount; ++m) {
+        MemorySettings shown;
+        shown.number = QString::number(m);
+        for (const MemoryField field : kWrittenFields)
+            shown[field] = shownValue(field, image.memories.at(std::size_t(m)).written[field]);
+        settings.memories.append(shown);
+    }
+    for (const CalibrationField field : kCalibrationFields)
+        settings.calibration[field] = image.calibration(field).value_or(QString());
+    return settings;
+}
+
+ImageDifference::ImageDifference(Place place, QString expected, QString reported)
+    : place(place), expected(std::move(expected)), reported(std::move(reported)) {
+    if (place.isMemoryValue()) {
+        memory = place.memoryIndex();
+        column = columnOf(place.field());
+    } else if (place.isCalibration()) {
+        column = calibrationFieldNumber(place.calibrationField());
+    }
+}
+
 QString ImageDifference::describe() const {
-    const QString where = memory >= 0
-                              ? Texts::tr("memory %1, %2").arg(memory).arg(memoryColumnName(column))
-                              : calibrationFieldName(calibrationFieldNumbered(column));
+    const QString where = place.isMemoryValue() ? Texts::tr("memory %1, %2")
+                                                      .arg(place.memoryIndex())
+                                                      .arg(memoryFieldName(place.field()))
+                                                : calibrationFieldName(place.calibrationField());
     return Texts::tr("%1: should be %2, the charger reports %3").arg(where, expected, reported);
 }
 
 QList<ImageDifference> compareImages(const ChargerImage &expected, const ChargerImage &reported) {
     QList<ImageDifference> differences;
-    for (int m = 0; m < MemoryTable::kMemoryRows; ++m) {
+    for (int m = 0; m < kMemoryCount; ++m) {
         const ChargerImage::Memory &want = expected.memories.at(std::size_t(m));
         const ChargerImage::Memory &got = reported.memories.at(std::size_t(m));
         if (!want.known)
             continue;
-        for (int i = 0; i < kWrittenValueCount; ++i) {
-            const int column = kMemoryValues[i].column;
-            const QString &value = want.values.at(std::size_t(i));
+        for (const MemoryField field : kWrittenFields) {
+            const Place place = Place::memoryValue(m, field);
+            const QString &value = want.written[field];
             if (!got.known) {
                 // A memory not asked at all was left because the charger had stopped answering.
                 differences.append(
-                    {m, column, shownValue(column, value),
+                    {place, shownValue(field, value),
                      Texts::tr("nothing (%1)")
                          .arg(got.problem.isEmpty() ? Texts::tr("no reply") : got.problem)});
                 continue;
             }
-            const QString &held = got.values.at(std::size_t(i));
+            const QString &held = got.written[field];
             if (held != value)
-                differences.append(
-                    {m, column, shownValue(column, value), shownValue(column, held)});
+                differences.append({place, shownValue(field, value), shownValue(field, held)});
         }
     }
-    const std::pair<const std::optional<QString> *, const std::optional<QString> *> fields[] = {
-        {&expected.mACalibration, &reported.mACalibration},
-        {&expected.mVCalibration, &reported.mVCalibration}};
-    for (int field = 0; field < 2; ++field) {
-        const auto &[want, got] = fields[field];
-        if (!*want)
+    for (const CalibrationField field : kCalibrationFields) {
+        const std::optional<QString> &want = expected.calibration(field);
+        const std::optional<QString> &got = reported.calibration(field);
+        if (!want)
             continue;
-        if (!*got)
-            differences.append({-1, field, **want, Texts::tr("no value")});
-        else if (**got != **want)
-            differences.append({-1, field, **want, **got});
+        if (!got)
+            differences.append({Place::calibration(field), *want, Texts::tr("no value")});
+        else if (*got != *want)
+            differences.append({Place::calibration(field), *want, *got});
     }
     return differences;
 }
@@ -112,63 +173,40 @@ QList<ImageDifference> compareImages(const ChargerImage &expected, const Charger
 PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *before) {
     PlannedChanges changes;
     for (const CheckedMemory &memory : written.memories) {
-        const std::array<QString, 5> sent = memory.values();
-        const std::array<QString, 5> compared = reportedForm(memory);
+        const MemorySettings compared = reportedForm(memory);
         const ChargerImage::Memory *held =
             before ? &before->memories.at(std::size_t(memory.index)) : nullptr;
-        for (int i = 0; i < kWrittenValueCount; ++i) {
-            const int column = kMemoryValues[i].column;
-            const QString old = held ? held->values.at(std::size_t(i)) : QString();
-            if (held && old == compared.at(std::size_t(i)))
+        for (const MemoryField field : kWrittenFields) {
+            const QString old = held ? held->written[field] : QString();
+            if (held && old == compared[field])
                 continue;
-            changes.append({memory.index, column, held ? shownValue(column, old) : QString(),
-                            shownValue(column, sent.at(std::size_t(i)))});
+            changes.append({Place::memoryValue(memory.index, field),
+                            held ? shownValue(field, old) : QString(),
+                            shownValue(field, memory.sent[field])});
         }
     }
     if (written.calibration) {
-        const QString sent[] = {written.calibration->mA, written.calibration->mV};
-        const std::optional<QString> held[] = {before ? before->mACalibration : std::nullopt,
-                                               before ? before->mVCalibration : std::nullopt};
-        for (int field = 0; field < 2; ++field) {
-            if (held[field] && *held[field] == numberForm(sent[field]))
+        for (const CalibrationField field : kCalibrationFields) {
+            const QString &sent = written.calibration->sent[field];
+            const std::optional<QString> held = before ? before->calibration(field) : std::nullopt;
+            if (held && *held == numberForm(sent))
                 continue;
-            changes.append({-1, field, held[field].value_or(QString()), sent[field]});
+            changes.append({Place::calibration(field), held.value_or(QString()), sent});
         }
     }
     return changes;
 }
 
-ChargerImage imageOfTable(const MemoryTable &table, const CalibrationFields &calibration) {
-    ChargerImage image;
-    for (int m = 0; m < MemoryTable::kMemoryRows; ++m) {
-        ChargerImage::Memory &memory = image.memories.at(std::size_t(m));
-        memory.known = true;
-        for (int i = 0; i < kWrittenValueCount; ++i) {
-            const int column = kMemoryValues[i].column;
-            const QString cell = table.TextMatrix(m + 1, column);
-            QString &value = memory.values.at(std::size_t(i));
-            if (column == kTypeColumn)
-                value = protocol::checkedTypeCode(cell).value_or(cell);
-            else
-                value = cell.isEmpty() ? cell : numberForm(cell);
-        }
-    }
-    const auto field = [](const QString &text) {
-        return text.isEmpty() ? std::nullopt : std::optional<QString>(numberForm(text));
-    };
-    image.mACalibration = field(calibration.mACalibration());
-    image.mVCalibration = field(calibration.mVCalibration());
-    return image;
-}
-
 bool holdsMemory(const ChargerImage &image, const CheckedMemory &memory) {
     const ChargerImage::Memory &held = image.memories.at(std::size_t(memory.index));
-    return held.known && held.values == reportedForm(memory);
+    return held.known && sameWrittenValues(held.written, reportedForm(memory));
 }
 
 bool holdsCalibration(const ChargerImage &image, const CheckedCalibration &calibration) {
-    return image.mACalibration == numberForm(calibration.mA) &&
-           image.mVCalibration == numberForm(calibration.mV);
+    for (const CalibrationField field : kCalibrationFields)
+        if (image.calibration(field) != numberForm(calibration.sent[field]))
+            return false;
+    return true;
 }
 
 } // namespace velmora

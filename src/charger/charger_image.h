@@ -2,6 +2,8 @@
 
 #include "charger/reply_parser.h"
 #include "charger/write_check.h"
+#include "model/charger_settings.h"
+#include "model/place.h"
 #include "model/planned_change.h"
 
 #include <QList>
@@ -18,12 +20,26 @@ namespace velmora {
 struct ChargerImage {
     struct Memory {
         bool known = false;
-        QString problem;               // why it is not known
-        std::array<QString, 5> values; // columns 1 (Type) to 5 (Time)
+        QString problem; // why it is not known
+        // Type to Time in number form, the type as its code; the number and the LiIon value,
+        // which no write sends, stay empty.
+        MemorySettings written;
+        // Kept until the commands take the settings type: the written values by position.
+        std::array<QString, 5> values;
+
+        // Known, holding `held` (its written values only).
+        void hold(const MemorySettings &held);
     };
-    std::array<Memory, 10> memories;
+    std::array<Memory, kMemoryCount> memories;
     std::optional<QString> mACalibration; // nothing when no block carried it
     std::optional<QString> mVCalibration;
+
+    std::optional<QString> &calibration(CalibrationField field) {
+        return field == CalibrationField::MilliAmps ? mACalibration : mVCalibration;
+    }
+    const std::optional<QString> &calibration(CalibrationField field) const {
+        return field == CalibrationField::MilliAmps ? mACalibration : mVCalibration;
+    }
 
     // Memory `index` as a good reply block reports it; a bad block makes it unknown.
     void take(int index, const BlockCheck &check);
@@ -33,17 +49,33 @@ struct ChargerImage {
 // calibration it writes put in, in number form.
 ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &written);
 
-// One value where two images disagree: memory 0 to 9 and table column 1 to 5, or memory -1 and
-// field 0 (mA/AD) or 1 (mV/AD); the texts are as the user reads them (a type as its name, a
-// value that is not known as the reason).
+// What settings a read left hold, as an image: a type by its code (a type that names no type
+// stays as it is), numbers in number form, an empty value empty (so it equals no value a write
+// sends), an empty calibration value as no value. A memory the settings lack holds empty values.
+ChargerImage imageOfSettings(const ChargerSettings &settings);
+
+// The image as a read shows it, for a backup of what the charger holds: every known memory in
+// order, numbered by its index, with the type by its name, and the calibration it carried. The
+// LiIon values, which the image does not hold, are empty.
+ChargerSettings settingsOfImage(const ChargerImage &image);
+
+// One value where two images disagree, at a memory's value or a calibration value; the texts are
+// as the user reads them (a type as its name, a value that is not known as the reason).
 struct ImageDifference {
-    int memory = -1;
-    int column = 0;
+    Place place = Place::table();
     QString expected;
     QString reported;
 
+    ImageDifference(Place place, QString expected, QString reported);
+
     // "memory 3, Current (mA): should be 1200, the charger reports 1100"
     QString describe() const;
+
+    // Kept until the commands take the settings type: memory 0 to 9 and table column 1 to 5,
+    // or memory -1 and field 0 (mA/AD) or 1 (mV/AD).
+    int memory = -1;
+    int column = 0;
+
     friend bool operator==(const ImageDifference &, const ImageDifference &) = default;
 };
 
@@ -51,11 +83,6 @@ struct ImageDifference {
 // memory that `reported` does not know differs in every value. A calibration value `expected`
 // does not hold is not compared.
 QList<ImageDifference> compareImages(const ChargerImage &expected, const ChargerImage &reported);
-
-// What a read left in a table and calibration fields, as an image: a type by its code (a type
-// cell that names no type stays as it is), numbers in number form, an empty cell empty (so it
-// equals no value a write sends), an empty calibration field as no value.
-ChargerImage imageOfTable(const MemoryTable &table, const CalibrationFields &calibration);
 
 // The values `written` would change on a charger that holds `before`, as planned changes; with
 // `before` unknown (no backup read) every value written is listed with an empty `before`.

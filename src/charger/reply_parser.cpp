@@ -3,10 +3,8 @@
 #include "charger/charger_protocol.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
-#include "model/memory_values.h"
 #include "model/number_form.h"
 
-#include <QByteArrayView>
 #include <QCoreApplication>
 #include <QList>
 
@@ -23,33 +21,66 @@ struct Texts {
 
 constexpr QByteArrayView kLineEnd("\r\n");
 constexpr QChar kCellSeparator = QLatin1Char('\t');
+constexpr int kMaxKeyedLines = 10;
 
-QString cleanText(QByteArrayView bytes) {
-    return StripBlanks(QString::fromLatin1(bytes));
+// The keys a block may carry, numbered: ME, then the memory values in the order a block carries
+// them, then the calibration values; every other key is kNoKey.
+constexpr int kNoKey = -1;
+constexpr int kMeKey = 0;
+constexpr int kFirstFieldKey = 1;
+constexpr int kFirstCalibrationKey = kFirstFieldKey + int(kMemoryFieldWire.size());
+constexpr int kKeyCount = kFirstCalibrationKey + int(kCalibrationFieldWire.size());
+
+constexpr const char *keyText(int key) {
+    if (key == kMeKey)
+        return kMemoryKey;
+    if (key < kFirstCalibrationKey)
+        return kMemoryFieldWire[std::size_t(key - kFirstFieldKey)].key;
+    return kCalibrationFieldWire[std::size_t(key - kFirstCalibrationKey)].key;
 }
 
-void handleKeyedLine(const QString &key, const QString &value, ParsedReply &reply) {
-    if (key == QLatin1String(kMemoryKey)) {
-        reply.rowText = value;
-        return;
-    }
-    for (const MemoryValue &memoryValue : kMemoryValues) {
-        if (key != QLatin1String(memoryValue.key))
+std::optional<MemoryField> fieldOfKey(int key) {
+    if (key < kFirstFieldKey || key >= kFirstCalibrationKey)
+        return std::nullopt;
+    return kMemoryFieldWire[std::size_t(key - kFirstFieldKey)].field;
+}
+
+std::optional<CalibrationField> calibrationOfKey(int key) {
+    if (key < kFirstCalibrationKey)
+        return std::nullopt;
+    return kCalibrationFieldWire[std::size_t(key - kFirstCalibrationKey)].field;
+}
+
+// The key a line's bytes before its colon name, without blanks and in upper case. Every key we
+// know is two ASCII letters, so this looks at bytes only: a byte above 127 never upper-cases
+// into one of them, and any longer or shorter key is none of them.
+int keyOf(QByteArrayView rawKey) {
+    char key[2];
+    int length = 0;
+    for (const char c : rawKey) {
+        if (static_cast<unsigned char>(c) <= 32)
             continue;
-        reply.rowText += kCellSeparator;
-        reply.rowText += memoryValue.column == kTypeColumn ? protocol::typeName(value) : value;
-        return;
+        if (length == 2)
+            return kNoKey;
+        key[length++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    if (key == QLatin1String(kCalibrationValues[0].key))
-        reply.mACalibration = value;
-    else if (key == QLatin1String(kCalibrationValues[1].key))
-        reply.mVCalibration = value;
-    // "M", the empty key and unknown keys carry nothing for us.
+    if (length != 2)
+        return kNoKey;
+    for (int k = 0; k < kKeyCount; ++k)
+        if (key[0] == keyText(k)[0] && key[1] == keyText(k)[1])
+            return k;
+    return kNoKey;
 }
 
-// Calls `take(key, value, start)` with the raw key and value of every complete keyed line, in
-// order, and where the line starts: the bytes before and after the first colon of a line ended by
-// an exact CR LF.
+// One complete keyed line: its key, its raw value and where the line starts in the block.
+struct KeyedLine {
+    int key;
+    QByteArrayView value;
+    qsizetype start;
+};
+
+// The one scan of a block: calls `take(line)` for every complete keyed line, in order, a line
+// being the bytes up to an exact CR LF and keyed when it holds a colon.
 template <typename Take> void forEachKeyedLine(QByteArrayView block, Take take) {
     qsizetype lineStart = 0;
     for (;;) {
@@ -61,68 +92,55 @@ template <typename Take> void forEachKeyedLine(QByteArrayView block, Take take) 
         lineStart = cr + kLineEnd.size();
         const qsizetype colon = line.indexOf(':');
         if (colon >= 0)
-            take(line.first(colon), line.sliced(colon + 1), start);
+            take(KeyedLine{keyOf(line.first(colon)), line.sliced(colon + 1), start});
     }
 }
 
-// The keys of a block's keyed lines, upper-cased and without blanks, with their values in
-// number form.
-struct KeyedLine {
-    QString key;
-    QString value;
-};
-QList<KeyedLine> keyedLines(QByteArrayView block) {
-    QList<KeyedLine> lines;
-    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value, qsizetype) {
-        lines.append({cleanText(key).toUpper(), numberForm(cleanText(value))});
-    });
-    return lines;
+// A value without blanks, not yet in number form.
+QString valueText(QByteArrayView value) {
+    return stripBlanks(QString::fromLatin1(value));
 }
 
-const QStringList kRowKeys{QStringLiteral("ME"), QStringLiteral("TY"), QStringLiteral("CU"),
-                           QStringLiteral("TE"), QStringLiteral("DR"), QStringLiteral("TL")};
-const QStringList kEveryKey =
-    kRowKeys + QStringList{QStringLiteral("LI"), QStringLiteral("MA"), QStringLiteral("MV")};
-constexpr int kMaxKeyedLines = 10;
+// The lenient reading, one keyed line at a time.
+struct LenientReading {
+    ParsedReply reply;
 
-} // namespace
+    void take(const KeyedLine &line) {
+        if (line.key == kNoKey)
+            return; // "M", the empty key and unknown keys carry nothing for us
+        const QString value = numberForm(valueText(line.value));
+        if (line.key == kMeKey) {
+            reply.rowText = value;
+        } else if (const auto field = fieldOfKey(line.key)) {
+            reply.rowText += kCellSeparator;
+            reply.rowText += *field == MemoryField::Type ? protocol::typeName(value) : value;
+        } else if (const auto calibration = calibrationOfKey(line.key)) {
+            (*calibration == CalibrationField::MilliAmps ? reply.mACalibration
+                                                         : reply.mVCalibration) = value;
+        }
+    }
+};
 
-namespace {
-
-// The keys a block's complete keyed lines carry (one bit per key of kEveryKey) and how many
-// keyed lines it holds.
+// The keys a block's complete keyed lines carry (bit k for key k) and how many keyed lines it
+// holds. Called for every piece that arrives, so it reads no value.
 struct KeysSeen {
     unsigned seen = 0;
     int keyedLineCount = 0;
 };
 
 KeysSeen keysSeen(QByteArrayView block) {
-    // Called for every piece that arrives, so it looks at the keys' bytes only: no text, no
-    // number form.
     KeysSeen keys;
-    forEachKeyedLine(block, [&](QByteArrayView rawKey, QByteArrayView, qsizetype) {
+    forEachKeyedLine(block, [&](const KeyedLine &line) {
         ++keys.keyedLineCount;
-        char key[2];
-        int length = 0;
-        for (const char c : rawKey) {
-            if (static_cast<unsigned char>(c) <= 32)
-                continue;
-            if (length == 2) {
-                length = 3; // longer than any key we look for
-                break;
-            }
-            key[length++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        }
-        if (length != 2)
-            return;
-        for (qsizetype k = 0; k < kEveryKey.size(); ++k)
-            if (kEveryKey[k] == QLatin1String(key, 2))
-                keys.seen |= 1u << k;
+        if (line.key != kNoKey)
+            keys.seen |= 1u << line.key;
     });
     return keys;
 }
 
-const unsigned kEveryKeyBits = (1u << kEveryKey.size()) - 1;
+constexpr unsigned kEveryKeyBits = (1u << kKeyCount) - 1;
+// ME and the written values: the keys a row cannot do without.
+constexpr unsigned kRowKeyBits = (1u << (kFirstFieldKey + int(kWrittenFields.size()))) - 1;
 
 int wholeCount(int wholeAt) {
     return wholeAt > 0 ? std::min(wholeAt, kMaxKeyedLines) : kMaxKeyedLines;
@@ -132,13 +150,12 @@ int wholeCount(int wholeAt) {
 
 BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt) {
     const KeysSeen keys = keysSeen(block);
-    const unsigned rowKeys = (1u << kRowKeys.size()) - 1; // kEveryKey begins with them
     if (block.endsWith(kLineEnd) && keys.keyedLineCount >= wholeCount(wholeAt))
         return BlockProgress::Whole;
     if (block.endsWith(kLineEnd) && keys.seen == kEveryKeyBits)
         return BlockProgress::Complete;
-    return (keys.seen & rowKeys) == rowKeys ? BlockProgress::HasRowKeys
-                                            : BlockProgress::LacksRowKeys;
+    return (keys.seen & kRowKeyBits) == kRowKeyBits ? BlockProgress::HasRowKeys
+                                                    : BlockProgress::LacksRowKeys;
 }
 
 int lineEndsToCome(QByteArrayView block, int wholeAt) {
@@ -154,22 +171,6 @@ int lineEndsToCome(QByteArrayView block, int wholeAt) {
 
 namespace {
 
-// Where a key stands among the memory values (0 for TY to 5 for LI), or -1.
-int memoryValueIndex(const QString &key) {
-    for (std::size_t i = 0; i < kMemoryValues.size(); ++i)
-        if (key == QLatin1String(kMemoryValues[i].key))
-            return int(i);
-    return -1;
-}
-
-std::optional<QString> *calibrationSlot(const QString &key, BlockCheck &check) {
-    if (key == QLatin1String(kCalibrationValues[0].key))
-        return &check.mACalibration;
-    if (key == QLatin1String(kCalibrationValues[1].key))
-        return &check.mVCalibration;
-    return nullptr;
-}
-
 BlockCheck malformed(const QString &problem) {
     BlockCheck check;
     check.verdict = BlockCheck::Verdict::Malformed;
@@ -177,16 +178,71 @@ BlockCheck malformed(const QString &problem) {
     return check;
 }
 
-// "incomplete: no DR, TL line"; from -1 on, the ME line is missing too.
-QString incomplete(int firstMissing) {
+// "incomplete: no DR, TL line"; without `firstMissing` the ME line is missing too.
+QString incomplete(std::optional<std::size_t> firstMissing) {
     QStringList missing;
-    if (firstMissing < 0) {
+    if (!firstMissing)
         missing << QLatin1String(kMemoryKey);
-        firstMissing = 0;
-    }
-    for (int i = firstMissing; i < kWrittenValueCount; ++i)
-        missing << QLatin1String(kMemoryValues[i].key);
+    for (std::size_t i = firstMissing.value_or(0); i < kWrittenFields.size(); ++i)
+        missing << QLatin1String(wireOf(kWrittenFields[i]).key);
     return Texts::tr("incomplete: no %1 line").arg(missing.join(QStringLiteral(", ")));
+}
+
+// The strict reading of a block's keyed lines; the verdict, and for a good block its row and
+// calibration.
+BlockCheck judge(const QList<KeyedLine> &lines, int memoryIndex) {
+    if (lines.size() > kMaxKeyedLines)
+        return malformed(Texts::tr("more than %1 keyed lines").arg(kMaxKeyedLines));
+    qsizetype me = 0;
+    for (; me < lines.size() && lines[me].key != kMeKey; ++me) {
+        if (fieldOfKey(lines[me].key))
+            return malformed(Texts::tr("%1 came before ME").arg(keyText(lines[me].key)));
+    }
+    if (me == lines.size())
+        return malformed(incomplete(std::nullopt));
+    const QString number = valueText(lines[me].value);
+    if (!beginsWithNumber(number))
+        return malformed(Texts::tr("ME has no number"));
+    BlockCheck check;
+    check.memory.number = numberForm(number);
+    if (check.memory.number != QString::number(memoryIndex)) {
+        check.verdict = BlockCheck::Verdict::OtherMemory;
+        check.reportedMemory = check.memory.number;
+        return check;
+    }
+    check.rowStart = lines[me].start;
+    std::size_t expected = 0; // the memory value that must come next, in reply order
+    for (qsizetype i = me + 1; i < lines.size(); ++i) {
+        const KeyedLine &line = lines[i];
+        if (line.key == kMeKey)
+            return malformed(Texts::tr("ME came twice"));
+        if (line.key == kNoKey)
+            continue; // an ignored key
+        const QString key = QLatin1String(keyText(line.key));
+        const QString value = valueText(line.value);
+        if (!beginsWithNumber(value))
+            return malformed(Texts::tr("%1 has no number").arg(key));
+        if (const auto calibration = calibrationOfKey(line.key)) {
+            (*calibration == CalibrationField::MilliAmps ? check.mACalibration
+                                                         : check.mVCalibration) = numberForm(value);
+            continue;
+        }
+        const MemoryField field = *fieldOfKey(line.key);
+        const std::size_t index = std::size_t(field);
+        if (index < expected)
+            return malformed(Texts::tr("%1 came twice").arg(key));
+        if (index > expected) {
+            return malformed(Texts::tr("%1 came before %2")
+                                 .arg(key, QLatin1String(wireOf(kMemoryFields[expected]).key)));
+        }
+        const QString read = numberForm(value);
+        check.memory[field] = field == MemoryField::Type ? protocol::typeName(read) : read;
+        ++expected;
+    }
+    if (expected < kWrittenFields.size())
+        return malformed(incomplete(expected));
+    check.keyedLines = int(lines.size());
+    return check;
 }
 
 } // namespace
@@ -197,62 +253,16 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
         check.verdict = BlockCheck::Verdict::NoReply;
         return check;
     }
-    struct Line {
-        QString key;
-        QString value; // without blanks, not yet in number form
-        qsizetype start;
-    };
-    QList<Line> lines;
-    forEachKeyedLine(block, [&](QByteArrayView key, QByteArrayView value, qsizetype start) {
-        lines.append({cleanText(key).toUpper(), cleanText(value), start});
-    });
-    if (lines.size() > kMaxKeyedLines)
-        return malformed(Texts::tr("more than %1 keyed lines").arg(kMaxKeyedLines));
-    const QString memoryKey = QLatin1String(kMemoryKey);
-    qsizetype me = 0;
-    for (; me < lines.size() && lines[me].key != memoryKey; ++me) {
-        if (memoryValueIndex(lines[me].key) >= 0)
-            return malformed(Texts::tr("%1 came before ME").arg(lines[me].key));
+    QList<KeyedLine> lines;
+    forEachKeyedLine(block, [&](const KeyedLine &line) { lines.append(line); });
+    BlockCheck check = judge(lines, memoryIndex);
+    if (!check.isGood()) {
+        // The row shows what came.
+        LenientReading reading;
+        for (const KeyedLine &line : lines)
+            reading.take(line);
+        check.memory = memoryOfRowText(reading.reply.rowText);
     }
-    if (me == lines.size())
-        return malformed(incomplete(-1));
-    if (!beginsWithNumber(lines[me].value))
-        return malformed(Texts::tr("ME has no number"));
-    BlockCheck check;
-    check.cells[0] = numberForm(lines[me].value);
-    if (check.cells[0] != QString::number(memoryIndex)) {
-        check.verdict = BlockCheck::Verdict::OtherMemory;
-        check.reportedMemory = check.cells[0];
-        return check;
-    }
-    check.rowStart = lines[me].start;
-    int expected = 0; // the memory value that must come next
-    for (qsizetype i = me + 1; i < lines.size(); ++i) {
-        const Line &line = lines[i];
-        if (line.key == memoryKey)
-            return malformed(Texts::tr("ME came twice"));
-        const int index = memoryValueIndex(line.key);
-        std::optional<QString> *calibration = calibrationSlot(line.key, check);
-        if (index < 0 && !calibration)
-            continue; // an ignored key
-        if (!beginsWithNumber(line.value))
-            return malformed(Texts::tr("%1 has no number").arg(line.key));
-        if (calibration) {
-            *calibration = numberForm(line.value);
-            continue;
-        }
-        if (index < expected)
-            return malformed(Texts::tr("%1 came twice").arg(line.key));
-        if (index > expected) {
-            return malformed(Texts::tr("%1 came before %2")
-                                 .arg(line.key, QLatin1String(kMemoryValues[expected].key)));
-        }
-        check.cells[kMemoryValues[index].column] = numberForm(line.value);
-        ++expected;
-    }
-    if (expected < kWrittenValueCount)
-        return malformed(incomplete(expected));
-    check.keyedLines = int(lines.size());
     return check;
 }
 
@@ -270,7 +280,7 @@ QString BlockCheck::reason() const {
     return {};
 }
 
-QString StripBlanks(const QString &text) {
+QString stripBlanks(const QString &text) {
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
@@ -281,13 +291,21 @@ QString StripBlanks(const QString &text) {
 }
 
 ParsedReply parseReplyBlock(QByteArray &text) {
-    ParsedReply reply;
-    for (const KeyedLine &line : keyedLines(text))
-        handleKeyedLine(line.key, line.value, reply);
+    LenientReading reading;
+    forEachKeyedLine(text, [&](const KeyedLine &line) { reading.take(line); });
     // What follows the last CR LF is an unterminated tail, left for the caller.
     const qsizetype lastEnd = QByteArrayView(text).lastIndexOf(kLineEnd);
     text.remove(0, lastEnd < 0 ? 0 : lastEnd + kLineEnd.size());
-    return reply;
+    return reading.reply;
+}
+
+MemorySettings memoryOfRowText(const QString &rowText) {
+    const QStringList cells = rowText.split(kCellSeparator);
+    MemorySettings memory;
+    memory.number = cells.value(kNumberColumn);
+    for (const MemoryField field : kMemoryFields)
+        memory[field] = cells.value(columnOf(field));
+    return memory;
 }
 
 void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration) {

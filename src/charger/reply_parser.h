@@ -1,12 +1,12 @@
 #pragma once
 
+#include "model/charger_settings.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QMap>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <optional>
 
 namespace velmora {
@@ -16,28 +16,34 @@ class CalibrationFields;
 
 // `text` without every character whose code is 32 or below (spaces, TAB, CR, LF and the other
 // control characters), wherever it stands. Every other character stays, in order.
-QString StripBlanks(const QString &text);
+QString stripBlanks(const QString &text);
 
-// What one reply block gives: the new table row (cells separated by TAB) and the calibration
-// values it carried, if any.
+// Every reading of a reply block below goes through one scan of its keyed lines. A line ends
+// only at an exact CR LF, and a line without a colon is skipped. For a keyed line the key is the
+// part before the first colon without blanks, upper-cased, and the value is the rest without
+// blanks, read in number form. The bytes are Latin-1, one character each.
+
+// What one reply block gives when read leniently, as it came: the row text (cells separated by
+// TAB) and the calibration values it carried, if any.
 struct ParsedReply {
     QString rowText;
     std::optional<QString> mACalibration;
     std::optional<QString> mVCalibration;
 };
 
-// Parses one reply block. Consumes `text` from the front: on return it holds only what followed
-// the last CR LF, the unterminated tail, which is never interpreted. A line ends only at an exact
-// CR LF; a line without a colon is skipped. For a keyed line the key is the part before the first
-// colon without blanks, upper-cased, and the value is the number form of the rest without blanks:
+// Reads one reply block leniently. Consumes `text` from the front: on return it holds only what
+// followed the last CR LF, the unterminated tail, which is never interpreted. By key:
 // - "ME": the row text becomes the value, dropping what earlier lines gathered;
 // - "TY": TAB and the type name of the value;
 // - "CU", "TE", "DR", "TL", "LI": TAB and the value;
 // - "MA", "MV": the calibration value (the last such line of the block wins);
 // - any other key: nothing.
 // There is no limit on the number of keyed lines or on the block's length.
-// The bytes are Latin-1, one character each.
 ParsedReply parseReplyBlock(QByteArray &text);
+
+// The memory a lenient row text shows: its cells by position, as the table's columns take them,
+// and the cells beyond the last column dropped.
+MemorySettings memoryOfRowText(const QString &rowText);
 
 // How far a reply block has come while it arrives, judged from its complete lines.
 enum class BlockProgress {
@@ -58,12 +64,13 @@ BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt = 0);
 int lineEndsToCome(QByteArrayView block, int wholeAt = 0);
 
 // Whether a collected block is the reply of the memory asked for, in the form the charger sends
-// it. Keyed lines before the block's ME line belong to no row: a calibration value or an ignored
-// key there is passed over, a memory value there makes the block bad. From the ME line on:
-// exactly one each of TY, CU, TE, DR and TL in this order, then at most one LI; MA, MV and
-// ignored keys anywhere. ME, every memory value and every calibration value must begin with a
-// number (a value with none is a bad block, never "0"), and the block holds at most ten keyed
-// lines. Only the lines from the ME line on count, for the row and for the calibration.
+// it, and the memory it shows. Keyed lines before the block's ME line belong to no row: a
+// calibration value or an ignored key there is passed over, a memory value there makes the block
+// bad. From the ME line on: exactly one each of TY, CU, TE, DR and TL in this order, then at most
+// one LI; MA, MV and ignored keys anywhere. ME, every memory value and every calibration value
+// must begin with a number (a value with none is a bad block, never "0"), and the block holds at
+// most ten keyed lines. Only the lines from the ME line on count, for the row and for the
+// calibration.
 struct BlockCheck {
     enum class Verdict { Good, NoReply, OtherMemory, Malformed };
     Verdict verdict = Verdict::Good;
@@ -71,11 +78,13 @@ struct BlockCheck {
     // Malformed: what is wrong, for the user ("TE came before CU", "CU has no number",
     // "incomplete: no TY, CU line").
     QString problem;
+    // What the table's row shows for the block, the type as its name and the numbers in number
+    // form. Good: the values the check accepted, the LiIon value empty when the block had no LI
+    // line. Otherwise what came, read leniently as parseReplyBlock() reads the whole block, so a
+    // bad block's row shows what the charger sent. Both readings agree on a good block.
+    MemorySettings memory;
     // Good: where the block's ME line starts; the row and the calibration are read from there.
     qsizetype rowStart = 0;
-    // Good: columns 0 (the memory) to 6 (LiIon) in number form, the type as its code; the LiIon
-    // cell is empty when the block had no LI line.
-    std::array<QString, 7> cells;
     std::optional<QString> mACalibration; // Good: the block's MA value from its ME line on
     std::optional<QString> mVCalibration;
     int keyedLines = 0; // Good: how many keyed lines the whole block holds
@@ -87,9 +96,9 @@ struct BlockCheck {
 };
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
 
-// Parses the block as parseReplyBlock does, appends exactly one row to `table` (with all cells
-// empty if the block gave none) and sets the calibration fields the block carried; fields it did
-// not carry keep their text.
+// Kept until the commands take the settings type: parses the block as parseReplyBlock does,
+// appends exactly one row to `table` (with all cells empty if the block gave none) and sets the
+// calibration fields the block carried; fields it did not carry keep their text.
 void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration);
 
 } // namespace velmora

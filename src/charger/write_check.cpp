@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "charger/charger_protocol.h"
-#include "model/memory_values.h"
 #include "model/number_form.h"
+#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <iterator>
 #include <utility>
 
 namespace velmora {
@@ -68,44 +67,60 @@ std::optional<QString> numberTextProblem(const QString &text) {
     return std::nullopt;
 }
 
+WriteProblem::WriteProblem(Place place, QString text, QString reason)
+    : place(place), text(std::move(text)), reason(std::move(reason)) {
+    switch (place.kind()) {
+    case Place::Kind::MemoryValue:
+        kind = Kind::Cell;
+        memoryIndex = place.memoryIndex();
+        column = columnOf(place.field());
+        break;
+    case Place::Kind::Calibration:
+        kind = Kind::Calibration;
+        field = place.calibrationField();
+        break;
+    case Place::Kind::Memory:
+    case Place::Kind::Table:
+        break;
+    }
+}
+
 QString WriteProblem::describe() const {
-    switch (kind) {
-    case Kind::Cell:
+    switch (place.kind()) {
+    case Place::Kind::MemoryValue:
         return Texts::tr("memory %1, %2: \"%3\" %4")
-            .arg(memoryIndex)
-            .arg(memoryColumnName(column), shown(text), reason);
-    case Kind::Calibration:
-        return Texts::tr("%1: \"%2\" %3").arg(calibrationFieldName(field), shown(text), reason);
-    case Kind::Table:
+            .arg(place.memoryIndex())
+            .arg(memoryFieldName(place.field()), shown(text), reason);
+    case Place::Kind::Calibration:
+        return Texts::tr("%1: \"%2\" %3")
+            .arg(calibrationFieldName(place.calibrationField()), shown(text), reason);
+    case Place::Kind::Memory:
+    case Place::Kind::Table:
         break;
     }
     return reason;
 }
 
-std::array<QString, 5> CheckedMemory::values() const {
-    return {typeCode, current, temperature, drop, time};
-}
-
 QList<QByteArray> CheckedMemory::commandTexts() const {
     QList<QByteArray> texts{protocol::selectCommand(index)};
-    const std::array<QString, 5> sent = values();
-    for (int i = 0; i < kWrittenValueCount; ++i)
-        texts << protocol::valueCommand(kMemoryValues[i].letter, sent[std::size_t(i)]);
+    for (const MemoryField field : kWrittenFields)
+        texts << protocol::valueCommand(wireOf(field).letter, sent[field]);
     return texts;
 }
 
 QList<QByteArray> CheckedCalibration::commandTexts() const {
-    return {protocol::valueCommand(kCalibrationValues[0].letter, mA),
-            protocol::valueCommand(kCalibrationValues[1].letter, mV)};
+    QList<QByteArray> texts;
+    for (const CalibrationField field : kCalibrationFields)
+        texts << protocol::valueCommand(wireOf(field).letter, sent[field]);
+    return texts;
 }
 
 QString WriteCheck::summary() const {
     if (passed())
         return {};
     // The table as a whole is not a value: "3 values" must count only cells and fields.
-    const auto values = std::count_if(problems.begin(), problems.end(), [](const auto &problem) {
-        return problem.kind != WriteProblem::Kind::Table;
-    });
+    const auto values = std::count_if(problems.begin(), problems.end(),
+                                      [](const auto &problem) { return !problem.place.isTable(); });
     const bool table = values < problems.size();
     const QString valuesText = values == 1
                                    ? Texts::tr("1 value cannot be written")
@@ -131,74 +146,57 @@ QString WriteCheck::message() const {
 
 namespace {
 
-// Checks one memory row, appending its problems; gives the checked values when it has none.
-std::optional<CheckedMemory> checkRow(int index, const MemoryTable &table,
-                                      QList<WriteProblem> &problems) {
-    const int row = index + 1;
+// Checks one memory, appending its problems; gives the checked values when it has none.
+std::optional<CheckedMemory> checkMemory(int index, const MemorySettings &memory,
+                                         QList<WriteProblem> &problems) {
     const qsizetype before = problems.size();
-    auto refuse = [&](int column, const QString &text, const QString &reason) {
-        problems.append({WriteProblem::Kind::Cell, index, column, {}, text, reason});
-    };
-    CheckedMemory memory;
-    memory.index = index;
-    const QString type = table.TextMatrix(row, kTypeColumn);
-    if (const auto reason = typeTextProblem(type))
-        refuse(kTypeColumn, type, *reason);
-    else
-        memory.typeCode = *protocol::checkedTypeCode(type);
-    // The number columns after Type, in the order of the values they hold.
-    QString *values[] = {&memory.current, &memory.temperature, &memory.drop, &memory.time};
-    for (std::size_t i = 0; i < std::size(values); ++i) {
-        const int column = kMemoryValues[i + 1].column;
-        const QString text = table.TextMatrix(row, column);
-        if (const auto reason = numberTextProblem(text))
-            refuse(column, text, *reason);
-        *values[i] = text;
+    CheckedMemory checked;
+    checked.index = index;
+    for (const MemoryField field : kWrittenFields) {
+        const QString &text = memory[field];
+        const bool isType = field == MemoryField::Type;
+        if (const auto reason = isType ? typeTextProblem(text) : numberTextProblem(text))
+            problems.append({Place::memoryValue(index, field), text, *reason});
+        else
+            checked.sent[field] = isType ? *protocol::checkedTypeCode(text) : text;
     }
     if (problems.size() != before)
         return std::nullopt;
-    return memory;
+    return checked;
 }
 
-std::optional<CheckedCalibration> checkCalibration(const CalibrationFields &fields,
+std::optional<CheckedCalibration> checkCalibration(const CalibrationSettings &calibration,
                                                    QList<WriteProblem> &problems) {
     const qsizetype before = problems.size();
-    const CheckedCalibration calibration{fields.mACalibration(), fields.mVCalibration()};
-    const std::pair<CalibrationField, QString> values[] = {
-        {CalibrationField::MilliAmps, calibration.mA},
-        {CalibrationField::MilliVolts, calibration.mV}};
-    for (const auto &[field, text] : values)
-        if (const auto reason = numberTextProblem(text))
-            problems.append({WriteProblem::Kind::Calibration, -1, -1, field, text, *reason});
+    for (const CalibrationField field : kCalibrationFields)
+        if (const auto reason = numberTextProblem(calibration[field]))
+            problems.append({Place::calibration(field), calibration[field], *reason});
     if (problems.size() != before)
         return std::nullopt;
-    return calibration;
+    return CheckedCalibration{calibration};
 }
 
 WriteProblem tableProblem(const QString &reason) {
-    WriteProblem problem;
-    problem.kind = WriteProblem::Kind::Table;
-    problem.reason = reason;
-    return problem;
+    return {Place::table(), {}, reason};
 }
 
 } // namespace
 
-WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
+WriteCheck checkMemoryWrite(int index, const ChargerSettings &settings) {
     WriteCheck check;
-    if (!holdsMemoryRow(table, index)) {
+    if (!settings.holdsMemory(index) || index >= kMemoryCount) {
         check.problems.append(
-            tableProblem(index >= 0 && index < MemoryTable::kMemoryRows
+            tableProblem(index >= 0 && index < kMemoryCount
                              ? Texts::tr("the table holds no row for memory %1").arg(index)
                              : Texts::tr("no memory row is chosen to write")));
         return check;
     }
-    if (const auto memory = checkRow(index, table, check.problems))
+    if (const auto memory = checkMemory(index, settings.memories[index], check.problems))
         check.memories.append(*memory);
     return check;
 }
 
-WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
+WriteCheck checkCalibrationWrite(const CalibrationSettings &calibration) {
     WriteCheck check;
     check.calibration = checkCalibration(calibration, check.problems);
     return check;
@@ -207,19 +205,20 @@ WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
 namespace {
 
 // Write ALL's check, with the calibration or without it.
-WriteCheck checkTenMemories(const MemoryTable &table, const CalibrationFields *calibration) {
+WriteCheck checkTenMemories(const ChargerSettings &settings,
+                            const CalibrationSettings *calibration) {
     WriteCheck check;
-    if (holdsNoMemories(table))
+    if (settings.memories.isEmpty())
         check.problems.append(tableProblem(Texts::tr(
             "Write ALL needs all ten memories, and the table holds none: read the charger or "
             "load a file first")));
-    else if (const auto missing = missingMemoryRows(table))
+    else if (const auto missing = missingMemories(settings))
         check.problems.append(
             tableProblem(Texts::tr("Write ALL needs all ten memories: %1").arg(*missing)));
     QList<CheckedMemory> memories;
-    const int rows = qMin(table.Rows() - 1, int(MemoryTable::kMemoryRows));
-    for (int index = 0; index < rows; ++index)
-        if (const auto memory = checkRow(index, table, check.problems))
+    const int count = qMin(int(settings.memories.size()), kMemoryCount);
+    for (int index = 0; index < count; ++index)
+        if (const auto memory = checkMemory(index, settings.memories[index], check.problems))
             memories.append(*memory);
     std::optional<CheckedCalibration> checkedCalibration;
     if (calibration)
@@ -231,14 +230,36 @@ WriteCheck checkTenMemories(const MemoryTable &table, const CalibrationFields *c
     return check;
 }
 
+// What the table holds, without its calibration.
+ChargerSettings memoriesOfTable(const MemoryTable &table) {
+    return settingsOfTable(table, PlainCalibrationFields());
+}
+
 } // namespace
 
+WriteCheck checkWriteAll(const ChargerSettings &settings) {
+    return checkTenMemories(settings, &settings.calibration);
+}
+
+WriteCheck checkWriteAllMemories(const ChargerSettings &settings) {
+    return checkTenMemories(settings, nullptr);
+}
+
+WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
+    return checkMemoryWrite(index, memoriesOfTable(table));
+}
+
+WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
+    return checkCalibrationWrite(
+        CalibrationSettings{calibration.mACalibration(), calibration.mVCalibration()});
+}
+
 WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {
-    return checkTenMemories(table, &calibration);
+    return checkWriteAll(settingsOfTable(table, calibration));
 }
 
 WriteCheck checkWriteAllMemories(const MemoryTable &table) {
-    return checkTenMemories(table, nullptr);
+    return checkWriteAllMemories(memoriesOfTable(table));
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/calibration_fields.h"
+#include "model/charger_settings.h"
 #include "model/memory_table.h"
+#include "model/place.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,33 +14,34 @@
 
 namespace velmora {
 
-// The check that every write command makes before the port is touched: a type cell must name a
-// type, and every other value the write sends must be a plain decimal number, since the charger
-// takes whatever it is sent and the wrong type or current can ruin a battery pack. No range is
-// checked: the charger's ranges are not known.
+// The check that every write command makes before the port is touched: a type must name a type,
+// and every other value the write sends must be a plain decimal number, since the charger takes
+// whatever it is sent and the wrong type or current can ruin a battery pack. No range is checked:
+// the charger's ranges are not known.
 //
 // A plain decimal number is an optional sign ('+' or '-') and ASCII digits with at most one
 // period among them, nothing else: no blank, comma, unit or exponent, and not empty. A period
 // needs a digit on each side: "5." and ".5" are refused (write 5 and 0.5), because the charger
 // itself never writes them and how its firmware reads them is not known.
 
-// One reason why a write may not go out.
+// One reason why a write may not go out, at its place: a memory's value, a calibration value, or
+// the table as a whole when it lacks the memories the write needs.
 struct WriteProblem {
-    enum class Kind {
-        Cell,        // a table cell: memoryIndex, column, text
-        Calibration, // a calibration field: field, text
-        Table,       // the table lacks the memory rows the write needs
-    };
-    Kind kind = Kind::Cell;
-    int memoryIndex = -1; // Cell: 0 to 9; the table row is memoryIndex + 1
-    int column = -1;      // Cell: table column, 1 (Type) to 5 (Time)
-    CalibrationField field = CalibrationField::MilliAmps;
-    QString text;   // the refused text (Cell, Calibration)
+    Place place = Place::table();
+    QString text;   // the refused text (a memory's or a calibration value)
     QString reason; // e.g. "is not a plain decimal number"
 
-    int row() const { return memoryIndex + 1; }
+    WriteProblem(Place place, QString text, QString reason);
+
     // One line: memory 7, Current (mA): "1100abc" is not a plain decimal number
     QString describe() const;
+
+    // Kept until the commands take the settings type: the place as the table's numbers.
+    enum class Kind { Cell, Calibration, Table };
+    Kind kind = Kind::Table;
+    int memoryIndex = -1; // Cell: 0 to 9
+    int column = -1;      // Cell: table column, 1 (Type) to 5 (Time)
+    CalibrationField field = CalibrationField::MilliAmps;
 
     friend bool operator==(const WriteProblem &, const WriteProblem &) = default;
 };
@@ -46,22 +49,18 @@ struct WriteProblem {
 // One memory's values as checked, and the six texts that write it.
 struct CheckedMemory {
     int index = 0;
-    QString typeCode; // "0", "1" or "2"
-    QString current;  // the cell texts, unchanged
-    QString temperature;
-    QString drop;
-    QString time;
+    // The values a write sends: the type as its code ("0", "1" or "2"), the numbers as their
+    // texts were, unchanged. The number and the LiIon value are never sent and stay empty.
+    MemorySettings sent;
 
-    // Type code, current, temperature, drop and time: the values of columns 1 to 5.
-    std::array<QString, 5> values() const;
-    // "S" n, "Y" code, "C", "T", "D", "I", each with its CR, in the order they go on the wire.
+    // "S" n, then each written value's command ("Y" code, "C", "T", "D", "I"), each with its CR,
+    // in the order they go on the wire.
     QList<QByteArray> commandTexts() const;
 };
 
 // The calibration values as checked, and the two texts that write them.
 struct CheckedCalibration {
-    QString mA;
-    QString mV;
+    CalibrationSettings sent; // the texts, unchanged
 
     // "A" then "V", each with its CR.
     QList<QByteArray> commandTexts() const;
@@ -71,7 +70,7 @@ struct CheckedCalibration {
 // cannot send part of a refused write; they are a copy, so an edit made while the write runs
 // cannot slip past the check.
 struct WriteCheck {
-    QList<WriteProblem> problems; // in table order, then the calibration
+    QList<WriteProblem> problems; // in memory order, then the calibration
     QList<CheckedMemory> memories;
     std::optional<CheckedCalibration> calibration;
 
@@ -83,18 +82,24 @@ struct WriteCheck {
     QString message() const;
 };
 
-// "Write selected mem to charger" for memory `index`; a memory without a row in the table is a
-// Table problem.
-WriteCheck checkMemoryWrite(int index, const MemoryTable &table);
+// "Write selected mem to charger" for memory `index`; a memory the settings do not hold is a
+// problem of the table.
+WriteCheck checkMemoryWrite(int index, const ChargerSettings &settings);
 // "Write calibration data".
+WriteCheck checkCalibrationWrite(const CalibrationSettings &calibration);
+// "Write ALL to charger": all ten memories and both calibration values.
+WriteCheck checkWriteAll(const ChargerSettings &settings);
+// "Write ALL to charger" from settings whose calibration values are both empty: the ten memories
+// alone, and no calibration to write.
+WriteCheck checkWriteAllMemories(const ChargerSettings &settings);
+
+// Kept until the commands take the settings type: the checks above on the text table.
+WriteCheck checkMemoryWrite(int index, const MemoryTable &table);
 WriteCheck checkCalibrationWrite(const CalibrationFields &calibration);
-// "Write ALL to charger": all ten memory rows and both calibration values.
 WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration);
-// "Write ALL to charger" from a table whose calibration fields are both empty: the ten memory
-// rows alone, and no calibration to write.
 WriteCheck checkWriteAllMemories(const MemoryTable &table);
 
-// Why `text` cannot be sent as a type cell or as a number; nothing when it can.
+// Why `text` cannot be sent as a type or as a number; nothing when it can.
 std::optional<QString> typeTextProblem(const QString &text);
 std::optional<QString> numberTextProblem(const QString &text);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/place.h"
+
 #include <QList>
 #include <QString>
 
@@ -8,10 +10,9 @@ namespace velmora {
 // One value that a write is about to change on the charger: what the charger holds now, as the
 // read made before the write reported it, and what it will hold once the write is done.
 struct PlannedChange {
-    int memory = -1; // 0 to 9; -1 for a calibration value
-    int column = 0;  // table column 1 (Type) to 5 (Time) for a memory; 0 mA/AD, 1 mV/AD otherwise
-    QString before;  // as the charger reports it (a type as its name)
-    QString after;   // as the write sends it (a type as its name)
+    Place place = Place::table(); // a memory's value (Type to Time) or a calibration value
+    QString before;               // as the charger reports it (a type as its name)
+    QString after;                // as the write sends it (a type as its name)
 
     friend bool operator==(const PlannedChange &, const PlannedChange &) = default;
 };

@@ -54,5 +54,6 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     EXPECT_FALSE(offers[0].readable());
     EXPECT_TRUE(offers[1].readable());
     EXPECT_TRUE(offers[1].changes.isEmpty()); // the same as the reference
-    EXPECT_EQ(offers[2].changes, (PlannedChanges{{3, 2, "1000", "800"}}));
+    EXPECT_EQ(offers[2].changes,
+              (PlannedChanges{{Place::memoryValue(3, MemoryField::Current), "1000", "800"}}));
 }

@@ -10,9 +10,18 @@
 namespace velmora {
 namespace {
 
+using F = MemoryField;
+
+constexpr Place at(int memory, MemoryField field) {
+    return Place::memoryValue(memory, field);
+}
+constexpr Place kMA = Place::calibration(CalibrationField::MilliAmps);
+constexpr Place kMV = Place::calibration(CalibrationField::MilliVolts);
+
 const PlannedChanges kChanges{
-    {0, 1, "NiCd", "LiIon"}, {9, 5, "7200", "3600"},      {4, 2, "", "1500"},
-    {-1, 0, "3.1", "3.25"},  {-1, 1, "5.2", "a\x1b[2Jb"},
+    {at(0, F::Type), "NiCd", "LiIon"}, {at(9, F::Time), "7200", "3600"},
+    {at(4, F::Current), "", "1500"},   {kMA, "3.1", "3.25"},
+    {kMV, "5.2", "a\x1b[2Jb"},
 };
 
 TEST(PlannedChangeText, NamesEachValueAsTheWindowDoes) {
@@ -34,12 +43,14 @@ TEST(PlannedChangeText, SummaryCountsValuesAndNamesWhereInMemoryOrder) {
     };
     const Case cases[] = {
         {{}, "Nothing changes."},
-        {{{3, 2, "1", "2"}}, "1 value changes in memory 3."},
-        {{{3, 2, "1", "2"}, {3, 3, "1", "2"}}, "2 values change in memory 3."},
-        {{{9, 2, "1", "2"}, {0, 2, "1", "2"}, {4, 1, "a", "b"}},
+        {{{at(3, F::Current), "1", "2"}}, "1 value changes in memory 3."},
+        {{{at(3, F::Current), "1", "2"}, {at(3, F::Temperature), "1", "2"}},
+         "2 values change in memory 3."},
+        {{{at(9, F::Current), "1", "2"}, {at(0, F::Current), "1", "2"}, {at(4, F::Type), "a", "b"}},
          "3 values change in memories 0, 4 and 9."},
-        {{{-1, 0, "1", "2"}}, "1 value changes in the calibration."},
-        {{{1, 2, "1", "2"}, {-1, 1, "1", "2"}}, "2 values change in memory 1 and the calibration."},
+        {{{kMA, "1", "2"}}, "1 value changes in the calibration."},
+        {{{at(1, F::Current), "1", "2"}, {kMV, "1", "2"}},
+         "2 values change in memory 1 and the calibration."},
     };
     for (const Case &c : cases)
         EXPECT_EQ(plannedChangesSummary(c.changes), c.summary);

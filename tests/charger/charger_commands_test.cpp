@@ -644,7 +644,7 @@ TEST_F(ChargerCommandsTest, StopBeforeAnythingIsWrittenSaysNothingWasSent) {
 
 namespace velmora {
 void PrintTo(const PlannedChange &change, std::ostream *out) {
-    *out << "{" << change.memory << ", " << change.column << ", " << change.before.toStdString()
+    *out << "{" << change.place.describe().toStdString() << ", " << change.before.toStdString()
          << " -> " << change.after.toStdString() << "}";
 }
 } // namespace velmora
@@ -705,7 +705,9 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
                                  });
             });
         EXPECT_EQ(plans, 1);
-        EXPECT_EQ(planned, (PlannedChanges{{4, 2, oldCurrent, "1234"}, {-1, 1, oldMV, "5.1"}}));
+        EXPECT_EQ(planned, (PlannedChanges{
+                               {Place::memoryValue(4, MemoryField::Current), oldCurrent, "1234"},
+                               {Place::calibration(CalibrationField::MilliVolts), oldMV, "5.1"}}));
         switch (answer) {
         case Answer::Cancel:
             EXPECT_EQ(end, End::Cancelled);

@@ -11,12 +11,20 @@ void PrintTo(const ImageDifference &difference, std::ostream *out) {
     *out << difference.describe().toStdString();
 }
 void PrintTo(const PlannedChange &change, std::ostream *out) {
-    *out << "{" << change.memory << ", " << change.column << ", " << change.before.toStdString()
+    *out << "{" << change.place.describe().toStdString() << ", " << change.before.toStdString()
          << " -> " << change.after.toStdString() << "}";
 }
 } // namespace velmora
 
 namespace {
+
+using F = MemoryField;
+
+constexpr Place at(int memory, MemoryField field) {
+    return Place::memoryValue(memory, field);
+}
+constexpr Place kMA = Place::calibration(CalibrationField::MilliAmps);
+constexpr Place kMV = Place::calibration(CalibrationField::MilliVolts);
 
 // A block as the charger sends it for memory n, with the calibration.
 BlockCheck block(int n, const QString &current, const QString &mA = "2.5") {
@@ -38,7 +46,7 @@ ChargerImage charger(const QString &mA = "2.5") {
 }
 
 CheckedMemory memory(int n, const QString &current) {
-    return {n, "1", current, "45", "10", "3600"};
+    return {n, {QString(), "1", current, "45", "10", "3600", QString()}};
 }
 
 } // namespace
@@ -46,10 +54,10 @@ CheckedMemory memory(int n, const QString &current) {
 TEST(ChargerImage, AfterAWriteHoldsTheWrittenValuesOverWhatItHeld) {
     WriteCheck written;
     written.memories = {memory(3, "0450.0")};
-    written.calibration = CheckedCalibration{"2.75", "+4.9"};
+    written.calibration = CheckedCalibration{{"2.75", "+4.9"}};
     const ChargerImage after = imageAfterWrite(charger(), written);
-    EXPECT_EQ(after.memories[3].values[1], "450"); // as the charger reports it
-    EXPECT_EQ(after.memories[2].values[1], "300");
+    EXPECT_EQ(after.memories[3].written.current, "450"); // as the charger reports it
+    EXPECT_EQ(after.memories[2].written.current, "300");
     EXPECT_EQ(after.mACalibration, "2.75");
     EXPECT_EQ(after.mVCalibration, "4.9");
 }
@@ -69,14 +77,14 @@ TEST(ChargerImage, NamesEveryValueInWhichTheChargerDiffers) {
     const QList<ImageDifference> differences = compareImages(expected, reported);
     ASSERT_EQ(differences.size(), 2 + 5 + 1);
     EXPECT_EQ(differences[0],
-              (ImageDifference{0, 2, QStringLiteral("100"), QStringLiteral("999")}));
+              (ImageDifference{at(0, F::Current), QStringLiteral("100"), QStringLiteral("999")}));
     EXPECT_EQ(differences[1],
-              (ImageDifference{3, 2, QStringLiteral("450"), QStringLiteral("400")}));
-    EXPECT_EQ(differences[2].memory, 7);
+              (ImageDifference{at(3, F::Current), QStringLiteral("450"), QStringLiteral("400")}));
+    EXPECT_EQ(differences[2].place, at(7, F::Type));
     EXPECT_EQ(differences[2].expected, "NiMh"); // a type as its name
     EXPECT_EQ(differences[2].reported, "nothing (no reply)");
     EXPECT_EQ(differences.last(),
-              (ImageDifference{-1, 0, QStringLiteral("2.5"), QStringLiteral("2.4")}));
+              (ImageDifference{kMA, QStringLiteral("2.5"), QStringLiteral("2.4")}));
     EXPECT_EQ(differences[1].describe(),
               "memory 3, Current (mA): should be 450, the charger reports 400");
     EXPECT_EQ(differences.last().describe(),
@@ -92,7 +100,7 @@ TEST(ChargerImage, ComparesOnlyWhatIsKnownToBeExpected) {
     ChargerImage reported;
     reported.take(5, block(5, "600"));
     EXPECT_TRUE(compareImages(expected, reported).isEmpty());
-    written.calibration = CheckedCalibration{"2.5", "4.88"};
+    written.calibration = CheckedCalibration{{"2.5", "4.88"}};
     ChargerImage noCalibration;
     noCalibration.take(
         5, checkReplyBlock("ME:5\r\nTY:1\r\nCU:600\r\nTE:45\r\nDR:10\r\nTL:3600\r\n", 5));
@@ -105,15 +113,30 @@ TEST(ChargerImage, ComparesOnlyWhatIsKnownToBeExpected) {
 TEST(ChargerImage, PlansOnlyTheValuesThatChange) {
     WriteCheck written;
     written.memories = {memory(0, "100"), memory(1, "250.0")};
-    written.calibration = CheckedCalibration{"2.5", "5"};
+    written.calibration = CheckedCalibration{{"2.5", "5"}};
     const ChargerImage before = charger();
     EXPECT_EQ(plannedChanges(written, &before),
-              (PlannedChanges{{1, 2, "200", "250.0"}, {-1, 1, "4.88", "5"}}));
+              (PlannedChanges{{at(1, F::Current), "200", "250.0"}, {kMV, "4.88", "5"}}));
     EXPECT_TRUE(holdsMemory(before, written.memories[0]));
     EXPECT_FALSE(holdsMemory(before, written.memories[1]));
     EXPECT_FALSE(holdsCalibration(before, *written.calibration));
     // Without a read, every value is planned, with nothing known before it.
     const PlannedChanges unknown = plannedChanges(written, nullptr);
     ASSERT_EQ(unknown.size(), 2 * 5 + 2);
-    EXPECT_EQ(unknown[0], (PlannedChange{0, 1, QString(), "NiMh"}));
+    EXPECT_EQ(unknown[0], (PlannedChange{at(0, F::Type), QString(), "NiMh"}));
+}
+
+TEST(ChargerImage, ShowsWhatItHoldsAsAReadWouldAndReadsItBack) {
+    ChargerImage image = charger();
+    image.take(4, checkReplyBlock("", 4));
+    const ChargerSettings shown = settingsOfImage(image);
+    ASSERT_EQ(shown.memories.size(), 10);
+    EXPECT_EQ(shown.memories[2], (MemorySettings{"2", "NiMh", "300", "45", "10", "3600", ""}));
+    EXPECT_EQ(shown.memories[4], (MemorySettings{"4", "", "", "", "", "", ""}))
+        << "a memory not known shows no values";
+    EXPECT_EQ(shown.calibration, (CalibrationSettings{"2.5", "4.88"}));
+    // What a read shows is, as an image, what the charger holds: the type back as its code.
+    const ChargerImage again = imageOfSettings(settingsOfImage(charger()));
+    EXPECT_EQ(again.memories[2].written.type, "1");
+    EXPECT_TRUE(compareImages(charger(), again).isEmpty());
 }

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+using velmora::memoryOfRowText;
+using velmora::MemorySettings;
+using velmora::ParsedReply;
 using velmora::ParseMemoryReply;
 using velmora::parseReplyBlock;
-using velmora::StripBlanks;
+using velmora::stripBlanks;
 
 namespace {
 
@@ -22,18 +25,29 @@ QByteArray block(std::initializer_list<const char *> lines) {
     return text;
 }
 
+// A memory's seven cells in the table's order.
+QStringList cellsOf(const MemorySettings &memory) {
+    QStringList cells{memory.number};
+    for (const velmora::MemoryField field : velmora::kMemoryFields)
+        cells << memory[field];
+    return cells;
+}
+
 class ReplyParser : public ::testing::Test {
 protected:
-    // Parses `text` into the table and returns the new row's seven cells.
+    // Reads `text` leniently and returns the seven cells of the row it shows; the reply and the
+    // tail are kept for the test to look at.
     QStringList parse(QByteArray text) {
-        const int rowsBefore = m_table.Rows();
-        ParseMemoryReply(text, m_table, m_calibration);
+        const QByteArray whole = text;
+        m_reply = parseReplyBlock(text);
         m_tail = text;
-        EXPECT_EQ(m_table.Rows(), rowsBefore + 1) << "exactly one row per block";
-        QStringList cells;
-        for (int c = 0; c < velmora::MemoryTable::kColumns; ++c)
-            cells << m_table.TextMatrix(m_table.Rows() - 1, c);
-        return cells;
+        const MemorySettings memory = memoryOfRowText(m_reply.rowText);
+        // The check of the block shows the same row, whether it takes the block as the memory
+        // it names or as another memory's.
+        for (const int asked : {memory.number.toInt(), memory.number.toInt() + 1})
+            EXPECT_EQ(cellsOf(velmora::checkReplyBlock(whole, asked).memory), cellsOf(memory))
+                << "the check's row, asked as memory " << asked;
+        return cellsOf(memory);
     }
 
     static QStringList row(QStringList cells) {
@@ -42,20 +56,19 @@ protected:
         return cells;
     }
 
-    velmora::PlainMemoryTable m_table;
-    velmora::PlainCalibrationFields m_calibration;
+    ParsedReply m_reply;
     QByteArray m_tail;
 };
 
 TEST(StripBlanks, RemovesEveryCodeUpToSpaceAndKeepsTheRest) {
-    EXPECT_EQ(StripBlanks(""), "");
-    EXPECT_EQ(StripBlanks("   "), "");
-    EXPECT_EQ(StripBlanks(" 1 2\t0\r\n0 "), "1200");
-    EXPECT_EQ(StripBlanks(QString::fromLatin1("a\x01\x1f\x7f!", 5)), QString::fromLatin1("a\x7f!"));
-    EXPECT_EQ(StripBlanks(QString(QChar(0)) + "x"), "x");
+    EXPECT_EQ(stripBlanks(""), "");
+    EXPECT_EQ(stripBlanks("   "), "");
+    EXPECT_EQ(stripBlanks(" 1 2\t0\r\n0 "), "1200");
+    EXPECT_EQ(stripBlanks(QString::fromLatin1("a\x01\x1f\x7f!", 5)), QString::fromLatin1("a\x7f!"));
+    EXPECT_EQ(stripBlanks(QString(QChar(0)) + "x"), "x");
     // Characters above 127 stay, the no-break space and letters beyond Latin-1 included.
     const QString high = QString::fromLatin1("\xA0\xB0\xE9\xFF") + QChar(0x20AC);
-    EXPECT_EQ(StripBlanks(" " + high + " "), high);
+    EXPECT_EQ(stripBlanks(" " + high + " "), high);
 }
 
 TEST_F(ReplyParser, FullBlockFillsTheSevenColumns) {
@@ -63,22 +76,40 @@ TEST_F(ReplyParser, FullBlockFillsTheSevenColumns) {
               row({"0", "NiMh", "1200", "45", "10", "3600", "4200"}));
     EXPECT_EQ(parse(block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:420"})),
               row({"3", "LiIon", "500", "40", "5", "900", "420"}));
-    EXPECT_EQ(m_table.Rows(), 3) << "blocks append in call order";
-    EXPECT_EQ(m_table.TextMatrix(1, 0), "0");
     EXPECT_TRUE(m_tail.isEmpty());
 }
 
-TEST_F(ReplyParser, EmptyOrUnterminatedBlockGivesAnEmptyRowAndKeepsCalibration) {
-    m_calibration.setMACalibration("2.5");
-    m_calibration.setMVCalibration("4.88");
+// While the commands still fill the text table, one block appends one row.
+TEST(ParseMemoryReply, AppendsOneRowPerBlockInCallOrderAndSetsOnlyTheCarriedCalibration) {
+    velmora::PlainMemoryTable table;
+    velmora::PlainCalibrationFields calibration;
+    calibration.setMACalibration("2.5");
+    calibration.setMVCalibration("4.88");
+    for (QByteArray text :
+         {block({"ME:0", "TY:1", "CU:1200", "MV:5"}), QByteArray("ME:1"),
+          block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:4", "TL:1"})}) {
+        const int rowsBefore = table.Rows();
+        ParseMemoryReply(text, table, calibration);
+        EXPECT_EQ(table.Rows(), rowsBefore + 1) << "exactly one row per block";
+    }
+    EXPECT_EQ(table.TextMatrix(1, 0), "0") << "blocks append in call order";
+    EXPECT_EQ(table.TextMatrix(1, 2), "1200");
+    EXPECT_EQ(table.TextMatrix(2, 0), "") << "a block that gave nothing has an empty row";
+    EXPECT_EQ(table.TextMatrix(3, 1), "LiIon");
+    EXPECT_EQ(table.TextMatrix(3, 6), "4") << "cells beyond the last column are dropped";
+    EXPECT_EQ(calibration.mACalibration(), "2.5");
+    EXPECT_EQ(calibration.mVCalibration(), "5");
+}
+
+TEST_F(ReplyParser, EmptyOrUnterminatedBlockGivesAnEmptyRowAndNoCalibration) {
     for (const QByteArray &text : {QByteArray(), QByteArray("ME:1"), QByteArray("MA:9\rMV:9\n"),
                                    QByteArray("\r"), QByteArray("\n\r")}) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_EQ(parse(text), row({}));
         EXPECT_EQ(m_tail, text) << "nothing without CR LF is consumed";
+        EXPECT_FALSE(m_reply.mACalibration.has_value());
+        EXPECT_FALSE(m_reply.mVCalibration.has_value());
     }
-    EXPECT_EQ(m_calibration.mACalibration(), "2.5");
-    EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
 }
 
 TEST_F(ReplyParser, LeavesTheUnterminatedTailInTheCallersText) {
@@ -144,22 +175,18 @@ TEST_F(ReplyParser, CalibrationLinesStandAnywhereWithoutMovingCells) {
             if (i < memory.size())
                 text += block({memory[i]});
         }
-        m_calibration.setMACalibration("old");
-        m_calibration.setMVCalibration("old");
         EXPECT_EQ(parse(text), expected);
-        EXPECT_EQ(m_calibration.mACalibration(), "2.5");
-        EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+        EXPECT_EQ(m_reply.mACalibration, "2.5");
+        EXPECT_EQ(m_reply.mVCalibration, "4.88");
     }
 }
 
 TEST_F(ReplyParser, SetsOnlyTheCalibrationTheBlockCarriesAndTheLastOneWins) {
-    m_calibration.setMACalibration("2.5");
-    m_calibration.setMVCalibration("4.88");
     EXPECT_EQ(parse(block({"ME:1", "mv:5", "MV:abc", "MV:4.9"})), row({"1"}));
-    EXPECT_EQ(m_calibration.mVCalibration(), "4.9");
-    EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+    EXPECT_EQ(m_reply.mVCalibration, "4.9");
+    EXPECT_FALSE(m_reply.mACalibration.has_value());
     parse(block({"MA:x"}));
-    EXPECT_EQ(m_calibration.mACalibration(), "0") << "a value that is no number reads as 0";
+    EXPECT_EQ(m_reply.mACalibration, "0") << "a value that is no number reads as 0";
 
     QByteArray text = block({"ME:1"});
     const auto reply = parseReplyBlock(text);
@@ -186,7 +213,7 @@ TEST_F(ReplyParser, HandlesKeyedLinesBeyondTheTenth) {
         text += block({"M:0"});
     text += block({"ME:7", "TY:2", "MV:4.88", "CU:300"}); // keyed lines 11 to 14
     EXPECT_EQ(parse(text), row({"7", "LiIon", "300"}));
-    EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+    EXPECT_EQ(m_reply.mVCalibration, "4.88");
 }
 
 TEST_F(ReplyParser, HandlesLinesLongerThanSixteenBitPositions) {
@@ -319,6 +346,16 @@ TEST(ReplyBlockCheck, AcceptsOnlyTheChargersFormForTheMemoryAskedFor) {
         const velmora::BlockCheck check = velmora::checkReplyBlock(c.block, c.memory);
         EXPECT_EQ(check.isGood(), c.reason.isEmpty()) << c.what;
         EXPECT_EQ(check.reason(), c.reason) << c.what;
+        // Good or bad, the row shows what the lenient reading of the block gives; a good block's
+        // calibration is what that reading gives from its ME line on.
+        QByteArray whole = c.block;
+        EXPECT_EQ(check.memory, memoryOfRowText(parseReplyBlock(whole).rowText)) << c.what;
+        if (check.isGood()) {
+            QByteArray own = c.block.sliced(check.rowStart);
+            const ParsedReply reply = parseReplyBlock(own);
+            EXPECT_EQ(check.mACalibration, reply.mACalibration) << c.what;
+            EXPECT_EQ(check.mVCalibration, reply.mVCalibration) << c.what;
+        }
     }
 }
 
@@ -328,7 +365,7 @@ TEST(ReplyBlockCheck, TakesTheRowAndTheCalibrationFromTheBlocksOwnMeLineOn) {
     const velmora::BlockCheck check = velmora::checkReplyBlock(block, 3);
     ASSERT_TRUE(check.isGood()) << check.reason().toStdString();
     EXPECT_EQ(block.sliced(check.rowStart).left(5), "ME:3\r");
-    EXPECT_EQ(check.cells, (std::array<QString, 7>{"3", "1", "500", "40", "5", "900", ""}));
+    EXPECT_EQ(check.memory, (MemorySettings{"3", "NiMh", "500", "40", "5", "900", ""}));
     // The MA line before the ME line is an echo or a leftover, not this block's calibration.
     EXPECT_FALSE(check.mACalibration.has_value());
     EXPECT_EQ(check.mVCalibration, "4.88");

@@ -1,13 +1,11 @@
 #include "charger/write_check.h"
 
 #include "charger/charger_protocol.h"
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
 
 #include <gtest/gtest.h>
 
 using namespace velmora;
-using Kind = WriteProblem::Kind;
+using F = MemoryField;
 
 // Readable failure messages for Qt strings.
 void PrintTo(const QString &text, std::ostream *os) {
@@ -107,25 +105,21 @@ TEST(WriteCheck, OnlyTheThreeTypeNamesInAnyCasePassTheTypeCheck) {
 
 namespace {
 
-// A table of ten good memory rows, whose # and LiIon cells hold what no write may send.
+// Ten good memories, whose numbers and LiIon values hold what no write may send.
 class WriteCheckTable : public ::testing::Test {
 protected:
     void SetUp() override {
         const char *types[] = {"NiCd", "nimh", "LIION"};
         for (int m = 0; m < 10; ++m)
-            m_table.AddItem(QStringLiteral("#%1?\t%2\t%3\t%4\t%5\t%6\tnot sent")
-                                .arg(m)
-                                .arg(QLatin1String(types[m % 3]))
-                                .arg(100 * (m + 1))
-                                .arg(40 + m)
-                                .arg(m + 2)
-                                .arg(3600 + m));
-        m_calibration.setMACalibration(QStringLiteral("2.5"));
-        m_calibration.setMVCalibration(QStringLiteral("4.88"));
+            m_settings.memories.append({QStringLiteral("#%1?").arg(m), QLatin1String(types[m % 3]),
+                                        QString::number(100 * (m + 1)), QString::number(40 + m),
+                                        QString::number(m + 2), QString::number(3600 + m),
+                                        QStringLiteral("not sent")});
+        m_settings.calibration = {QStringLiteral("2.5"), QStringLiteral("4.88")};
     }
 
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
+    ChargerSettings m_settings;
+    CalibrationSettings &m_calibration = m_settings.calibration;
 };
 
 // Every text a passed check lets a write send, in wire order: each memory's, then the
@@ -142,7 +136,7 @@ QList<QByteArray> sendableTexts(const WriteCheck &check) {
 } // namespace
 
 TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
-    const WriteCheck check = checkWriteAll(m_table, m_calibration);
+    const WriteCheck check = checkWriteAll(m_settings);
     ASSERT_TRUE(check.passed()) << check.message().toStdString();
     EXPECT_TRUE(check.message().isEmpty());
 
@@ -156,39 +150,42 @@ TEST_F(WriteCheckTable, AGoodWriteAllGoesOutInTheOriginalWireForm) {
               (QList<QByteArray>{"S9\r", "Y0\r", "C1000\r", "T49\r", "D11\r", "I3609\r"}));
     EXPECT_EQ(texts.mid(60), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
     ASSERT_EQ(check.memories.size(), 10);
-    EXPECT_EQ(check.memories[2].typeCode, "2");
-    EXPECT_EQ(check.memories[4].typeCode, "1");
+    EXPECT_EQ(check.memories[2].sent.type, "2");
+    EXPECT_EQ(check.memories[4].sent.type, "1");
 }
 
 TEST_F(WriteCheckTable, OneMemoryGivesItsSixTextsAndACopyOfItsValues) {
-    m_table.AddItem(QString()); // an eleventh row is never looked at
-    for (const auto &[column, text] :
-         {std::pair{1, "NiMh"}, {2, "1200"}, {3, "45"}, {4, "10"}, {5, "3600"}})
-        m_table.SetTextMatrix(4, column, QString::fromLatin1(text));
-    const WriteCheck check = checkMemoryWrite(3, m_table);
+    m_settings.memories.append(MemorySettings()); // an eleventh memory is never looked at
+    for (const auto &[field, text] : {std::pair{F::Type, "NiMh"},
+                                      {F::Current, "1200"},
+                                      {F::Temperature, "45"},
+                                      {F::Drop, "10"},
+                                      {F::Time, "3600"}})
+        m_settings.memories[3][field] = QString::fromLatin1(text);
+    const WriteCheck check = checkMemoryWrite(3, m_settings);
     ASSERT_TRUE(check.passed()) << check.message().toStdString();
     EXPECT_FALSE(check.calibration.has_value());
     EXPECT_EQ(sendableTexts(check),
               (QList<QByteArray>{"S3\r", "Y1\r", "C1200\r", "T45\r", "D10\r", "I3600\r"}));
 
     // An edit made after the check does not reach what the check passed.
-    m_table.SetTextMatrix(4, 2, QStringLiteral("abc"));
-    EXPECT_EQ(check.memories.front().current, "1200");
+    m_settings.memories[3].current = QStringLiteral("abc");
+    EXPECT_EQ(check.memories.front().sent.current, "1200");
 }
 
 TEST_F(WriteCheckTable, TheCalibrationAloneIgnoresTheTable) {
-    m_table.SetRows(1);
+    m_settings.memories.clear();
     const WriteCheck check = checkCalibrationWrite(m_calibration);
     ASSERT_TRUE(check.passed());
     EXPECT_EQ(sendableTexts(check), (QList<QByteArray>{"A2.5\r", "V4.88\r"}));
 }
 
 TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
-    m_table.SetTextMatrix(8, 1, QStringLiteral("LiIon "));
-    m_table.SetTextMatrix(8, 2, QStringLiteral("1100abc"));
-    m_table.SetTextMatrix(10, 5, QString());
-    m_calibration.setMVCalibration(QStringLiteral("4,88"));
-    const WriteCheck check = checkWriteAll(m_table, m_calibration);
+    m_settings.memories[7].type = QStringLiteral("LiIon ");
+    m_settings.memories[7].current = QStringLiteral("1100abc");
+    m_settings.memories[9].time = QString();
+    m_calibration.mV = QStringLiteral("4,88");
+    const WriteCheck check = checkWriteAll(m_settings);
 
     ASSERT_FALSE(check.passed());
     EXPECT_TRUE(check.memories.isEmpty()) << "nothing of a refused write may be sendable";
@@ -203,44 +200,37 @@ TEST_F(WriteCheckTable, EveryBadValueIsListedByMemoryColumnAndText) {
 
     // The window marks the cells from these and makes the first one current.
     ASSERT_EQ(check.problems.size(), 4);
-    EXPECT_EQ(check.problems[0], (WriteProblem{Kind::Cell,
-                                               7,
-                                               1,
-                                               {},
-                                               "LiIon ",
+    EXPECT_EQ(check.problems[0], (WriteProblem{Place::memoryValue(7, F::Type), "LiIon ",
                                                "has a blank in it; the type is NiCd, NiMh or "
                                                "LiIon"}));
-    EXPECT_EQ(check.problems[0].row(), 8);
-    EXPECT_EQ(check.problems[2].row(), 10);
-    EXPECT_EQ(check.problems[2].column, 5);
-    EXPECT_EQ(check.problems[3].kind, Kind::Calibration);
-    EXPECT_EQ(check.problems[3].field, CalibrationField::MilliVolts);
+    EXPECT_EQ(check.problems[0].place.memoryIndex(), 7);
+    EXPECT_EQ(check.problems[2].place.memoryIndex(), 9);
+    EXPECT_EQ(check.problems[2].place, Place::memoryValue(9, F::Time));
+    EXPECT_TRUE(check.problems[3].place.isCalibration());
+    EXPECT_EQ(check.problems[3].place, Place::calibration(CalibrationField::MilliVolts));
 }
 
 TEST_F(WriteCheckTable, TheSummaryCountsValuesAndNamesAMissingTableApart) {
-    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(), "");
-    m_table.SetTextMatrix(8, 2, QStringLiteral("1100abc"));
-    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
-              "NOTHING SENT: 1 value cannot be written.");
-    m_calibration.setMVCalibration(QStringLiteral("4,88"));
-    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
-              "NOTHING SENT: 2 values cannot be written.");
-    m_table.SetRows(1);
-    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
+    EXPECT_EQ(checkWriteAll(m_settings).summary(), "");
+    m_settings.memories[7].current = QStringLiteral("1100abc");
+    EXPECT_EQ(checkWriteAll(m_settings).summary(), "NOTHING SENT: 1 value cannot be written.");
+    m_calibration.mV = QStringLiteral("4,88");
+    EXPECT_EQ(checkWriteAll(m_settings).summary(), "NOTHING SENT: 2 values cannot be written.");
+    m_settings.memories.clear();
+    EXPECT_EQ(checkWriteAll(m_settings).summary(),
               "NOTHING SENT: the table lacks memories and 1 value cannot be written.");
-    m_calibration.setMVCalibration(QStringLiteral("4.88"));
-    EXPECT_EQ(checkWriteAll(m_table, m_calibration).summary(),
-              "NOTHING SENT: the table lacks memories.");
+    m_calibration.mV = QStringLiteral("4.88");
+    EXPECT_EQ(checkWriteAll(m_settings).summary(), "NOTHING SENT: the table lacks memories.");
 }
 
 TEST_F(WriteCheckTable, OneBadCellRefusesTheWholeWriteAndOnlyItsOwnMemory) {
-    m_table.SetTextMatrix(8, 4, QStringLiteral("5."));
-    EXPECT_FALSE(checkWriteAll(m_table, m_calibration).passed());
-    const WriteCheck seven = checkMemoryWrite(7, m_table);
+    m_settings.memories[7].drop = QStringLiteral("5.");
+    EXPECT_FALSE(checkWriteAll(m_settings).passed());
+    const WriteCheck seven = checkMemoryWrite(7, m_settings);
     EXPECT_EQ(seven.message(), "Correct this first:\n"
                                "memory 7, Drop (mV): \"5.\" needs a digit on each side of the "
                                "period");
-    EXPECT_TRUE(checkMemoryWrite(6, m_table).passed());
+    EXPECT_TRUE(checkMemoryWrite(6, m_settings).passed());
     EXPECT_TRUE(checkCalibrationWrite(m_calibration).passed());
 }
 
@@ -264,24 +254,24 @@ TEST_F(WriteCheckTable, AWriteAllNeedsAllTenRows) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.rows);
-        m_table.SetRows(1 + c.rows);
-        m_calibration.setMACalibration(QString::fromLatin1(c.mA));
-        const WriteCheck check = checkWriteAll(m_table, m_calibration);
+        m_settings.memories.resize(c.rows);
+        m_calibration.mA = QString::fromLatin1(c.mA);
+        const WriteCheck check = checkWriteAll(m_settings);
         EXPECT_EQ(check.message(), c.message);
         EXPECT_TRUE(sendableTexts(check).isEmpty());
     }
 }
 
 TEST_F(WriteCheckTable, AMemoryWithoutARowIsRefused) {
-    m_table.SetRows(4);
-    EXPECT_TRUE(checkMemoryWrite(2, m_table).passed());
+    m_settings.memories.resize(3);
+    EXPECT_TRUE(checkMemoryWrite(2, m_settings).passed());
     for (const auto &[index, reason] : {std::pair{3, "the table holds no row for memory 3"},
                                         {-1, "no memory row is chosen to write"},
                                         {10, "no memory row is chosen to write"}}) {
         SCOPED_TRACE(index);
-        const WriteCheck check = checkMemoryWrite(index, m_table);
+        const WriteCheck check = checkMemoryWrite(index, m_settings);
         ASSERT_EQ(check.problems.size(), 1);
-        EXPECT_EQ(check.problems.front().kind, Kind::Table);
+        EXPECT_TRUE(check.problems.front().place.isTable());
         EXPECT_EQ(check.problems.front().describe(), reason);
         EXPECT_TRUE(sendableTexts(check).isEmpty());
     }
@@ -289,10 +279,8 @@ TEST_F(WriteCheckTable, AMemoryWithoutARowIsRefused) {
 
 TEST(WriteCheck, ALongTextIsCutInTheMessage) {
     const QString pasted(500, QLatin1Char('x'));
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(pasted);
-    calibration.setMVCalibration(QStringLiteral("1"));
-    const WriteCheck check = checkCalibrationWrite(calibration);
+    const WriteCheck check =
+        checkCalibrationWrite(CalibrationSettings{pasted, QStringLiteral("1")});
     ASSERT_EQ(check.problems.size(), 1);
     EXPECT_EQ(check.problems.front().text, pasted); // the problem keeps it whole
     EXPECT_EQ(check.problems.front().describe(), "mA/AD calibration: \"" +

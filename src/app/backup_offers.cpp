@@ -1,13 +1,29 @@
 #include "app/backup_offers.h"
 
 #include "memfile/memory_file.h"
+#include "model/plain_memory_table.h"
 #include "model/table_differences.h"
+#include "model/table_settings.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace velmora {
+
+namespace {
+
+// What restoring `backup` would change; the differences are still measured between tables.
+PlannedChanges changesAgainst(const MemoryTable &reference,
+                              const CalibrationFields &referenceCalibration,
+                              const ChargerSettings &backup) {
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    putIntoTable(backup, table, calibration);
+    return tableDifferences(reference, referenceCalibration, table, calibration);
+}
+
+} // namespace
 
 QDateTime backupTakenAt(const QString &path) {
     if (const QDateTime taken = BackupStore::timeInName(path); taken.isValid())
@@ -25,11 +41,13 @@ QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &ref
         BackupOffer offer;
         offer.path = *path;
         offer.taken = backupTakenAt(*path);
-        if (const auto error = loadMemoryFile(*path, offer.table, offer.calibration))
-            offer.error = *error;
-        else
-            offer.changes =
-                tableDifferences(reference, referenceCalibration, offer.table, offer.calibration);
+        MemoryFileLoad read = loadMemoryFile(*path);
+        if (!read.settings) {
+            offer.error = read.failure.detail;
+        } else {
+            offer.settings = std::move(*read.settings);
+            offer.changes = changesAgainst(reference, referenceCalibration, offer.settings);
+        }
         offers.append(std::move(offer));
     }
     return offers;

@@ -2,7 +2,8 @@
 
 #include "memfile/backup_store.h"
 #include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
+#include "model/charger_settings.h"
+#include "model/memory_table.h"
 #include "model/planned_change.h"
 
 #include <QDateTime>
@@ -16,8 +17,7 @@ namespace velmora {
 struct BackupOffer {
     QString path;
     QDateTime taken;
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
+    ChargerSettings settings; // what the backup holds, when it can be loaded
     PlannedChanges changes;
     QString error; // set when the file cannot be loaded
 

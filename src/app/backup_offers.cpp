@@ -14,13 +14,14 @@ namespace velmora {
 namespace {
 
 // What restoring `backup` would change; the differences are still measured between tables.
-PlannedChanges changesAgainst(const MemoryTable &reference,
-                              const CalibrationFields &referenceCalibration,
-                              const ChargerSettings &backup) {
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    putIntoTable(backup, table, calibration);
-    return tableDifferences(reference, referenceCalibration, table, calibration);
+PlannedChanges changesAgainst(const ChargerSettings &reference, const ChargerSettings &backup) {
+    PlainMemoryTable from;
+    PlainCalibrationFields fromCalibration;
+    putIntoTable(reference, from, fromCalibration);
+    PlainMemoryTable to;
+    PlainCalibrationFields toCalibration;
+    putIntoTable(backup, to, toCalibration);
+    return tableDifferences(from, fromCalibration, to, toCalibration);
 }
 
 } // namespace
@@ -31,8 +32,7 @@ QDateTime backupTakenAt(const QString &path) {
     return QFileInfo(path).lastModified();
 }
 
-QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &reference,
-                                const CalibrationFields &referenceCalibration) {
+QList<BackupOffer> backupOffers(const BackupStore &store, const ChargerSettings &reference) {
     QList<BackupOffer> offers;
     // A recorded backup that no longer loads is offered with its reason; a file the store did not
     // write is no backup, whatever its name.
@@ -46,7 +46,7 @@ QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &ref
             offer.error = read.failure.detail;
         } else {
             offer.settings = std::move(*read.settings);
-            offer.changes = changesAgainst(reference, referenceCalibration, offer.settings);
+            offer.changes = changesAgainst(reference, offer.settings);
         }
         offers.append(std::move(offer));
     }

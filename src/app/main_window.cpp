@@ -23,7 +23,6 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
-#include "model/memory_values.h"
 #include "model/table_settings.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
@@ -647,8 +646,9 @@ void MainWindow::saveFinished(const FileCommandResult &result) {
 
 void MainWindow::mnu_restore_Click() {
     askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
-        QList<BackupOffer> offers = backupOffers(m_backups, m_reference->referenceTable(),
-                                                 m_reference->referenceCalibration());
+        QList<BackupOffer> offers =
+            backupOffers(m_backups, settingsOfTable(m_reference->referenceTable(),
+                                                    m_reference->referenceCalibration()));
         if (offers.isEmpty()) {
             reportError(MainWindow::tr("No backup is kept yet. Each write keeps one in %1 "
                                        "before it sends anything.")

@@ -54,7 +54,7 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     foreign.write("someone else's\r\n");
     foreign.close();
 
-    const QList<BackupOffer> offers = backupOffers(store, table, calibration);
+    const QList<BackupOffer> offers = backupOffers(store, settingsOfTable(table, calibration));
     ASSERT_EQ(offers.size(), 3);
     EXPECT_EQ(offers[0].taken.date(), QDate(2024, 5, 3));
     EXPECT_FALSE(offers[0].readable());

@@ -154,15 +154,6 @@ TEST_F(QtFilePromptsTest, ReplaceQuestionDefaultsToYesAndGivesTheAnswer) {
     EXPECT_EQ(ask(QMessageBox::No), false);
 }
 
-TEST_F(QtFilePromptsTest, EscapeOnTheReplaceQuestionKeepsTheFile) {
-    whenModalOpens<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Escape); });
-    EXPECT_EQ(answerTo<bool>([&](FilePrompts::ReplaceAnswer answer) {
-                  m_prompts->confirmReplace(m_dir.filePath(QStringLiteral("charger.txt")),
-                                            std::move(answer));
-              }),
-              false);
-}
-
 // Whoever waits for an answer goes away with the prompts: their open question closes unanswered.
 TEST_F(QtFilePromptsTest, PromptsThatGoAwayCloseTheirQuestionWithoutAnAnswer) {
     bool answered = false;

@@ -7,9 +7,9 @@
 namespace velmora {
 
 // The questions the save and load commands put to the user: the window answers them with its
-// file dialog and message box, a test with prepared answers. Each call returns at once or once
-// its question is shown, and hands the answer over later, exactly once, unless the prompts go
-// away first; no question runs an event loop of its own.
+// file dialog and message box, a test with prepared answers. Each question hands its answer over
+// exactly once: during the call when it is prepared, else later from the application's own event
+// loop, never from one of its own; prompts that go away first give no answer.
 class FilePrompts {
 public:
     // A file's full path; empty when the question was cancelled.

@@ -7,6 +7,7 @@
 #include "app/backup_offers.h"
 #include "memfile/backup_store.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,16 +41,17 @@ int main(int argc, char **argv) {
     const QDateTime start = QDateTime::currentDateTime().addDays(-1);
     for (int b = 0; b < BackupStore::kKept; ++b) {
         table.SetTextMatrix(1 + b % 10, 2, QString::number(1000 + b));
-        if (!store.save(table, calibration, start.addSecs(b)).saved())
+        if (!store.save(settingsOfTable(table, calibration), start.addSecs(b)).saved())
             return 1;
     }
 
+    const ChargerSettings reference = settingsOfTable(table, calibration);
     std::vector<double> ms;
     std::size_t offered = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
-        offered = backupOffers(store, table, calibration).size();
+        offered = backupOffers(store, reference).size();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());

@@ -11,6 +11,7 @@
 #include "memfile/backup_store.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 #include "sim_process.h"
 
 #include <QCommandLineParser>
@@ -423,7 +424,7 @@ int main(int argc, char **argv) {
             }
             velmora::WriteOptions options;
             options.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
-                const velmora::BackupResult kept = backups.save(t, c);
+                const velmora::BackupResult kept = backups.save(velmora::settingsOfTable(t, c));
                 return velmora::KeptBackup{kept.path, kept.error};
             };
             return ChargerCommand::writeAll(link, table, calibration, options);

@@ -1,8 +1,7 @@
 // Feeds arbitrary bytes to the memory file reader and checks what any successful read promises:
-// ten row texts of six TAB-free fields, and a file written from them reads back the same; a
-// refused one names the line where the file stops being whole.
+// ten memories with TAB-free values and no LiIon value, and a file written from them reads back
+// the same; a refused one names the line where the file stops being whole.
 #include "memfile/memory_file_format.h"
-#include "model/plain_memory_table.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,47 +24,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace velmora;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const MemoryFileParse parse = parseMemoryFile(bytes);
-    if (!parse.contents) {
+    if (!parse.settings) {
         require(parse.error.startsWith(QStringLiteral("the file is cut short: ")));
         require(parse.error.contains(QStringLiteral("line ")));
         return 0;
     }
-    const MemoryFileContents &contents = *parse.contents;
-    require(contents.rowTexts.size() == MemoryTable::kMemoryRows);
-    for (const QString &rowText : contents.rowTexts)
-        require(rowText.count(QLatin1Char('\t')) == kMemoryFileFieldsPerRecord - 1);
-
-    PlainMemoryTable table;
-    for (const QString &rowText : contents.rowTexts)
-        table.AddItem(rowText);
-    require(table.Rows() == MemoryTable::kMemoryRows + 1);
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(contents.mACalibration);
-    calibration.setMVCalibration(contents.mVCalibration);
-
+    const ChargerSettings &settings = *parse.settings;
+    require(settings.memories.size() == kMemoryCount);
     // Texts with a double quote are beyond what the file carries.
-    bool quoted = holdsQuote(contents.mACalibration) || holdsQuote(contents.mVCalibration);
-    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row)
-        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column)
-            quoted = quoted || holdsQuote(table.TextMatrix(row, column));
+    bool quoted = holdsQuote(settings.calibration.mA) || holdsQuote(settings.calibration.mV);
+    for (const MemorySettings &memory : settings.memories) {
+        require(!memory.number.contains(QLatin1Char('\t')));
+        require(memory.liIon.isEmpty());
+        for (const MemoryField field : kWrittenFields) {
+            require(!memory[field].contains(QLatin1Char('\t')));
+            quoted = quoted || holdsQuote(memory[field]);
+        }
+    }
 
     // Whatever a file held, one byte a character, can be saved again.
-    require(!findUnstorableText(table, calibration).has_value());
-    const QByteArray written = formatMemoryFile(table, calibration);
+    require(!findUnstorableText(settings).has_value());
+    const QByteArray written = formatMemoryFile(settings);
     require(written.count("\r\n") >= 12);
     const MemoryFileParse again = parseMemoryFile(written);
-    require(again.contents.has_value());
+    require(again.settings.has_value());
     if (quoted)
         return 0;
 
-    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
-        const QStringList cells = again.contents->rowTexts[row - 1].split(QLatin1Char('\t'));
-        require(cells.size() == kMemoryFileFieldsPerRecord);
-        require(cells[0] == QString::number(row - 1));
-        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column)
-            require(cells[column] == table.TextMatrix(row, column));
+    for (int index = 0; index < kMemoryCount; ++index) {
+        const MemorySettings &read = again.settings->memories[index];
+        require(read.number == QString::number(index));
+        for (const MemoryField field : kWrittenFields)
+            require(read[field] == settings.memories[index][field]);
+        require(read.liIon.isEmpty());
     }
-    require(again.contents->mACalibration == contents.mACalibration);
-    require(again.contents->mVCalibration == contents.mVCalibration);
+    require(again.settings->calibration == settings.calibration);
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include "memfile/memory_file.h"
 #include "model/table_differences.h"
-#include "model/table_settings.h"
 
 #include <QFileInfo>
 
@@ -16,8 +15,7 @@ QDateTime backupTakenAt(const QString &path) {
     return QFileInfo(path).lastModified();
 }
 
-QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &reference,
-                                const CalibrationFields &referenceCalibration) {
+QList<BackupOffer> backupOffers(const BackupStore &store, const ChargerSettings &reference) {
     QList<BackupOffer> offers;
     // A recorded backup that no longer loads is offered with its reason; a file the store did not
     // write is no backup, whatever its name.
@@ -26,11 +24,13 @@ QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &ref
         BackupOffer offer;
         offer.path = *path;
         offer.taken = backupTakenAt(*path);
-        if (const auto error = loadMemoryFile(*path, offer.table, offer.calibration))
-            offer.error = *error;
-        else
-            offer.changes = tableDifferences(settingsOfTable(reference, referenceCalibration),
-                                             settingsOfTable(offer.table, offer.calibration));
+        MemoryFileLoad read = loadMemoryFile(*path);
+        if (!read.settings) {
+            offer.error = read.failure.detail;
+        } else {
+            offer.settings = std::move(*read.settings);
+            offer.changes = tableDifferences(reference, offer.settings);
+        }
         offers.append(std::move(offer));
     }
     return offers;

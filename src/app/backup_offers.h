@@ -1,8 +1,7 @@
 #pragma once
 
 #include "memfile/backup_store.h"
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
+#include "model/charger_settings.h"
 #include "model/planned_change.h"
 
 #include <QDateTime>
@@ -16,8 +15,7 @@ namespace velmora {
 struct BackupOffer {
     QString path;
     QDateTime taken;
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
+    ChargerSettings settings; // what the backup holds, when it can be loaded
     PlannedChanges changes;
     QString error; // set when the file cannot be loaded
 
@@ -28,8 +26,7 @@ struct BackupOffer {
 // time of last change.
 QDateTime backupTakenAt(const QString &path);
 
-// The store's backups, newest first, each measured against `reference` and its calibration.
-QList<BackupOffer> backupOffers(const BackupStore &store, const MemoryTable &reference,
-                                const CalibrationFields &referenceCalibration);
+// The store's backups, newest first, each measured against `reference`.
+QList<BackupOffer> backupOffers(const BackupStore &store, const ChargerSettings &reference);
 
 } // namespace velmora

@@ -59,47 +59,50 @@ QString shownInput(const CommandLine &line) {
 }
 
 // Loads the memory file of write and diff, from standard input for "-".
-std::optional<QString> loadInput(const CommandLine &line, MemoryTable &table,
-                                 CalibrationFields &calibration) {
+MemoryFileLoad loadInput(const CommandLine &line) {
     if (!line.fileIsStandardStream())
-        return loadMemoryFile(QFileInfo(line.file).absoluteFilePath(), table, calibration);
+        return loadMemoryFile(QFileInfo(line.file).absoluteFilePath());
     const StandardInputRead input = readStandardInput(kMaxMemoryFileBytes);
     if (!input.bytes)
-        return Texts::tr("Cannot read standard input: %1").arg(input.error);
-    return loadMemoryFileBytes(*input.bytes, Texts::tr("standard input"), table, calibration);
+        return {std::nullopt,
+                {Failure::Kind::FileUnreadable, Place::table(),
+                 Texts::tr("Cannot read standard input: %1").arg(input.error)}};
+    return loadMemoryFileBytes(*input.bytes, Texts::tr("standard input"));
 }
 
 // Whatever can be known before the charger is asked whether a read can be saved: a read that
 // cannot be saved would only keep the charger busy for nothing. A full disk still shows only at
 // the save.
-std::optional<QString> checkReadTarget(const CommandLine &line) {
+std::optional<Failure> checkReadTarget(const CommandLine &line) {
     if (line.fileIsStandardStream())
         return std::nullopt;
     const QString path = QFileInfo(line.file).absoluteFilePath();
-    if (auto error = checkSaveTarget(path))
-        return error;
+    if (auto failure = checkSaveTarget(path))
+        return failure;
     if (QFileInfo::exists(path) && !line.force)
-        return Texts::tr("\"%1\" exists; give --force to replace it.").arg(shownFileName(path));
+        return Failure{
+            Failure::Kind::FileUnwritable, Place::table(),
+            Texts::tr("\"%1\" exists; give --force to replace it.").arg(shownFileName(path))};
     return std::nullopt;
 }
 
-std::optional<QString> saveOutput(const CommandLine &line, const MemoryTable &table,
-                                  const CalibrationFields &calibration) {
+std::optional<Failure> saveOutput(const CommandLine &line, const ChargerSettings &settings) {
     if (!line.fileIsStandardStream()) {
         // Checked again as the file is put in place: one may have appeared while the charger
         // was read.
         const QString path = QFileInfo(line.file).absoluteFilePath();
         const ExistingFile existing = line.force ? ExistingFile::Replace : ExistingFile::Keep;
-        const auto error = saveMemoryFile(path, table, calibration, existing);
-        if (error && !line.force && QFileInfo::exists(path))
-            return Texts::tr("%1; give --force to replace it.").arg(*error);
-        return error;
+        auto failure = saveMemoryFile(path, settings, existing);
+        if (failure && !line.force && QFileInfo::exists(path))
+            failure->detail = Texts::tr("%1; give --force to replace it.").arg(failure->detail);
+        return failure;
     }
-    const MemoryFileBytes file = memoryFileBytes(Texts::tr("standard output"), table, calibration);
+    MemoryFileBytes file = memoryFileBytes(Texts::tr("standard output"), settings);
     if (!file.bytes)
-        return file.error;
+        return std::move(file.failure);
     if (const auto error = writeStandardOutput(*file.bytes))
-        return Texts::tr("Cannot write standard output: %1").arg(*error);
+        return Failure{Failure::Kind::FileUnwritable, Place::table(),
+                       Texts::tr("Cannot write standard output: %1").arg(*error)};
     return std::nullopt;
 }
 
@@ -163,8 +166,8 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
 }
 
 int runRead(const CommandLine &line, TerminationRequests &requests) {
-    if (const auto error = checkReadTarget(line)) {
-        say(*error);
+    if (const auto failure = checkReadTarget(line)) {
+        say(failure->detail);
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
@@ -177,8 +180,8 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
     charger->link.close();
     if (status != kExitDone)
         return status;
-    if (const auto error = saveOutput(line, table, calibration)) {
-        say(*error);
+    if (const auto failure = saveOutput(line, settingsOfTable(table, calibration))) {
+        say(failure->detail);
         return kExitFile;
     }
     return kExitDone;
@@ -197,13 +200,15 @@ WriteOptions dryRunOptions(WriteOptions options) {
 }
 
 int runWrite(const CommandLine &line, TerminationRequests &requests) {
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
     // A bad file sends nothing: it is checked whole before the port is touched.
-    if (const auto error = loadInput(line, table, calibration)) {
-        say(*error);
+    const MemoryFileLoad input = loadInput(line);
+    if (!input.loaded()) {
+        say(input.failure.detail);
         return kExitFile;
     }
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    putIntoTable(*input.settings, table, calibration);
     const auto charger = std::make_unique<Charger>(line);
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
     // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
@@ -248,12 +253,14 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
 }
 
 int runDiff(const CommandLine &line, TerminationRequests &requests) {
-    PlainMemoryTable fileTable;
-    PlainCalibrationFields fileCalibration;
-    if (const auto error = loadInput(line, fileTable, fileCalibration)) {
-        say(*error);
+    const MemoryFileLoad input = loadInput(line);
+    if (!input.loaded()) {
+        say(input.failure.detail);
         return kExitFile;
     }
+    PlainMemoryTable fileTable;
+    PlainCalibrationFields fileCalibration;
+    putIntoTable(*input.settings, fileTable, fileCalibration);
     // The file is held to what a write of it would send; a value the charger cannot take has no
     // answer to "does the charger hold it".
     const WriteCheck wanted = checkWriteAll(settingsOfTable(fileTable, fileCalibration));

@@ -23,7 +23,7 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
-#include "model/charger_settings.h"
+#include "model/table_settings.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -108,7 +108,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     if (!m_prompts)
         m_prompts = std::make_unique<QtFilePrompts>(this);
     m_calibration = std::make_unique<WindowCalibrationFields>(*txtmAcalib, *txtmVcalib);
-    m_fileCommands = std::make_unique<MemoryFileCommands>(*fgMem, *m_calibration, *m_prompts);
+    m_fileCommands = std::make_unique<MemoryFileCommands>(*m_prompts);
     m_reference = std::make_unique<EditReference>(*fgMem, *txtmAcalib, *txtmVcalib);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
@@ -606,20 +606,26 @@ void MainWindow::mnu_write_all_Click() {
 
 void MainWindow::mnu_load_Click() {
     askBeforeLosingEdits(EditLosingCommand::Load, [this] {
-        // The rows and values a load puts in are their own reference.
-        const FileCommandResult result = m_fileCommands->load();
-        if (result.outcome == FileCommandResult::Outcome::Failed)
-            reportError(result.message);
-        else if (result.outcome == FileCommandResult::Outcome::Done)
+        m_fileCommands->load([this](const FileCommandResult &result) {
+            if (result.outcome == FileCommandResult::Outcome::Failed)
+                reportError(result.failure.detail);
+            if (result.outcome != FileCommandResult::Outcome::Done)
+                return;
+            // The rows and values a load puts in are their own reference.
+            putIntoTable(result.settings, *fgMem, *m_calibration);
             m_history->clear();
-        if (result.outcome == FileCommandResult::Outcome::Done)
             lblStatus->setStatus(
                 MainWindow::tr("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
+        });
     });
 }
 
 void MainWindow::mnu_save_Click() {
-    const FileCommandResult result = m_fileCommands->save();
+    m_fileCommands->save(settingsOfTable(*fgMem, *m_calibration),
+                         [this](const FileCommandResult &result) { saveFinished(result); });
+}
+
+void MainWindow::saveFinished(const FileCommandResult &result) {
     switch (result.outcome) {
     case FileCommandResult::Outcome::Done:
         m_reference->takeAll();
@@ -631,7 +637,7 @@ void MainWindow::mnu_save_Click() {
                                    "charger or load a file first."));
         break;
     case FileCommandResult::Outcome::Failed:
-        reportError(result.message);
+        reportError(result.failure.detail);
         break;
     case FileCommandResult::Outcome::Cancelled:
         break;
@@ -640,8 +646,9 @@ void MainWindow::mnu_save_Click() {
 
 void MainWindow::mnu_restore_Click() {
     askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
-        QList<BackupOffer> offers = backupOffers(m_backups, m_reference->referenceTable(),
-                                                 m_reference->referenceCalibration());
+        QList<BackupOffer> offers =
+            backupOffers(m_backups, settingsOfTable(m_reference->referenceTable(),
+                                                    m_reference->referenceCalibration()));
         if (offers.isEmpty()) {
             reportError(MainWindow::tr("No backup is kept yet. Each write keeps one in %1 "
                                        "before it sends anything.")
@@ -662,18 +669,20 @@ void MainWindow::mnu_restore_Click() {
 void MainWindow::restoreBackup(const BackupOffer &offer) {
     // The backup's values go in as edits: measured against what the charger was last known to
     // hold, whatever differs is marked, and the user writes it as any other table.
-    if (fgMem->Rows() != offer.table.Rows())
+    const QList<MemorySettings> &memories = offer.settings.memories;
+    const int rows = int(memories.size()) + 1;
+    if (fgMem->Rows() != rows)
         fgMem->SetRows(1);
     if (holdsNoMemories(*fgMem))
-        fgMem->SetRows(offer.table.Rows());
-    for (int row = 1; row < offer.table.Rows(); ++row) {
-        fgMem->SetTextMatrix(row, 0, offer.table.TextMatrix(row, 0));
+        fgMem->SetRows(rows);
+    for (int row = 1; row < rows; ++row) {
+        const MemorySettings &memory = memories[row - 1];
+        fgMem->SetTextMatrix(row, kNumberColumn, memory.number);
         for (const MemoryField field : kWrittenFields)
-            fgMem->SetTextMatrix(row, columnOf(field),
-                                 offer.table.TextMatrix(row, columnOf(field)));
+            fgMem->SetTextMatrix(row, columnOf(field), memory[field]);
     }
-    txtmAcalib->setText(offer.calibration.mACalibration());
-    txtmVcalib->setText(offer.calibration.mVCalibration());
+    txtmAcalib->setText(offer.settings.calibration.mA);
+    txtmVcalib->setText(offer.settings.calibration.mV);
     m_history->clear();
     if (!fgMem->hasCurrentCell() && !holdsNoMemories(*fgMem))
         fgMem->setCurrentTableCell(1, 1);

@@ -28,6 +28,7 @@ class CellEditor;
 class ChargerCommand;
 class EditHistory;
 class EditReference;
+struct FileCommandResult;
 class MemoryFileCommands;
 class MemoryGrid;
 class SerialLink;
@@ -129,6 +130,8 @@ private:
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void restoreBackup(const BackupOffer &offer);
+    // Says how a save the user asked for ended.
+    void saveFinished(const FileCommandResult &result);
     // The guarantees the next write gives.
     WriteOptions writeOptions() const;
 

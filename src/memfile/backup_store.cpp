@@ -102,7 +102,7 @@ bool isWhole(const QString &folder, const Entry &entry) {
     const SmallFileRead read =
         readSmallRegularFile(QDir(folder).filePath(entry.name), kMaxMemoryFileBytes);
     return read.bytes && digestOf(*read.bytes) == entry.digest &&
-           parseMemoryFile(*read.bytes).contents.has_value();
+           parseMemoryFile(*read.bytes).settings.has_value();
 }
 
 // The recorded backups that are whole, oldest first; a recorded time that ties keeps the order
@@ -159,14 +159,13 @@ QDateTime BackupStore::timeInName(const QString &path) {
     return QDateTime::fromString(name.mid(kPrefix.size(), kTimeFormat.size()), kTimeFormat);
 }
 
-BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields &calibration,
-                               const QDateTime &when) const {
+BackupResult BackupStore::save(const ChargerSettings &settings, const QDateTime &when) const {
     if (m_folder.isEmpty())
         return {{}, Texts::tr("No folder for backups is known on this system.")};
-    // Before anything is created: a table that cannot be saved makes no backup, not even an
+    // Before anything is created: settings that cannot be saved make no backup, not even an
     // empty file.
-    if (const auto why = whyTableCannotBeSaved(table, calibration))
-        return {{}, Texts::tr("Cannot write a backup: %1").arg(*why)};
+    if (const auto why = whySettingsCannotBeSaved(settings))
+        return {{}, Texts::tr("Cannot write a backup: %1").arg(why->detail)};
     if (!QDir().mkpath(m_folder))
         return {{},
                 Texts::tr("Cannot create the backup folder \"%1\".").arg(shownFileName(m_folder))};
@@ -178,7 +177,7 @@ BackupResult BackupStore::save(const MemoryTable &table, const CalibrationFields
 
     // Whole on the disk before it has a backup's name, so a write killed meanwhile leaves no
     // empty or cut file under one.
-    const QByteArray bytes = formatMemoryFile(table, calibration);
+    const QByteArray bytes = formatMemoryFile(settings);
     WrittenTemporaryFile written(m_folder, bytes);
     if (written.error())
         return cannotWrite(*written.error());

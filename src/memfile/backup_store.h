@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
+#include "model/charger_settings.h"
 
 #include <QDateTime>
 #include <QString>
@@ -39,11 +38,11 @@ public:
 
     const QString &folder() const { return m_folder; }
 
-    // Saves the table's ten memories and the calibration values exactly as a saved memory file,
+    // Saves the ten memories and the calibration values exactly as a saved memory file,
     // creating the folder if needed, records it with the time `when`, then removes the oldest
     // backups beyond kKept (never the new one). A backup that cannot be removed stays: that
     // never stops a write. One that cannot be recorded is not kept: it could never be pruned.
-    BackupResult save(const MemoryTable &table, const CalibrationFields &calibration,
+    BackupResult save(const ChargerSettings &settings,
                       const QDateTime &when = QDateTime::currentDateTime()) const;
 
     // The paths of the store's own whole backups, oldest recorded first.

@@ -2,19 +2,27 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
 // The questions the save and load commands put to the user: the window answers them with its
-// file dialog and message box, a test with prepared answers.
+// file dialog and message box, a test with prepared answers. Each question hands its answer over
+// exactly once: during the call when it is prepared, else later from the application's own event
+// loop, never from one of its own; prompts that go away first give no answer.
 class FilePrompts {
 public:
+    // A file's full path; empty when the question was cancelled.
+    using NameAnswer = std::function<void(const QString &path)>;
+    using ReplaceAnswer = std::function<void(bool replace)>;
+
     virtual ~FilePrompts() = default;
-    // Full path of the file to write, `proposed` offered first; empty when cancelled.
-    virtual QString askSaveFileName(const QString &proposed) = 0;
-    // Full path of the file to read, `proposed` offered first; empty when cancelled.
-    virtual QString askOpenFileName(const QString &proposed) = 0;
+    // The file to write, `proposed` offered first.
+    virtual void askSaveFileName(const QString &proposed, NameAnswer answer) = 0;
+    // The file to read, `proposed` offered first.
+    virtual void askOpenFileName(const QString &proposed, NameAnswer answer) = 0;
     // Whether the existing file at `path` may be replaced.
-    virtual bool confirmReplace(const QString &path) = 0;
+    virtual void confirmReplace(const QString &path, ReplaceAnswer answer) = 0;
 };
 
 } // namespace velmora

@@ -16,48 +16,41 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(velmora::MemoryFile)
 };
 
-QString cannotWrite(const QString &path, const QString &reason) {
-    return Texts::tr("Cannot write \"%1\": %2").arg(shownFileName(path), reason);
+Failure cannotWrite(const QString &path, const QString &reason, Place place = Place::table()) {
+    return {Failure::Kind::FileUnwritable, place,
+            Texts::tr("Cannot write \"%1\": %2").arg(shownFileName(path), reason)};
 }
 
-QString cannotRead(const QString &path, const QString &reason) {
-    return Texts::tr("Cannot read \"%1\": %2").arg(shownFileName(path), reason);
+Failure cannotRead(const QString &path, const QString &reason,
+                   Failure::Kind kind = Failure::Kind::FileUnreadable) {
+    return {kind, Place::table(),
+            Texts::tr("Cannot read \"%1\": %2").arg(shownFileName(path), reason)};
 }
 
-// Parses the whole file before the table or the fields change.
-std::optional<QString> applyMemoryFile(const QByteArray &bytes, MemoryTable &table,
-                                       CalibrationFields &calibration) {
-    const MemoryFileParse parse = parseMemoryFile(bytes);
-    if (!parse.contents)
-        return parse.error;
-    table.SetRows(1);
-    for (const QString &rowText : parse.contents->rowTexts)
-        table.AddItem(rowText);
-    calibration.setMACalibration(parse.contents->mACalibration);
-    calibration.setMVCalibration(parse.contents->mVCalibration);
-    return std::nullopt;
+MemoryFileLoad failedLoad(Failure failure) {
+    return {std::nullopt, std::move(failure)};
 }
 
-// Why the table would not make a good memory file; `bytes` is the file it would make.
-std::optional<QString> whyNotSaved(const MemoryTable &table, const CalibrationFields &calibration,
-                                   const QByteArray &bytes) {
+// Why the settings would not make a good memory file; `bytes` is the file they would make.
+std::optional<Failure> whyNotSaved(const ChargerSettings &settings, const QByteArray &bytes) {
     // Only a read still filling the table leaves it short; a file of empty records would look
     // complete and load without complaint.
-    if (auto missing = missingMemoryRows(table))
-        return missing;
-    if (auto unstorable = findUnstorableText(table, calibration))
+    if (auto missing = missingMemories(settings))
+        return Failure{Failure::Kind::FileUnwritable, Place::table(), *missing};
+    if (auto unstorable = findUnstorableText(settings))
         return unstorable;
     if (bytes.size() > kMaxMemoryFileBytes) {
-        return Texts::tr("the texts make a file of %1 bytes, more than a memory file can "
-                         "hold (at most %2)")
-            .arg(bytes.size())
-            .arg(kMaxMemoryFileBytes);
+        return Failure{Failure::Kind::FileUnwritable, Place::table(),
+                       Texts::tr("the texts make a file of %1 bytes, more than a memory file can "
+                                 "hold (at most %2)")
+                           .arg(bytes.size())
+                           .arg(kMaxMemoryFileBytes)};
     }
     return std::nullopt;
 }
 
 // Writes a temporary file beside `path` and gives it that name only if nothing has it yet.
-std::optional<QString> saveAsNewFile(const QString &path, const QByteArray &bytes) {
+std::optional<Failure> saveAsNewFile(const QString &path, const QByteArray &bytes) {
     WrittenTemporaryFile file(QFileInfo(path).absolutePath(), bytes);
     if (file.error())
         return cannotWrite(path, *file.error());
@@ -76,24 +69,23 @@ std::optional<QString> saveAsNewFile(const QString &path, const QByteArray &byte
 
 } // namespace
 
-std::optional<QString> whyTableCannotBeSaved(const MemoryTable &table,
-                                             const CalibrationFields &calibration) {
-    return whyNotSaved(table, calibration, formatMemoryFile(table, calibration));
+std::optional<Failure> whySettingsCannotBeSaved(const ChargerSettings &settings) {
+    return whyNotSaved(settings, formatMemoryFile(settings));
 }
 
-std::optional<QString> checkSaveTarget(const QString &path) {
+std::optional<Failure> checkSaveTarget(const QString &path) {
     if (auto reason = whyNotReplaceable(path))
         return cannotWrite(path, *reason);
     return std::nullopt;
 }
 
-std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &table,
-                                      const CalibrationFields &calibration, ExistingFile existing) {
-    const QByteArray bytes = formatMemoryFile(table, calibration);
-    if (auto reason = whyNotSaved(table, calibration, bytes))
-        return cannotWrite(path, *reason);
-    if (auto error = checkSaveTarget(path))
-        return error;
+std::optional<Failure> saveMemoryFile(const QString &path, const ChargerSettings &settings,
+                                      ExistingFile existing) {
+    const QByteArray bytes = formatMemoryFile(settings);
+    if (auto why = whyNotSaved(settings, bytes))
+        return cannotWrite(path, why->detail, why->place);
+    if (auto failure = checkSaveTarget(path))
+        return failure;
     if (existing == ExistingFile::Keep)
         return saveAsNewFile(path, bytes);
 
@@ -102,35 +94,37 @@ std::optional<QString> saveMemoryFile(const QString &path, const MemoryTable &ta
     return std::nullopt;
 }
 
-std::optional<QString> loadMemoryFile(const QString &path, MemoryTable &table,
-                                      CalibrationFields &calibration) {
+MemoryFileLoad loadMemoryFile(const QString &path) {
     const SmallFileRead read = readSmallRegularFile(path, kMaxMemoryFileBytes);
     if (!read.bytes)
-        return cannotRead(path, read.error);
-
-    if (auto error = applyMemoryFile(*read.bytes, table, calibration))
-        return cannotRead(path, *error);
-    return std::nullopt;
+        return failedLoad(cannotRead(path, read.error));
+    MemoryFileParse parse = parseMemoryFile(*read.bytes);
+    if (!parse.settings)
+        return failedLoad(cannotRead(path, parse.error, Failure::Kind::FileMalformed));
+    return {std::move(parse.settings), {}};
 }
 
-std::optional<QString> loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
-                                           MemoryTable &table, CalibrationFields &calibration) {
-    const auto cannot = [&source](const QString &reason) {
-        return Texts::tr("Cannot read %1: %2").arg(source, reason);
+MemoryFileLoad loadMemoryFileBytes(const QByteArray &bytes, const QString &source) {
+    const auto cannot = [&source](Failure::Kind kind, const QString &reason) {
+        return failedLoad(
+            {kind, Place::table(), Texts::tr("Cannot read %1: %2").arg(source, reason)});
     };
     if (bytes.size() > kMaxMemoryFileBytes)
-        return cannot(Texts::tr("it holds more than a memory file can (at most %1 bytes)")
+        return cannot(Failure::Kind::FileUnreadable,
+                      Texts::tr("it holds more than a memory file can (at most %1 bytes)")
                           .arg(kMaxMemoryFileBytes));
-    if (auto error = applyMemoryFile(bytes, table, calibration))
-        return cannot(*error);
-    return std::nullopt;
+    MemoryFileParse parse = parseMemoryFile(bytes);
+    if (!parse.settings)
+        return cannot(Failure::Kind::FileMalformed, parse.error);
+    return {std::move(parse.settings), {}};
 }
 
-MemoryFileBytes memoryFileBytes(const QString &target, const MemoryTable &table,
-                                const CalibrationFields &calibration) {
-    const QByteArray bytes = formatMemoryFile(table, calibration);
-    if (auto reason = whyNotSaved(table, calibration, bytes))
-        return {std::nullopt, Texts::tr("Cannot write %1: %2").arg(target, *reason)};
+MemoryFileBytes memoryFileBytes(const QString &target, const ChargerSettings &settings) {
+    const QByteArray bytes = formatMemoryFile(settings);
+    if (auto why = whyNotSaved(settings, bytes)) {
+        why->detail = Texts::tr("Cannot write %1: %2").arg(target, why->detail);
+        return {std::nullopt, *why};
+    }
     return {bytes, {}};
 }
 

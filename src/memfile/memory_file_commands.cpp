@@ -13,48 +13,64 @@ struct Texts {
     Q_DECLARE_TR_FUNCTIONS(velmora::MemoryFileCommands)
 };
 
-FileCommandResult outcomeOf(const std::optional<QString> &error) {
-    if (error)
-        return {FileCommandResult::Outcome::Failed, *error};
-    return {FileCommandResult::Outcome::Done, QString()};
+FileCommandResult outcomeOf(std::optional<Failure> failure) {
+    if (failure)
+        return {FileCommandResult::Outcome::Failed, std::move(*failure), {}};
+    return {FileCommandResult::Outcome::Done, {}, {}};
+}
+
+FileCommandResult ended(FileCommandResult::Outcome outcome) {
+    return {outcome, {}, {}};
 }
 
 } // namespace
 
-MemoryFileCommands::MemoryFileCommands(MemoryTable &table, CalibrationFields &calibration,
-                                       FilePrompts &prompts)
-    : m_table(table), m_calibration(calibration), m_prompts(prompts) {}
+MemoryFileCommands::MemoryFileCommands(FilePrompts &prompts) : m_prompts(prompts) {}
 
-FileCommandResult MemoryFileCommands::save() {
-    if (holdsNoMemories(m_table))
-        return {FileCommandResult::Outcome::NothingToDo, QString()};
-    if (auto reason = whyTableCannotBeSaved(m_table, m_calibration)) {
+void MemoryFileCommands::save(const ChargerSettings &settings, Finished finished) {
+    if (settings.memories.isEmpty())
+        return finished(ended(FileCommandResult::Outcome::NothingToDo));
+    if (auto why = whySettingsCannotBeSaved(settings)) {
         // Said before the user picks a file in vain (a read still filling the table, a character
         // the file cannot carry).
-        reason->front() = reason->front().toUpper();
-        return {FileCommandResult::Outcome::Failed,
-                Texts::tr("%1; nothing was saved.").arg(*reason)};
+        why->detail.front() = why->detail.front().toUpper();
+        why->detail = Texts::tr("%1; nothing was saved.").arg(why->detail);
+        return finished(outcomeOf(std::move(why)));
     }
-
-    const QString path = m_prompts.askSaveFileName(m_lastFileName);
-    if (path.isEmpty())
-        return {FileCommandResult::Outcome::Cancelled, QString()};
-    m_lastFileName = path;
-
-    // A device or a folder is refused before the question, which would offer to replace it.
-    if (const auto error = checkSaveTarget(path))
-        return outcomeOf(error);
-    if (QFileInfo::exists(path) && !m_prompts.confirmReplace(path))
-        return {FileCommandResult::Outcome::Cancelled, QString()};
-    return outcomeOf(saveMemoryFile(path, m_table, m_calibration));
+    m_prompts.askSaveFileName(
+        m_lastFileName, [this, settings, finished = std::move(finished)](const QString &path) {
+            if (path.isEmpty())
+                return finished(ended(FileCommandResult::Outcome::Cancelled));
+            m_lastFileName = path;
+            saveTo(path, settings, finished);
+        });
 }
 
-FileCommandResult MemoryFileCommands::load() {
-    const QString path = m_prompts.askOpenFileName(m_lastFileName);
-    if (path.isEmpty())
-        return {FileCommandResult::Outcome::Cancelled, QString()};
-    m_lastFileName = path;
-    return outcomeOf(loadMemoryFile(path, m_table, m_calibration));
+void MemoryFileCommands::saveTo(const QString &path, const ChargerSettings &settings,
+                                const Finished &finished) {
+    // A device or a folder is refused before the question, which would offer to replace it.
+    if (auto failure = checkSaveTarget(path))
+        return finished(outcomeOf(std::move(failure)));
+    if (!QFileInfo::exists(path))
+        return finished(outcomeOf(saveMemoryFile(path, settings)));
+    m_prompts.confirmReplace(path, [path, settings, finished](bool replace) {
+        if (!replace)
+            return finished(ended(FileCommandResult::Outcome::Cancelled));
+        finished(outcomeOf(saveMemoryFile(path, settings)));
+    });
+}
+
+void MemoryFileCommands::load(Finished finished) {
+    m_prompts.askOpenFileName(
+        m_lastFileName, [this, finished = std::move(finished)](const QString &path) {
+            if (path.isEmpty())
+                return finished(ended(FileCommandResult::Outcome::Cancelled));
+            m_lastFileName = path;
+            MemoryFileLoad read = loadMemoryFile(path);
+            if (!read.settings)
+                return finished(outcomeOf(std::move(read.failure)));
+            finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});
+        });
 }
 
 } // namespace velmora

@@ -1,39 +1,48 @@
 #pragma once
 
 #include "memfile/file_prompts.h"
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
+#include "model/charger_settings.h"
+#include "model/failure.h"
 
 #include <QString>
 
+#include <functional>
+
 namespace velmora {
 
-// How a save or load ended; `message` says why when it failed.
+// How a save or load ended.
 struct FileCommandResult {
     enum class Outcome { Done, Cancelled, NothingToDo, Failed };
     Outcome outcome = Outcome::Done;
-    QString message;
+    // Failed: what went wrong (FileUnreadable, FileMalformed or FileUnwritable); its detail is
+    // the message for the user.
+    Failure failure;
+    // A load that is Done: what the file holds.
+    ChargerSettings settings;
 };
 
 // The save and load commands of the main window, from the first question to the last byte.
-// Every file chosen in either dialog is proposed by both dialogs afterwards.
+// Every file chosen in either dialog is proposed by both dialogs afterwards. A command hands its
+// result to `finished` once the user has answered every question, which may be before it
+// returns; the commands must outlive the questions they asked.
 class MemoryFileCommands {
 public:
-    MemoryFileCommands(MemoryTable &table, CalibrationFields &calibration, FilePrompts &prompts);
+    using Finished = std::function<void(const FileCommandResult &)>;
 
-    // Saves the table and the calibration fields to a file the user chooses, asking before it
-    // replaces an existing one. With the heading row alone there is nothing to save and nothing
-    // is asked.
-    FileCommandResult save();
-    // Loads a file the user chooses into the table and the calibration fields.
-    FileCommandResult load();
+    explicit MemoryFileCommands(FilePrompts &prompts);
+
+    // Saves `settings` to a file the user chooses, asking before it replaces an existing one.
+    // Without memories there is nothing to save and nothing is asked.
+    void save(const ChargerSettings &settings, Finished finished);
+    // Loads a file the user chooses; the result holds what it holds.
+    void load(Finished finished);
 
     // The file last chosen in either dialog; empty until one is.
     QString lastFileName() const { return m_lastFileName; }
 
 private:
-    MemoryTable &m_table;
-    CalibrationFields &m_calibration;
+    void saveTo(const QString &path, const ChargerSettings &settings, const Finished &finished);
+
     FilePrompts &m_prompts;
     QString m_lastFileName;
 };

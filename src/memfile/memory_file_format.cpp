@@ -1,6 +1,7 @@
 #include "memfile/memory_file_format.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 
 #include "model/number_form.h"
 
@@ -175,43 +176,43 @@ void appendQuoted(QString &line, const QString &text) {
 
 } // namespace
 
-QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &calibration) {
+QByteArray formatMemoryFile(const ChargerSettings &settings) {
+    const MemorySettings none;
     QString text;
-    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
-        text += QString::number(row - 1);
-        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column) {
+    for (int index = 0; index < kMemoryCount; ++index) {
+        const MemorySettings &memory =
+            settings.holdsMemory(index) ? settings.memories[index] : none;
+        text += QString::number(index);
+        for (const MemoryField field : kWrittenFields) {
             text += QLatin1Char(',');
-            appendQuoted(text, table.TextMatrix(row, column));
+            appendQuoted(text, memory[field]);
         }
         text += kLineEnd;
     }
-    appendQuoted(text, calibration.mACalibration());
-    text += kLineEnd;
-    appendQuoted(text, calibration.mVCalibration());
-    text += kLineEnd;
+    for (const CalibrationField field : kCalibrationFields) {
+        appendQuoted(text, settings.calibration[field]);
+        text += kLineEnd;
+    }
     return text.toLatin1();
 }
 
-std::optional<QString> findUnstorableText(const MemoryTable &table,
-                                          const CalibrationFields &calibration) {
-    for (int row = 1; row <= MemoryTable::kMemoryRows; ++row) {
-        for (int column = 1; column < kMemoryFileFieldsPerRecord; ++column) {
-            if (const auto character = firstBeyondLatin1(table.TextMatrix(row, column))) {
-                return Texts::tr("the text of memory %1 in column \"%2\" holds %3, which a "
-                                 "Latin-1 file cannot store")
-                    .arg(row - 1)
-                    .arg(memoryColumnName(column), *character);
+std::optional<Failure> findUnstorableText(const ChargerSettings &settings) {
+    for (int index = 0; index < kMemoryCount && settings.holdsMemory(index); ++index) {
+        for (const MemoryField field : kWrittenFields) {
+            if (const auto character = firstBeyondLatin1(settings.memories[index][field])) {
+                return Failure{Failure::Kind::FileUnwritable, Place::memoryValue(index, field),
+                               Texts::tr("the text of memory %1 in column \"%2\" holds %3, "
+                                         "which a Latin-1 file cannot store")
+                                   .arg(index)
+                                   .arg(memoryFieldName(field), *character)};
             }
         }
     }
-    const std::pair<QString, QString> fields[] = {
-        {calibrationFieldName(CalibrationField::MilliAmps), calibration.mACalibration()},
-        {calibrationFieldName(CalibrationField::MilliVolts), calibration.mVCalibration()},
-    };
-    for (const auto &[name, text] : fields) {
-        if (const auto character = firstBeyondLatin1(text))
-            return Texts::tr("the field \"%1\" holds %2, which a Latin-1 file cannot store")
-                .arg(name, *character);
+    for (const CalibrationField field : kCalibrationFields) {
+        if (const auto character = firstBeyondLatin1(settings.calibration[field]))
+            return Failure{Failure::Kind::FileUnwritable, Place::calibration(field),
+                           Texts::tr("the field \"%1\" holds %2, which a Latin-1 file cannot store")
+                               .arg(calibrationFieldName(field), *character)};
     }
     return std::nullopt;
 }
@@ -248,18 +249,23 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
                                   .arg(reader.lineOfLastField())};
     }
 
-    MemoryFileContents contents;
-    for (int record = 0; record < MemoryTable::kMemoryRows; ++record) {
-        QStringList cells =
-            fields.mid(record * kMemoryFileFieldsPerRecord, kMemoryFileFieldsPerRecord);
-        // A TAB would split the row text into one cell too many; a blank keeps the cells in place.
-        for (QString &cell : cells)
-            cell.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        contents.rowTexts.append(cells.join(QLatin1Char('\t')));
+    ChargerSettings settings;
+    for (int record = 0; record < kMemoryCount; ++record) {
+        // A memory's texts hold no TAB, as the table's row texts cannot carry one; a blank keeps
+        // the cells in place.
+        auto cell = [&fields, record](int at) {
+            return QString(fields[record * kMemoryFileFieldsPerRecord + at])
+                .replace(QLatin1Char('\t'), QLatin1Char(' '));
+        };
+        MemorySettings memory;
+        memory.number = cell(0);
+        for (std::size_t at = 0; at < kWrittenFields.size(); ++at)
+            memory[kWrittenFields[at]] = cell(int(at) + 1);
+        settings.memories.append(memory);
     }
-    contents.mACalibration = fields[kMemoryFileFields - 2];
-    contents.mVCalibration = fields[kMemoryFileFields - 1];
-    return {std::move(contents), QString()};
+    settings.calibration.mA = fields[kMemoryFileFields - 2];
+    settings.calibration.mV = fields[kMemoryFileFields - 1];
+    return {std::move(settings), QString()};
 }
 
 } // namespace velmora

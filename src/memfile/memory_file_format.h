@@ -1,11 +1,10 @@
 #pragma once
 
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
+#include "model/charger_settings.h"
+#include "model/failure.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -13,35 +12,29 @@ namespace velmora {
 
 // Ten records of six fields, then the two calibration values.
 inline constexpr int kMemoryFileFieldsPerRecord = 6;
-inline constexpr int kMemoryFileFields = MemoryTable::kMemoryRows * kMemoryFileFieldsPerRecord + 2;
+inline constexpr int kMemoryFileFields = kMemoryCount * kMemoryFileFieldsPerRecord + 2;
 
-// What a memory file gives back: one row text per memory, ready for MemoryTable::AddItem (the
-// record's six fields joined by TABs, so the first lands in column 0 and column 6 stays empty),
-// and the two calibration texts.
-struct MemoryFileContents {
-    QStringList rowTexts;
-    QString mACalibration;
-    QString mVCalibration;
-};
-
-// Either the contents or, when the bytes are not a whole memory file, why not.
+// Either the settings a memory file holds or, when the bytes are not a whole memory file, why
+// not. A record's first field is the memory's number; its LiIon value is always empty, since a
+// file never carries one.
 struct MemoryFileParse {
-    std::optional<MemoryFileContents> contents;
+    std::optional<ChargerSettings> settings;
     QString error;
 };
 
-// The twelve lines of a memory file for memory rows 1 to 10 and the two calibration texts: ten
-// records `m,"type","current","temp","drop","time"`, then each calibration text in quotes, every
-// line ended by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged, so
-// a text holding a double quote does not read back as written. The caller makes sure the table
-// holds ten memory rows (rows it lacks are written with empty cells) and that findUnstorableText
+// The twelve lines of a memory file for memories 0 to 9 and the two calibration texts: ten
+// records `m,"type","current","temp","drop","time"` (m the memory's index, whatever its number
+// says; the LiIon value is never saved), then each calibration text in quotes, every line ended
+// by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged, so a text
+// holding a double quote does not read back as written. The caller makes sure the settings hold
+// ten memories (memories they lack are written with empty cells) and that findUnstorableText
 // finds nothing (a character beyond Latin-1 would become '?').
-QByteArray formatMemoryFile(const MemoryTable &table, const CalibrationFields &calibration);
+QByteArray formatMemoryFile(const ChargerSettings &settings);
 
-// The first stored text that holds a character one Latin-1 byte cannot carry, named by its memory
-// and column or by its calibration field; nothing when every text fits.
-std::optional<QString> findUnstorableText(const MemoryTable &table,
-                                          const CalibrationFields &calibration);
+// The first saved text that holds a character one Latin-1 byte cannot carry, as a failure to
+// write (FileUnwritable) at that value's place whose detail names the memory and column or the
+// calibration field; nothing when every text fits.
+std::optional<Failure> findUnstorableText(const ChargerSettings &settings);
 
 // Reads the first 62 fields of a memory file. Fields end at a comma or a line end (CR LF, LF or
 // CR alone), wherever the lines break; a quoted field is the text up to the next double quote,

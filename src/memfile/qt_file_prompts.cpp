@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace velmora {
 
@@ -17,51 +18,78 @@ enum class Purpose { Open, Save };
 
 // Both dialogs are built fresh from this one setup, so nothing typed into a cancelled dialog
 // lingers: each starts from the proposed file alone.
-QString askFileName(QWidget *parent, Purpose purpose, const QString &proposed) {
-    QFileDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("savedialog"));
-    dialog.setWindowTitle(Texts::tr("Filename for charger data"));
-    dialog.setNameFilter(Texts::tr("Text (*.txt)"));
-    dialog.setDefaultSuffix(QString()); // a name typed without an extension is used as typed
+QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &proposed) {
+    auto *dialog = new QFileDialog(parent);
+    dialog->setObjectName(QStringLiteral("savedialog"));
+    dialog->setWindowTitle(Texts::tr("Filename for charger data"));
+    dialog->setNameFilter(Texts::tr("Text (*.txt)"));
+    dialog->setDefaultSuffix(QString()); // a name typed without an extension is used as typed
     // The non-native dialog is the same on every platform and can be driven by tests.
-    dialog.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    dialog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     if (purpose == Purpose::Save) {
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
     } else {
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
     }
     if (!proposed.isEmpty())
-        dialog.selectFile(proposed);
+        dialog->selectFile(proposed);
     else
-        dialog.setDirectory(QDir::homePath()); // where a user keeps files, not the start folder
+        dialog->setDirectory(QDir::homePath()); // where a user keeps files, not the start folder
+    return dialog;
+}
 
-    if (dialog.exec() != QDialog::Accepted)
-        return QString();
-    const QStringList files = dialog.selectedFiles();
-    return files.isEmpty() ? QString() : files.first();
+// The file dialog for `purpose`, which hands its answer over as it finishes.
+QDialog *fileQuestion(QWidget *parent, Purpose purpose, const QString &proposed,
+                      FilePrompts::NameAnswer answer) {
+    QFileDialog *dialog = fileDialog(parent, purpose, proposed);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
+            const QStringList files = dialog->selectedFiles();
+            answer(result == QDialog::Accepted && !files.isEmpty() ? files.first() : QString());
+        });
+    return dialog;
 }
 
 } // namespace
 
 QtFilePrompts::QtFilePrompts(QWidget *parent) : m_parent(parent) {}
 
-QString QtFilePrompts::askSaveFileName(const QString &proposed) {
-    return askFileName(m_parent, Purpose::Save, proposed);
+QtFilePrompts::~QtFilePrompts() {
+    // Whoever waits for the answer may already be gone: the question closes unanswered.
+    if (m_open) {
+        QObject::disconnect(m_open, nullptr, nullptr, nullptr);
+        delete m_open;
+    }
 }
 
-QString QtFilePrompts::askOpenFileName(const QString &proposed) {
-    return askFileName(m_parent, Purpose::Open, proposed);
+void QtFilePrompts::open(QDialog *dialog) {
+    m_open = dialog;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // open(), not exec(): the answer comes with finished(), from the application's own loop.
+    dialog->open();
 }
 
-bool QtFilePrompts::confirmReplace(const QString &path) {
+void QtFilePrompts::askSaveFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Save, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::askOpenFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Open, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::confirmReplace(const QString &path, ReplaceAnswer answer) {
     Q_UNUSED(path); // the question's text is fixed
-    QMessageBox question(QMessageBox::NoIcon, Texts::tr("File exist."),
-                         Texts::tr("File exists. Do you want to replace it ?"),
-                         QMessageBox::Yes | QMessageBox::No, m_parent);
-    question.setDefaultButton(QMessageBox::Yes);
-    return question.exec() == QMessageBox::Yes;
+    auto *question = new QMessageBox(QMessageBox::NoIcon, Texts::tr("File exist."),
+                                     Texts::tr("File exists. Do you want to replace it ?"),
+                                     QMessageBox::Yes | QMessageBox::No, m_parent);
+    question->setDefaultButton(QMessageBox::Yes);
+    QObject::connect(question, &QDialog::finished, question,
+                     [question, answer = std::move(answer)] {
+                         answer(question->clickedButton() == question->button(QMessageBox::Yes));
+                     });
+    open(question);
 }
 
 } // namespace velmora

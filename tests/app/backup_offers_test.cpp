@@ -1,5 +1,8 @@
 #include "app/backup_offers.h"
 
+#include "model/plain_memory_table.h"
+#include "model/table_settings.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -32,12 +35,15 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     PlainCalibrationFields calibration;
     calibration.setMACalibration("2.5");
     calibration.setMVCalibration("4.88");
-    ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 1), QTime(10, 0))).saved());
+    const auto saveAt = [&](int day) {
+        return store.save(settingsOfTable(table, calibration),
+                          QDateTime(QDate(2024, 5, day), QTime(10, 0)));
+    };
+    ASSERT_TRUE(saveAt(1).saved());
     table.SetTextMatrix(4, 2, "1000");
-    ASSERT_TRUE(store.save(table, calibration, QDateTime(QDate(2024, 5, 2), QTime(10, 0))).saved());
+    ASSERT_TRUE(saveAt(2).saved());
     // A third backup that was damaged after it was kept, and a file the store never wrote.
-    const BackupResult third =
-        store.save(table, calibration, QDateTime(QDate(2024, 5, 3), QTime(10, 0)));
+    const BackupResult third = saveAt(3);
     ASSERT_TRUE(third.saved());
     QFile broken(third.path);
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -48,7 +54,7 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     foreign.write("someone else's\r\n");
     foreign.close();
 
-    const QList<BackupOffer> offers = backupOffers(store, table, calibration);
+    const QList<BackupOffer> offers = backupOffers(store, settingsOfTable(table, calibration));
     ASSERT_EQ(offers.size(), 3);
     EXPECT_EQ(offers[0].taken.date(), QDate(2024, 5, 3));
     EXPECT_FALSE(offers[0].readable());
@@ -56,4 +62,11 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     EXPECT_TRUE(offers[1].changes.isEmpty()); // the same as the reference
     EXPECT_EQ(offers[2].changes,
               (PlannedChanges{{Place::memoryValue(3, MemoryField::Current), "1000", "800"}}));
+    // A readable offer holds the backup as the file keeps it: numbered by the file, no LiIon.
+    ASSERT_EQ(offers[2].settings.memories.size(), 10);
+    EXPECT_EQ(offers[2].settings.memories[3],
+              (MemorySettings{"3", "NiMh", "800", "45", "5", "900", ""}));
+    EXPECT_EQ(offers[1].settings.memories[3].current, QStringLiteral("1000"));
+    EXPECT_EQ(offers[1].settings.calibration, (CalibrationSettings{"2.5", "4.88"}));
+    EXPECT_TRUE(offers[0].settings.memories.isEmpty());
 }

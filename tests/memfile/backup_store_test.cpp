@@ -18,8 +18,8 @@ namespace velmora {
 namespace {
 
 using testing::AsNobody;
-using testing::fillTenRows;
 using testing::readBytes;
+using testing::tenMemories;
 using testing::writeBytes;
 
 QStringList fileNames(const QStringList &paths) {
@@ -36,7 +36,7 @@ protected:
     static QDateTime at(int seconds) {
         return QDateTime(QDate(2024, 5, 1), QTime(14, 30, 15)).addSecs(seconds);
     }
-    BackupResult save(int seconds) { return m_store.save(m_table, m_calibration, at(seconds)); }
+    BackupResult save(int seconds) { return m_store.save(m_settings, at(seconds)); }
 
     BackupStore m_store{folder()};
 };
@@ -48,7 +48,7 @@ TEST_F(BackupStoreTest, ABackupIsTheSavedFileInAFolderItCreates) {
     EXPECT_EQ(result.path, folder() + "/charger-2024-05-01-143015.txt");
 
     const QString saved = m_dir.filePath(QStringLiteral("saved.txt"));
-    ASSERT_FALSE(saveMemoryFile(saved, m_table, m_calibration).has_value());
+    ASSERT_FALSE(saveMemoryFile(saved, m_settings).has_value());
     EXPECT_EQ(readBytes(result.path), readBytes(saved));
     EXPECT_EQ(m_store.backups(), QStringList{result.path});
 }
@@ -56,7 +56,7 @@ TEST_F(BackupStoreTest, ABackupIsTheSavedFileInAFolderItCreates) {
 TEST_F(BackupStoreTest, NamesAreUniqueInOneSecondAndSortByAge) {
     QStringList paths;
     for (int seconds : {0, 0, 0, 1}) {
-        m_calibration.setMACalibration(QString::number(paths.size()));
+        m_settings.calibration.mA = QString::number(paths.size());
         const BackupResult result = save(seconds);
         ASSERT_TRUE(result.saved()) << result.error.toStdString();
         paths.append(result.path);
@@ -109,7 +109,7 @@ TEST_F(BackupStoreTest, FilesTheStoreDidNotRecordNeitherCountNorGo) {
     QByteArray loadable;
     {
         const QString sample = m_dir.filePath(QStringLiteral("sample.txt"));
-        ASSERT_EQ(saveMemoryFile(sample, m_table, m_calibration), std::nullopt);
+        ASSERT_EQ(saveMemoryFile(sample, m_settings), std::nullopt);
         loadable = readBytes(sample);
     }
     QMap<QString, QByteArray> foreign;
@@ -166,10 +166,10 @@ TEST_F(BackupStoreTest, ABackupOnAFullDiskSaysWhyAndLeavesNoBackupName) {
     if (!disk.mount(full, &why))
         GTEST_SKIP() << why;
     const BackupStore store(full);
-    ASSERT_TRUE(store.save(m_table, m_calibration, at(0)).saved());
+    ASSERT_TRUE(store.save(m_settings, at(0)).saved());
     ASSERT_TRUE(disk.fill());
 
-    const BackupResult result = store.save(m_table, m_calibration, at(1));
+    const BackupResult result = store.save(m_settings, at(1));
     EXPECT_FALSE(result.saved());
     EXPECT_EQ(result.error, QStringLiteral("Cannot write a backup in \"%1\": No space left on "
                                            "device")
@@ -199,12 +199,12 @@ TEST_F(BackupStoreTest, AFailedBackupSaysWhyAndLeavesNoFile) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        m_table.SetRows(1 + c.rows);
+        m_settings.memories.resize(c.rows);
         const BackupStore store(c.folder);
         BackupResult result;
         {
             const AsNobody nobody;
-            result = store.save(m_table, m_calibration, at(0));
+            result = store.save(m_settings, at(0));
         }
         EXPECT_FALSE(result.saved());
         EXPECT_TRUE(result.path.isEmpty());
@@ -229,9 +229,7 @@ TEST(BackupStore, TheDefaultFolderIsInTheUsersDataFolder) {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     EXPECT_TRUE(data.startsWith(home.path())) << data.toStdString();
     EXPECT_EQ(store.folder(), data + "/backups");
-    PlainMemoryTable table;
-    fillTenRows(table);
-    const BackupResult result = store.save(table, PlainCalibrationFields());
+    const BackupResult result = store.save(tenMemories());
     EXPECT_TRUE(result.saved()) << result.error.toStdString();
     EXPECT_TRUE(result.path.startsWith(data + "/backups/charger-"));
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
+#include "model/charger_settings.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -28,26 +27,26 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *os) {
 
 namespace velmora::testing {
 
-// Ten memory rows whose every cell tells its row and column apart. Column 0 deliberately differs
-// from the memory index and column 6 holds a LiIon value: neither belongs in the file.
-inline void fillTenRows(PlainMemoryTable &table) {
-    table.SetRows(1);
-    for (int memory = 0; memory < MemoryTable::kMemoryRows; ++memory) {
-        QStringList cells{QStringLiteral("#%1").arg(memory + 20)};
-        for (int column = 1; column <= 5; ++column)
-            cells.append(QStringLiteral("m%1c%2").arg(memory).arg(column));
-        cells.append(QStringLiteral("li%1").arg(memory));
-        table.AddItem(cells.join(QLatin1Char('\t')));
+// Ten memories whose every value tells its memory and field apart. The number deliberately
+// differs from the memory index and each holds a LiIon value: neither belongs in the file.
+inline ChargerSettings tenMemories() {
+    ChargerSettings settings;
+    for (int memory = 0; memory < kMemoryCount; ++memory) {
+        MemorySettings values;
+        values.number = QStringLiteral("#%1").arg(memory + 20);
+        for (const MemoryField field : kWrittenFields)
+            values[field] = QStringLiteral("m%1c%2").arg(memory).arg(columnOf(field));
+        values.liIon = QStringLiteral("li%1").arg(memory);
+        settings.memories.append(values);
     }
+    return settings;
 }
 
-// Every cell of the table, heading row included, for comparing whole tables.
-inline QStringList allCells(const MemoryTable &table) {
-    QStringList cells;
-    for (int row = 0; row < table.Rows(); ++row)
-        for (int column = 0; column < MemoryTable::kColumns; ++column)
-            cells.append(table.TextMatrix(row, column));
-    return cells;
+// tenMemories() with the calibration 2.5 and 4.88.
+inline ChargerSettings tenMemoriesCalibrated() {
+    ChargerSettings settings = tenMemories();
+    settings.calibration = {QStringLiteral("2.5"), QStringLiteral("4.88")};
+    return settings;
 }
 
 inline QByteArray readBytes(const QString &path) {
@@ -79,7 +78,7 @@ private:
 };
 #endif
 
-// A temporary folder that the unprivileged user can enter too, and ten memory rows with the
+// A temporary folder that the unprivileged user can enter too, and ten memories with the
 // calibration 2.5 and 4.88, for the tests that save and load them.
 class TenRowsInAFolder : public ::testing::Test {
 protected:
@@ -89,14 +88,10 @@ protected:
         // QTemporaryDir is private to its owner; the unprivileged user must be able to enter it.
         ::chmod(QFile::encodeName(m_dir.path()).constData(), 0755);
 #endif
-        fillTenRows(m_table);
-        m_calibration.setMACalibration(QStringLiteral("2.5"));
-        m_calibration.setMVCalibration(QStringLiteral("4.88"));
     }
 
     QTemporaryDir m_dir;
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
+    ChargerSettings m_settings = tenMemoriesCalibrated();
 };
 
 } // namespace velmora::testing

@@ -13,9 +13,8 @@
 namespace velmora {
 namespace {
 
-using testing::allCells;
-using testing::fillTenRows;
 using testing::readBytes;
+using testing::tenMemoriesCalibrated;
 using testing::writeBytes;
 using Outcome = FileCommandResult::Outcome;
 
@@ -23,27 +22,44 @@ using ScriptedPrompts = FakeFilePrompts;
 
 class MemoryFileCommandsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        fillTenRows(m_table);
-        m_calibration.setMACalibration(QStringLiteral("2.5"));
-        m_calibration.setMVCalibration(QStringLiteral("4.88"));
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
-    QByteArray expectedFile() const { return formatMemoryFile(m_table, m_calibration); }
+    QByteArray expectedFile() const { return formatMemoryFile(m_settings); }
+
+    // The prepared prompts answer at once, so each command has ended when it returns.
+    FileCommandResult save() {
+        std::optional<FileCommandResult> result;
+        m_commands.save(m_settings, [&result](const FileCommandResult &r) {
+            EXPECT_FALSE(result) << "finished twice";
+            result = r;
+        });
+        EXPECT_TRUE(result) << "the save never finished";
+        return result.value_or(FileCommandResult{});
+    }
+    // A load that is Done puts what it holds in m_settings, as the window puts it in its table.
+    FileCommandResult load() {
+        std::optional<FileCommandResult> result;
+        m_commands.load([&result](const FileCommandResult &r) {
+            EXPECT_FALSE(result) << "finished twice";
+            result = r;
+        });
+        EXPECT_TRUE(result) << "the load never finished";
+        if (result && result->outcome == Outcome::Done)
+            m_settings = result->settings;
+        return result.value_or(FileCommandResult{});
+    }
 
     QTemporaryDir m_dir;
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
+    ChargerSettings m_settings = tenMemoriesCalibrated();
     ScriptedPrompts m_prompts;
-    MemoryFileCommands m_commands{m_table, m_calibration, m_prompts};
+    MemoryFileCommands m_commands{m_prompts};
 };
 
 TEST_F(MemoryFileCommandsTest, SaveWithTheHeadingRowAloneAsksNothing) {
-    m_table.SetRows(1);
+    m_settings.memories.clear();
     m_prompts.saveAnswer = path(QStringLiteral("charger.txt"));
-    EXPECT_EQ(m_commands.save().outcome, Outcome::NothingToDo);
+    EXPECT_EQ(save().outcome, Outcome::NothingToDo);
     EXPECT_TRUE(m_prompts.asked.isEmpty());
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
 }
@@ -51,7 +67,7 @@ TEST_F(MemoryFileCommandsTest, SaveWithTheHeadingRowAloneAsksNothing) {
 TEST_F(MemoryFileCommandsTest, SaveToANewNameWritesWithoutAsking) {
     const QString file = path(QStringLiteral("charger.txt"));
     m_prompts.saveAnswer = file;
-    EXPECT_EQ(m_commands.save().outcome, Outcome::Done);
+    EXPECT_EQ(save().outcome, Outcome::Done);
     EXPECT_EQ(m_prompts.asked, QStringList{QStringLiteral("save:")});
     EXPECT_EQ(readBytes(file), expectedFile());
 }
@@ -63,11 +79,11 @@ TEST_F(MemoryFileCommandsTest, ExistingFileIsReplacedOnlyOnYes) {
     m_prompts.saveAnswer = file;
 
     m_prompts.replaceAnswer = false;
-    EXPECT_EQ(m_commands.save().outcome, Outcome::Cancelled);
+    EXPECT_EQ(save().outcome, Outcome::Cancelled);
     EXPECT_EQ(readBytes(file), old);
 
     m_prompts.replaceAnswer = true;
-    EXPECT_EQ(m_commands.save().outcome, Outcome::Done);
+    EXPECT_EQ(save().outcome, Outcome::Done);
     const QByteArray saved = readBytes(file);
     EXPECT_EQ(saved, expectedFile());
     EXPECT_EQ(saved.count("\r\n"), 12);
@@ -80,58 +96,70 @@ TEST_F(MemoryFileCommandsTest, ExistingFileIsReplacedOnlyOnYes) {
 TEST_F(MemoryFileCommandsTest, CancellingEitherDialogTouchesNothing) {
     const QString earlier = path(QStringLiteral("earlier.txt"));
     m_prompts.saveAnswer = earlier;
-    ASSERT_EQ(m_commands.save().outcome, Outcome::Done);
-    const QStringList cellsBefore = allCells(m_table);
+    ASSERT_EQ(save().outcome, Outcome::Done);
+    const ChargerSettings before = m_settings;
 
     m_prompts.saveAnswer.clear();
     m_prompts.openAnswer.clear();
-    EXPECT_EQ(m_commands.save().outcome, Outcome::Cancelled);
-    EXPECT_EQ(m_commands.load().outcome, Outcome::Cancelled);
+    EXPECT_EQ(save().outcome, Outcome::Cancelled);
+    EXPECT_EQ(load().outcome, Outcome::Cancelled);
 
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files),
               QStringList{QStringLiteral("earlier.txt")});
-    EXPECT_EQ(allCells(m_table), cellsBefore);
-    EXPECT_EQ(m_calibration.mACalibration(), QStringLiteral("2.5"));
+    EXPECT_EQ(m_settings, before);
+    EXPECT_EQ(m_settings.calibration.mA, QStringLiteral("2.5"));
     EXPECT_EQ(m_commands.lastFileName(), earlier);
 }
 
 TEST_F(MemoryFileCommandsTest, LoadFillsTableAndFields) {
     const QString file = path(QStringLiteral("charger.txt"));
     ASSERT_TRUE(writeBytes(file, expectedFile()));
-    m_table.SetRows(1);
-    m_calibration.setMACalibration(QString());
-    m_calibration.setMVCalibration(QString());
+    m_settings = ChargerSettings();
 
     m_prompts.openAnswer = file;
-    EXPECT_EQ(m_commands.load().outcome, Outcome::Done);
-    ASSERT_EQ(m_table.Rows(), 11);
-    EXPECT_EQ(m_table.TextMatrix(4, 0), QStringLiteral("3"));
-    EXPECT_EQ(m_table.TextMatrix(4, 1), QStringLiteral("m3c1"));
-    EXPECT_EQ(m_table.TextMatrix(4, 6), QString());
-    EXPECT_EQ(m_calibration.mACalibration(), QStringLiteral("2.5"));
-    EXPECT_EQ(m_calibration.mVCalibration(), QStringLiteral("4.88"));
+    EXPECT_EQ(load().outcome, Outcome::Done);
+    ASSERT_EQ(m_settings.memories.size(), 10);
+    EXPECT_EQ(m_settings.memories[3].number, QStringLiteral("3"));
+    EXPECT_EQ(m_settings.memories[3].type, QStringLiteral("m3c1"));
+    EXPECT_EQ(m_settings.memories[3].liIon, QString());
+    EXPECT_EQ(m_settings.calibration.mA, QStringLiteral("2.5"));
+    EXPECT_EQ(m_settings.calibration.mV, QStringLiteral("4.88"));
 }
 
 TEST_F(MemoryFileCommandsTest, FailuresCarryTheMessage) {
     const QString absent = path(QStringLiteral("absent.txt"));
     m_prompts.openAnswer = absent;
-    const FileCommandResult load = m_commands.load();
+    const FileCommandResult load = this->load();
     EXPECT_EQ(load.outcome, Outcome::Failed);
-    EXPECT_EQ(load.message,
+    EXPECT_EQ(load.failure.kind, Failure::Kind::FileUnreadable);
+    EXPECT_EQ(load.failure.detail,
               QStringLiteral("Cannot read \"%1\": No such file or directory").arg(absent));
 
+    const QString cut = path(QStringLiteral("cut.txt"));
+    ASSERT_TRUE(writeBytes(cut, expectedFile().left(100)));
+    m_prompts.openAnswer = cut;
+    const FileCommandResult malformed = this->load();
+    EXPECT_EQ(malformed.outcome, Outcome::Failed);
+    EXPECT_EQ(malformed.failure.kind, Failure::Kind::FileMalformed);
+    EXPECT_TRUE(malformed.failure.detail.startsWith(
+        QStringLiteral("Cannot read \"%1\": the file is cut short: ").arg(cut)))
+        << malformed.failure.detail.toStdString();
+
     m_prompts.saveAnswer = path(QStringLiteral("no such folder/charger.txt"));
-    const FileCommandResult save = m_commands.save();
+    const FileCommandResult save = this->save();
     EXPECT_EQ(save.outcome, Outcome::Failed);
-    EXPECT_TRUE(save.message.contains(m_prompts.saveAnswer)) << save.message.toStdString();
+    EXPECT_EQ(save.failure.kind, Failure::Kind::FileUnwritable);
+    EXPECT_TRUE(save.failure.detail.contains(m_prompts.saveAnswer))
+        << save.failure.detail.toStdString();
 }
 
 TEST_F(MemoryFileCommandsTest, SaveOfAHalfFilledTableFailsBeforeAsking) {
-    m_table.SetRows(4);
+    m_settings.memories.resize(3);
     m_prompts.saveAnswer = path(QStringLiteral("charger.txt"));
-    const FileCommandResult result = m_commands.save();
+    const FileCommandResult result = save();
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.message,
+    EXPECT_EQ(result.failure.kind, Failure::Kind::FileUnwritable);
+    EXPECT_EQ(result.failure.detail,
               QStringLiteral("The table holds only 3 of the 10 memory rows; nothing was saved."));
     EXPECT_TRUE(m_prompts.asked.isEmpty());
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
@@ -143,18 +171,18 @@ TEST_F(MemoryFileCommandsTest, TheLastChosenFileIsProposedByBothDialogs) {
     ASSERT_TRUE(writeBytes(loaded, expectedFile()));
 
     m_prompts.openAnswer = loaded;
-    ASSERT_EQ(m_commands.load().outcome, Outcome::Done);
+    ASSERT_EQ(load().outcome, Outcome::Done);
     m_prompts.saveAnswer = saved;
-    ASSERT_EQ(m_commands.save().outcome, Outcome::Done);
+    ASSERT_EQ(save().outcome, Outcome::Done);
     // A file chosen and then not replaced still counts as chosen.
     m_prompts.saveAnswer = loaded;
     m_prompts.replaceAnswer = false;
-    ASSERT_EQ(m_commands.save().outcome, Outcome::Cancelled);
+    ASSERT_EQ(save().outcome, Outcome::Cancelled);
     m_prompts.openAnswer.clear();
-    ASSERT_EQ(m_commands.load().outcome, Outcome::Cancelled);
+    ASSERT_EQ(load().outcome, Outcome::Cancelled);
     m_prompts.saveAnswer = saved;
     m_prompts.replaceAnswer = true;
-    ASSERT_EQ(m_commands.save().outcome, Outcome::Done);
+    ASSERT_EQ(save().outcome, Outcome::Done);
 
     EXPECT_EQ(m_prompts.asked,
               (QStringList{QStringLiteral("open:"), QStringLiteral("save:") + loaded,
@@ -169,9 +197,9 @@ TEST_F(MemoryFileCommandsTest, SaveToSomethingOtherThanAFileFailsWithoutTheQuest
     const QString fifo = path(QStringLiteral("fifo"));
     ASSERT_TRUE(awkward_files::makeFifo(fifo));
     m_prompts.saveAnswer = fifo;
-    const FileCommandResult result = m_commands.save();
+    const FileCommandResult result = save();
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.message,
+    EXPECT_EQ(result.failure.detail,
               QStringLiteral("Cannot write \"%1\": it is a FIFO (named pipe), not a regular file")
                   .arg(fifo));
     EXPECT_EQ(m_prompts.asked, QStringList{QStringLiteral("save:")});
@@ -179,11 +207,12 @@ TEST_F(MemoryFileCommandsTest, SaveToSomethingOtherThanAFileFailsWithoutTheQuest
 }
 
 TEST_F(MemoryFileCommandsTest, SaveOfATextBeyondLatin1FailsBeforeAsking) {
-    m_table.SetTextMatrix(4, 2, QStringLiteral("8\u20AC0"));
+    m_settings.memories[3].current = QStringLiteral("8\u20AC0");
     m_prompts.saveAnswer = path(QStringLiteral("charger.txt"));
-    const FileCommandResult result = m_commands.save();
+    const FileCommandResult result = save();
     EXPECT_EQ(result.outcome, Outcome::Failed);
-    EXPECT_EQ(result.message,
+    EXPECT_EQ(result.failure.place, Place::memoryValue(3, MemoryField::Current));
+    EXPECT_EQ(result.failure.detail,
               QStringLiteral("The text of memory 3 in column \"Current (mA)\" holds \"\u20AC\" "
                              "(U+20AC), which a Latin-1 file cannot store; nothing was saved."));
     EXPECT_TRUE(m_prompts.asked.isEmpty());

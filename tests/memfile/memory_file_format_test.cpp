@@ -7,42 +7,45 @@
 namespace velmora {
 namespace {
 
-using testing::fillTenRows;
+using testing::tenMemories;
+using testing::tenMemoriesCalibrated;
 
 QByteArray standardFile() {
-    PlainMemoryTable table;
-    fillTenRows(table);
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(QStringLiteral("2.5"));
-    calibration.setMVCalibration(QStringLiteral("4.88"));
-    return formatMemoryFile(table, calibration);
+    return formatMemoryFile(tenMemoriesCalibrated());
+}
+
+// A memory's six fields as the file holds them: its number, then the saved values.
+QStringList recordOf(const MemorySettings &memory) {
+    QStringList fields{memory.number};
+    for (const MemoryField field : kWrittenFields)
+        fields << memory[field];
+    return fields;
 }
 
 // The 62 fields of a successful parse, in file order.
 QStringList fieldsOf(const MemoryFileParse &parse) {
     QStringList fields;
-    if (!parse.contents)
+    if (!parse.settings)
         return fields;
-    for (const QString &rowText : parse.contents->rowTexts)
-        fields += rowText.split(QLatin1Char('\t'));
-    fields << parse.contents->mACalibration << parse.contents->mVCalibration;
+    for (const MemorySettings &memory : parse.settings->memories)
+        fields += recordOf(memory);
+    fields << parse.settings->calibration.mA << parse.settings->calibration.mV;
     return fields;
 }
 
 TEST(MemoryFileFormat, WritesTwelveCrLfLinesOfQuotedCells) {
-    PlainMemoryTable table;
-    table.SetRows(1);
-    for (int memory = 0; memory < MemoryTable::kMemoryRows; ++memory)
-        table.AddItem(QStringLiteral("x\t\t\t\t\t\t4200"));
-    // Memory 3 is row 4; its column 0 and LiIon column are not stored.
-    table.SetTextMatrix(4, 1, QStringLiteral("NiMh"));
-    table.SetTextMatrix(4, 2, QStringLiteral("800"));
-    table.SetTextMatrix(4, 3, QStringLiteral("45"));
-    table.SetTextMatrix(4, 4, QStringLiteral("5"));
-    table.SetTextMatrix(4, 5, QStringLiteral("900"));
-    table.SetTextMatrix(9, 2, QStringLiteral("1,5"));
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(QStringLiteral("12"));
+    ChargerSettings settings;
+    MemorySettings unset;
+    unset.number = QStringLiteral("x");
+    unset.liIon = QStringLiteral("4200");
+    for (int memory = 0; memory < kMemoryCount; ++memory)
+        settings.memories.append(unset);
+    // Its number and LiIon value are not stored.
+    settings.memories[3] = {QStringLiteral("x"),   QStringLiteral("NiMh"), QStringLiteral("800"),
+                            QStringLiteral("45"),  QStringLiteral("5"),    QStringLiteral("900"),
+                            QStringLiteral("4200")};
+    settings.memories[8].current = QStringLiteral("1,5");
+    settings.calibration.mA = QStringLiteral("12");
 
     const QByteArray expected = "0,\"\",\"\",\"\",\"\",\"\"\r\n"
                                 "1,\"\",\"\",\"\",\"\",\"\"\r\n"
@@ -56,33 +59,40 @@ TEST(MemoryFileFormat, WritesTwelveCrLfLinesOfQuotedCells) {
                                 "9,\"\",\"\",\"\",\"\",\"\"\r\n"
                                 "\"12\"\r\n"
                                 "\"\"\r\n";
-    EXPECT_EQ(formatMemoryFile(table, calibration), expected);
+    EXPECT_EQ(formatMemoryFile(settings), expected);
+    // Memories the settings lack are written empty.
+    settings.memories.resize(3);
+    const QByteArray shortened = formatMemoryFile(settings);
+    settings.memories.resize(kMemoryCount);
+    EXPECT_EQ(shortened, formatMemoryFile(settings));
+    EXPECT_TRUE(shortened.contains("\r\n3,\"\",\"\",\"\",\"\",\"\"\r\n"));
 }
 
 TEST(MemoryFileFormat, WritesOneLatin1BytePerCharacterWithoutBom) {
-    PlainMemoryTable table;
-    fillTenRows(table);
-    table.SetTextMatrix(1, 1, QStringLiteral("Gr\u00fc\u00dfe"));
-    const QByteArray bytes = formatMemoryFile(table, PlainCalibrationFields());
+    ChargerSettings settings = tenMemories();
+    settings.memories[0].type = QStringLiteral("Gr\u00fc\u00dfe");
+    const QByteArray bytes = formatMemoryFile(settings);
     EXPECT_TRUE(bytes.startsWith("0,\"Gr\xfc\xdf"
                                  "e\","));
 }
 
-TEST(MemoryFileFormat, ParsesTheStandardFileIntoRowTexts) {
+TEST(MemoryFileFormat, ParsesTheStandardFileIntoSettings) {
     const MemoryFileParse parse = parseMemoryFile(standardFile());
-    ASSERT_TRUE(parse.contents) << parse.error.toStdString();
-    ASSERT_EQ(parse.contents->rowTexts.size(), MemoryTable::kMemoryRows);
-    // Field 1 (the index) in column 0, the five cells after it, and nothing for the LiIon column.
-    EXPECT_EQ(parse.contents->rowTexts[0], QStringLiteral("0\tm0c1\tm0c2\tm0c3\tm0c4\tm0c5"));
-    EXPECT_EQ(parse.contents->rowTexts[9], QStringLiteral("9\tm9c1\tm9c2\tm9c3\tm9c4\tm9c5"));
-    EXPECT_EQ(parse.contents->mACalibration, QStringLiteral("2.5"));
-    EXPECT_EQ(parse.contents->mVCalibration, QStringLiteral("4.88"));
+    ASSERT_TRUE(parse.settings) << parse.error.toStdString();
+    ASSERT_EQ(parse.settings->memories.size(), kMemoryCount);
+    // Field 1 (the index) as the number, the five values after it, and no LiIon value.
+    EXPECT_EQ(parse.settings->memories[0],
+              (MemorySettings{"0", "m0c1", "m0c2", "m0c3", "m0c4", "m0c5", ""}));
+    EXPECT_EQ(parse.settings->memories[9],
+              (MemorySettings{"9", "m9c1", "m9c2", "m9c3", "m9c4", "m9c5", ""}));
+    EXPECT_EQ(parse.settings->calibration.mA, QStringLiteral("2.5"));
+    EXPECT_EQ(parse.settings->calibration.mV, QStringLiteral("4.88"));
 }
 
 TEST(MemoryFileFormat, ReadsFieldsWhereverTheLinesBreak) {
     const QByteArray standard = standardFile();
     const MemoryFileParse expected = parseMemoryFile(standard);
-    ASSERT_TRUE(expected.contents);
+    ASSERT_TRUE(expected.settings);
 
     QByteArray oneLine = standard;
     oneLine.chop(2);
@@ -106,10 +116,10 @@ TEST(MemoryFileFormat, ReadsFieldsWhereverTheLinesBreak) {
     for (const auto &[name, bytes] : variants) {
         SCOPED_TRACE(name);
         const MemoryFileParse parse = parseMemoryFile(bytes);
-        ASSERT_TRUE(parse.contents) << parse.error.toStdString();
-        EXPECT_EQ(parse.contents->rowTexts, expected.contents->rowTexts);
-        EXPECT_EQ(parse.contents->mACalibration, expected.contents->mACalibration);
-        EXPECT_EQ(parse.contents->mVCalibration, expected.contents->mVCalibration);
+        ASSERT_TRUE(parse.settings) << parse.error.toStdString();
+        EXPECT_EQ(parse.settings->memories, expected.settings->memories);
+        EXPECT_EQ(parse.settings->calibration.mA, expected.settings->calibration.mA);
+        EXPECT_EQ(parse.settings->calibration.mV, expected.settings->calibration.mV);
     }
 }
 
@@ -138,7 +148,7 @@ TEST(MemoryFileFormat, ReadsEachFormOfFieldByItsRule) {
             bytes += ",f";
         bytes += "\r\n";
         const MemoryFileParse parse = parseMemoryFile(bytes);
-        ASSERT_TRUE(parse.contents) << parse.error.toStdString();
+        ASSERT_TRUE(parse.settings) << parse.error.toStdString();
         EXPECT_EQ(fieldsOf(parse).mid(0, c.expected.size()), c.expected);
         EXPECT_EQ(fieldsOf(parse).last(), QStringLiteral("f"));
     }
@@ -148,8 +158,8 @@ TEST(MemoryFileFormat, CalibrationTextsKeepTabs) {
     QByteArray bytes = standardFile();
     bytes.replace("\"2.5\"", "\"2\t5\"");
     const MemoryFileParse parse = parseMemoryFile(bytes);
-    ASSERT_TRUE(parse.contents);
-    EXPECT_EQ(parse.contents->mACalibration, QStringLiteral("2\t5"));
+    ASSERT_TRUE(parse.settings);
+    EXPECT_EQ(parse.settings->calibration.mA, QStringLiteral("2\t5"));
 }
 
 TEST(MemoryFileFormat, AFileThatIsNotWholeIsAnErrorNamingTheLine) {
@@ -171,7 +181,7 @@ TEST(MemoryFileFormat, AFileThatIsNotWholeIsAnErrorNamingTheLine) {
     for (const auto &[bytes, error] : cases) {
         SCOPED_TRACE(bytes.left(40).toStdString());
         const MemoryFileParse parse = parseMemoryFile(bytes);
-        EXPECT_FALSE(parse.contents);
+        EXPECT_FALSE(parse.settings);
         EXPECT_EQ(parse.error, "the file is cut short: " + error);
     }
 }
@@ -185,12 +195,12 @@ TEST(MemoryFileFormat, AFileCutAtAnyByteIsRefused) {
         {"CR LF", standardFile()}, {"LF", lineFeeds}, {"CR", returns}};
     for (const auto &[name, whole] : files) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(parseMemoryFile(whole).contents);
+        ASSERT_TRUE(parseMemoryFile(whole).settings);
         const qsizetype lastLineStart = whole.lastIndexOf("\"4.88\"");
         for (qsizetype size = 0; size < whole.size(); ++size) {
             SCOPED_TRACE(size);
             const MemoryFileParse parse = parseMemoryFile(whole.left(size));
-            ASSERT_FALSE(parse.contents);
+            ASSERT_FALSE(parse.settings);
             EXPECT_TRUE(parse.error.startsWith("the file is cut short: "))
                 << parse.error.toStdString();
             // Cut anywhere in the last line: that is the line the message names.
@@ -202,26 +212,25 @@ TEST(MemoryFileFormat, AFileCutAtAnyByteIsRefused) {
 }
 
 TEST(MemoryFileFormat, FormattedTextsReadBackUnchanged) {
-    PlainMemoryTable table;
-    fillTenRows(table);
-    table.SetTextMatrix(1, 1, QString());
-    table.SetTextMatrix(2, 2, QStringLiteral(" a, b ,"));
-    table.SetTextMatrix(3, 3, QStringLiteral("007"));
-    table.SetTextMatrix(4, 4, QStringLiteral("caf\u00e9"));
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(QStringLiteral(" 1,0 "));
+    ChargerSettings settings = tenMemories();
+    settings.memories[0].type = QString();
+    settings.memories[1].current = QStringLiteral(" a, b ,");
+    settings.memories[2].temperature = QStringLiteral("007");
+    settings.memories[3].drop = QStringLiteral("caf\u00e9");
+    settings.calibration.mA = QStringLiteral(" 1,0 ");
 
-    const MemoryFileParse parse = parseMemoryFile(formatMemoryFile(table, calibration));
-    ASSERT_TRUE(parse.contents);
-    for (int memory = 0; memory < MemoryTable::kMemoryRows; ++memory) {
-        const QStringList cells = parse.contents->rowTexts[memory].split(QLatin1Char('\t'));
-        ASSERT_EQ(cells.size(), 6);
-        EXPECT_EQ(cells[0], QString::number(memory));
-        for (int column = 1; column <= 5; ++column)
-            EXPECT_EQ(cells[column], table.TextMatrix(memory + 1, column));
+    const MemoryFileParse parse = parseMemoryFile(formatMemoryFile(settings));
+    ASSERT_TRUE(parse.settings);
+    ASSERT_EQ(parse.settings->memories.size(), kMemoryCount);
+    for (int memory = 0; memory < kMemoryCount; ++memory) {
+        const MemorySettings &read = parse.settings->memories[memory];
+        EXPECT_EQ(read.number, QString::number(memory));
+        for (const MemoryField field : kWrittenFields)
+            EXPECT_EQ(read[field], settings.memories[memory][field]);
+        EXPECT_EQ(read.liIon, QString());
     }
-    EXPECT_EQ(parse.contents->mACalibration, QStringLiteral(" 1,0 "));
-    EXPECT_EQ(parse.contents->mVCalibration, QString());
+    EXPECT_EQ(parse.settings->calibration.mA, QStringLiteral(" 1,0 "));
+    EXPECT_EQ(parse.settings->calibration.mV, QString());
 }
 
 } // namespace

@@ -21,10 +21,10 @@
 namespace velmora {
 namespace {
 
-using testing::allCells;
 using testing::AsNobody;
-using testing::fillTenRows;
 using testing::readBytes;
+using testing::tenMemories;
+using testing::tenMemoriesCalibrated;
 using testing::writeBytes;
 using namespace awkward_files;
 
@@ -35,41 +35,58 @@ protected:
         return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    // Table and fields as a load that fails must leave them.
-    void expectUntouched() const {
-        PlainMemoryTable original;
-        fillTenRows(original);
-        EXPECT_EQ(allCells(m_table), allCells(original));
-        EXPECT_EQ(m_calibration.mACalibration(), QStringLiteral("2.5"));
-        EXPECT_EQ(m_calibration.mVCalibration(), QStringLiteral("4.88"));
+    // The message of a save that fails, which fails as a write; nothing for one that succeeds.
+    static std::optional<QString> save(const QString &path, const ChargerSettings &settings,
+                                       ExistingFile existing = ExistingFile::Replace) {
+        const std::optional<Failure> failure = saveMemoryFile(path, settings, existing);
+        if (!failure)
+            return std::nullopt;
+        EXPECT_EQ(failure->kind, Failure::Kind::FileUnwritable);
+        return failure->detail;
     }
+
+    // The message of a load that fails as `kind`; nothing for one that succeeds, whose settings
+    // then replace `settings`, as a load replaces what the table holds.
+    static std::optional<QString> load(const QString &path, ChargerSettings &settings,
+                                       Failure::Kind kind = Failure::Kind::FileUnreadable) {
+        MemoryFileLoad read = loadMemoryFile(path);
+        if (read.settings) {
+            settings = std::move(*read.settings);
+            return std::nullopt;
+        }
+        EXPECT_EQ(read.failure.kind, kind);
+        EXPECT_EQ(read.failure.place, Place::table());
+        return read.failure.detail;
+    }
+
+    // The settings as a load that fails must leave them.
+    void expectUntouched() const { EXPECT_EQ(m_settings, tenMemoriesCalibrated()); }
 };
 
 TEST_F(MemoryFile, SaveLoadSaveGivesTheSameBytes) {
-    m_table.SetTextMatrix(3, 2, QString());
-    m_table.SetTextMatrix(5, 4, QStringLiteral("1,5"));
+    m_settings.memories[2].current = QString();
+    m_settings.memories[4].drop = QStringLiteral("1,5");
     const QString first = path(QStringLiteral("first.txt"));
-    ASSERT_EQ(saveMemoryFile(first, m_table, m_calibration), std::nullopt);
-    EXPECT_EQ(readBytes(first), formatMemoryFile(m_table, m_calibration));
+    ASSERT_EQ(save(first, m_settings), std::nullopt);
+    EXPECT_EQ(readBytes(first), formatMemoryFile(m_settings));
 
-    PlainMemoryTable loaded;
-    PlainCalibrationFields loadedCalibration;
-    ASSERT_EQ(loadMemoryFile(first, loaded, loadedCalibration), std::nullopt);
-    ASSERT_EQ(loaded.Rows(), 11);
-    EXPECT_EQ(loaded.TextMatrix(3, 2), QString());
-    EXPECT_EQ(loaded.TextMatrix(5, 4), QStringLiteral("1,5"));
-    EXPECT_EQ(loadedCalibration.mACalibration(), QStringLiteral("2.5"));
-    EXPECT_EQ(loadedCalibration.mVCalibration(), QStringLiteral("4.88"));
-    for (int row = 1; row <= 10; ++row) {
-        SCOPED_TRACE(row);
-        // Column 0 takes the record's first field, the LiIon column stays empty.
-        EXPECT_EQ(loaded.TextMatrix(row, 0), QString::number(row - 1));
-        EXPECT_EQ(loaded.TextMatrix(row, 1), m_table.TextMatrix(row, 1));
-        EXPECT_EQ(loaded.TextMatrix(row, 6), QString());
+    ChargerSettings loaded;
+    ASSERT_EQ(load(first, loaded), std::nullopt);
+    ASSERT_EQ(loaded.memories.size(), 10);
+    EXPECT_EQ(loaded.memories[2].current, QString());
+    EXPECT_EQ(loaded.memories[4].drop, QStringLiteral("1,5"));
+    EXPECT_EQ(loaded.calibration.mA, QStringLiteral("2.5"));
+    EXPECT_EQ(loaded.calibration.mV, QStringLiteral("4.88"));
+    for (int memory = 0; memory < 10; ++memory) {
+        SCOPED_TRACE(memory);
+        // The number is the record's first field, the LiIon value stays empty.
+        EXPECT_EQ(loaded.memories[memory].number, QString::number(memory));
+        EXPECT_EQ(loaded.memories[memory].type, m_settings.memories[memory].type);
+        EXPECT_EQ(loaded.memories[memory].liIon, QString());
     }
 
     const QString second = path(QStringLiteral("second.txt"));
-    ASSERT_EQ(saveMemoryFile(second, loaded, loadedCalibration), std::nullopt);
+    ASSERT_EQ(save(second, loaded), std::nullopt);
     EXPECT_EQ(readBytes(second), readBytes(first));
 }
 
@@ -81,24 +98,26 @@ TEST_F(MemoryFile, LoadPutsTheFirstFieldInColumnZero) {
     bytes += "\"a\"\r\n\"b\"\r\n";
     ASSERT_TRUE(writeBytes(file, bytes));
 
-    ASSERT_EQ(loadMemoryFile(file, m_table, m_calibration), std::nullopt);
-    ASSERT_EQ(m_table.Rows(), 11);
-    EXPECT_EQ(m_table.TextMatrix(1, 0), QStringLiteral("9"));
-    EXPECT_EQ(m_table.TextMatrix(10, 0), QStringLiteral("0"));
-    EXPECT_EQ(m_table.TextMatrix(10, 5), QStringLiteral("4"));
-    EXPECT_EQ(m_table.TextMatrix(10, 6), QString());
+    ASSERT_EQ(load(file, m_settings), std::nullopt);
+    ASSERT_EQ(m_settings.memories.size(), 10);
+    EXPECT_EQ(m_settings.memories[0].number, QStringLiteral("9"));
+    EXPECT_EQ(m_settings.memories[9].number, QStringLiteral("0"));
+    EXPECT_EQ(m_settings.memories[9].time, QStringLiteral("4"));
+    EXPECT_EQ(m_settings.memories[9].liIon, QString());
+    EXPECT_EQ(m_settings.calibration,
+              (CalibrationSettings{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST_F(MemoryFile, MissingFileChangesNothingAndSaysWhy) {
     const QString file = path(QStringLiteral("absent.txt"));
-    EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration),
+    EXPECT_EQ(load(file, m_settings),
               QStringLiteral("Cannot read \"%1\": No such file or directory").arg(file));
     expectUntouched();
 }
 
 TEST_F(MemoryFile, CutFileChangesNothingAndSaysWhere) {
     const QString file = path(QStringLiteral("short.txt"));
-    const QByteArray whole = formatMemoryFile(m_table, m_calibration);
+    const QByteArray whole = formatMemoryFile(m_settings);
     const std::pair<QByteArray, QString> cases[] = {
         {whole.left(whole.indexOf("5,")), "it holds only 30 of the 62 fields and ends on line 5"},
         // mV/AD 4.88 would load as 4.8.
@@ -109,7 +128,7 @@ TEST_F(MemoryFile, CutFileChangesNothingAndSaysWhere) {
     for (const auto &[bytes, reason] : cases) {
         SCOPED_TRACE(reason.toStdString());
         ASSERT_TRUE(writeBytes(file, bytes));
-        EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration),
+        EXPECT_EQ(load(file, m_settings, Failure::Kind::FileMalformed),
                   QStringLiteral("Cannot read \"%1\": the file is cut short: ").arg(file) + reason);
         expectUntouched();
     }
@@ -117,7 +136,7 @@ TEST_F(MemoryFile, CutFileChangesNothingAndSaysWhere) {
 
 TEST_F(MemoryFile, UnreadableFileChangesNothingAndSaysWhy) {
     const QString file = path(QStringLiteral("locked.txt"));
-    ASSERT_TRUE(writeBytes(file, formatMemoryFile(PlainMemoryTable(), PlainCalibrationFields())));
+    ASSERT_TRUE(writeBytes(file, formatMemoryFile(ChargerSettings())));
     ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::Permissions()));
 
     std::optional<QString> error;
@@ -125,7 +144,7 @@ TEST_F(MemoryFile, UnreadableFileChangesNothingAndSaysWhy) {
         AsNobody nobody;
         if (QFile probe(file); probe.open(QIODevice::ReadOnly))
             GTEST_SKIP() << "file permissions are not enforced here";
-        error = loadMemoryFile(file, m_table, m_calibration);
+        error = load(file, m_settings);
     }
     EXPECT_EQ(error, QStringLiteral("Cannot read \"%1\": Permission denied").arg(file));
     expectUntouched();
@@ -147,7 +166,7 @@ TEST_F(MemoryFile, FailedSaveLeavesTheOldFileAsItWas) {
         AsNobody nobody;
         if (QFile probe(folder + QStringLiteral("/probe")); probe.open(QIODevice::WriteOnly))
             GTEST_SKIP() << "folder permissions are not enforced here";
-        error = saveMemoryFile(file, m_table, m_calibration);
+        error = save(file, m_settings);
     }
     ASSERT_TRUE(error);
     EXPECT_TRUE(error->startsWith(QStringLiteral("Cannot write \"%1\": ").arg(file)))
@@ -160,16 +179,16 @@ TEST_F(MemoryFile, FailedSaveLeavesTheOldFileAsItWas) {
 TEST_F(MemoryFile, SaveReplacesAnExistingFileWhole) {
     const QString file = path(QStringLiteral("charger.txt"));
     ASSERT_TRUE(writeBytes(file, QByteArray(4000, 'x')));
-    ASSERT_EQ(saveMemoryFile(file, m_table, m_calibration), std::nullopt);
-    EXPECT_EQ(readBytes(file), formatMemoryFile(m_table, m_calibration));
+    ASSERT_EQ(save(file, m_settings), std::nullopt);
+    EXPECT_EQ(readBytes(file), formatMemoryFile(m_settings));
 }
 
 TEST_F(MemoryFile, SaveRefusesATableWithoutTenMemoryRows) {
     const QString file = path(QStringLiteral("charger.txt"));
     const QByteArray old = "the old contents\r\n";
     ASSERT_TRUE(writeBytes(file, old));
-    m_table.SetRows(5);
-    EXPECT_EQ(saveMemoryFile(file, m_table, m_calibration),
+    m_settings.memories.resize(4);
+    EXPECT_EQ(save(file, m_settings),
               QStringLiteral("Cannot write \"%1\": the table holds only 4 of the 10 memory rows")
                   .arg(file));
     EXPECT_EQ(readBytes(file), old);
@@ -223,12 +242,12 @@ TEST_F(MemoryFile, SaveReplacesOnlyARegularFile) {
             continue;
         }
         const QStringList before = entries();
-        EXPECT_EQ(saveMemoryFile(target, m_table, m_calibration),
+        EXPECT_EQ(save(target, m_settings),
                   QStringLiteral("Cannot write \"%1\": %2").arg(target, c.reason));
         EXPECT_TRUE(c.stillThere(target));
         EXPECT_EQ(entries(), before);
     }
-    EXPECT_EQ(saveMemoryFile(QString(), m_table, m_calibration),
+    EXPECT_EQ(save(QString(), m_settings),
               QStringLiteral("Cannot write \"\": no file name was given"));
 }
 
@@ -237,20 +256,20 @@ TEST_F(MemoryFile, SaveFollowsALinkToARegularFile) {
     const QString link = path(QStringLiteral("link.txt"));
     ASSERT_TRUE(writeBytes(target, "old\r\n"));
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_EQ(saveMemoryFile(link, m_table, m_calibration), std::nullopt);
+    ASSERT_EQ(save(link, m_settings), std::nullopt);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(readBytes(target), formatMemoryFile(m_table, m_calibration));
+    EXPECT_EQ(readBytes(target), formatMemoryFile(m_settings));
 }
 
 // A save that must not replace: the name is refused as the file is put in place, whatever
 // stands there by then, and only the finished file ever gets the name.
 TEST_F(MemoryFile, ASaveThatKeepsExistingFilesRefusesATakenNameAtTheLastStep) {
     const QString fresh = path(QStringLiteral("fresh.txt"));
-    ASSERT_EQ(saveMemoryFile(fresh, m_table, m_calibration, ExistingFile::Keep), std::nullopt);
-    EXPECT_EQ(readBytes(fresh), formatMemoryFile(m_table, m_calibration));
+    ASSERT_EQ(save(fresh, m_settings, ExistingFile::Keep), std::nullopt);
+    EXPECT_EQ(readBytes(fresh), formatMemoryFile(m_settings));
     // The same rights as a file that a replacing save creates, not a temporary file's.
     const QString replaced = path(QStringLiteral("replaced.txt"));
-    ASSERT_EQ(saveMemoryFile(replaced, m_table, m_calibration), std::nullopt);
+    ASSERT_EQ(save(replaced, m_settings), std::nullopt);
     EXPECT_EQ(QFileInfo(fresh).permissions(), QFileInfo(replaced).permissions());
 
     const struct {
@@ -273,7 +292,7 @@ TEST_F(MemoryFile, ASaveThatKeepsExistingFilesRefusesATakenNameAtTheLastStep) {
         QFile::remove(path(QStringLiteral("target")));
         ASSERT_TRUE(c.make(target));
         const QStringList before = entries();
-        EXPECT_EQ(saveMemoryFile(target, m_table, m_calibration, ExistingFile::Keep),
+        EXPECT_EQ(save(target, m_settings, ExistingFile::Keep),
                   QStringLiteral("Cannot write \"%1\": a file of that name exists, so it was "
                                  "left as it is and nothing was saved")
                       .arg(target));
@@ -288,34 +307,31 @@ TEST_F(MemoryFile, ASaveThatKeepsExistingFilesRefusesATakenNameAtTheLastStep) {
 TEST_F(MemoryFile, SaveRefusesTextsTheFileCannotCarry) {
     struct Case {
         const char *what;
-        std::function<void(PlainMemoryTable &, PlainCalibrationFields &)> change;
+        std::function<void(ChargerSettings &)> change;
+        Place place;
         QString reason;
     };
     const Case cases[] = {
         {"euro sign in a cell",
-         [](PlainMemoryTable &t, PlainCalibrationFields &) {
-             t.SetTextMatrix(4, 2, QStringLiteral("8\u20AC0"));
-         },
+         [](ChargerSettings &s) { s.memories[3].current = QStringLiteral("8\u20AC0"); },
+         Place::memoryValue(3, MemoryField::Current),
          QStringLiteral(
              "the text of memory 3 in column \"Current (mA)\" holds \"\u20AC\" (U+20AC), "
              "which a Latin-1 file cannot store")},
         {"character beyond the first plane",
-         [](PlainMemoryTable &t, PlainCalibrationFields &) {
-             t.SetTextMatrix(1, 1, QString::fromUcs4(U"Li\U0001F50B"));
-         },
+         [](ChargerSettings &s) { s.memories[0].type = QString::fromUcs4(U"Li\U0001F50B"); },
+         Place::memoryValue(0, MemoryField::Type),
          QStringLiteral("the text of memory 0 in column \"Type\" holds \"%1\" (U+1F50B), which a "
                         "Latin-1 file cannot store")
              .arg(QString::fromUcs4(U"\U0001F50B"))},
         {"invisible character in a calibration field",
-         [](PlainMemoryTable &, PlainCalibrationFields &f) {
-             f.setMVCalibration(QStringLiteral("4\u202E88"));
-         },
+         [](ChargerSettings &s) { s.calibration.mV = QStringLiteral("4\u202E88"); },
+         Place::calibration(CalibrationField::MilliVolts),
          QStringLiteral("the field \"mV/AD calibration\" holds U+202E, which a Latin-1 file "
                         "cannot store")},
         {"texts too long to load again",
-         [](PlainMemoryTable &t, PlainCalibrationFields &) {
-             t.SetTextMatrix(10, 5, QString(70000, QLatin1Char('9')));
-         },
+         [](ChargerSettings &s) { s.memories[9].time = QString(70000, QLatin1Char('9')); },
+         Place::table(),
          QStringLiteral("the texts make a file of 70384 bytes, more than a memory file can hold "
                         "(at most 65536)")},
     };
@@ -324,12 +340,12 @@ TEST_F(MemoryFile, SaveRefusesTextsTheFileCannotCarry) {
     ASSERT_TRUE(writeBytes(file, old));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        PlainMemoryTable table;
-        fillTenRows(table);
-        PlainCalibrationFields calibration;
-        c.change(table, calibration);
-        EXPECT_EQ(saveMemoryFile(file, table, calibration),
+        ChargerSettings settings = tenMemories();
+        c.change(settings);
+        EXPECT_EQ(save(file, settings),
                   QStringLiteral("Cannot write \"%1\": %2").arg(file, c.reason));
+        // The failure names the value at fault, so the window can point at it.
+        EXPECT_EQ(saveMemoryFile(file, settings)->place, c.place);
         EXPECT_EQ(readBytes(file), old);
         EXPECT_EQ(entries(), QStringList{QStringLiteral("charger.txt")});
     }
@@ -348,12 +364,12 @@ TEST_F(MemoryFile, SaveOntoAFullFileSystemKeepsTheOldFile) {
     ASSERT_TRUE(writeBytes(file, old));
     ASSERT_TRUE(disk.fill());
 
-    EXPECT_EQ(saveMemoryFile(file, m_table, m_calibration),
+    EXPECT_EQ(save(file, m_settings),
               QStringLiteral("Cannot write \"%1\": No space left on device").arg(file));
     EXPECT_EQ(readBytes(file), old);
     // A new name on the full disk leaves no empty file behind either.
     const QString fresh = folder + QStringLiteral("/new.txt");
-    EXPECT_EQ(saveMemoryFile(fresh, m_table, m_calibration),
+    EXPECT_EQ(save(fresh, m_settings),
               QStringLiteral("Cannot write \"%1\": No space left on device").arg(fresh));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files),
               (QStringList{QStringLiteral("charger.txt"), QStringLiteral("filler")}));
@@ -375,7 +391,7 @@ TEST_F(MemoryFile, SaveOverAFileSizeLimitKeepsTheOldFile) {
         rlimit limit = previous;
         limit.rlim_cur = 100;
         ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-        error = saveMemoryFile(file, m_table, m_calibration);
+        error = save(file, m_settings);
         ::setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousHandler);
     }
@@ -423,7 +439,7 @@ TEST_F(MemoryFile, LoadReadsOnlyASmallRegularFile) {
             ADD_FAILURE() << "cannot make a " << c.what << " here";
             continue;
         }
-        EXPECT_EQ(loadMemoryFile(c.path, m_table, m_calibration),
+        EXPECT_EQ(load(c.path, m_settings),
                   QStringLiteral("Cannot read \"%1\": %2").arg(c.path, c.reason));
         expectUntouched();
     }
@@ -432,12 +448,12 @@ TEST_F(MemoryFile, LoadReadsOnlyASmallRegularFile) {
 
 TEST_F(MemoryFile, LoadTakesAFileOfExactlyTheLimit) {
     const QString file = path(QStringLiteral("padded.txt"));
-    QByteArray bytes = formatMemoryFile(PlainMemoryTable(), PlainCalibrationFields());
+    QByteArray bytes = formatMemoryFile(ChargerSettings());
     bytes += QByteArray(kMaxMemoryFileBytes - bytes.size(), ' '); // ignored after field 62
     ASSERT_TRUE(writeBytes(file, bytes));
-    EXPECT_EQ(loadMemoryFile(file, m_table, m_calibration), std::nullopt);
-    EXPECT_EQ(m_table.Rows(), 11);
-    EXPECT_EQ(m_table.TextMatrix(1, 1), QString());
+    EXPECT_EQ(load(file, m_settings), std::nullopt);
+    EXPECT_EQ(m_settings.memories.size(), 10);
+    EXPECT_EQ(m_settings.memories[0].type, QString());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -15,6 +16,8 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace velmora {
 namespace {
@@ -58,10 +61,36 @@ protected:
         EXPECT_TRUE(dialog->isModal());
     }
 
+    // Puts a question and waits for its answer on the application's own loop. The question only
+    // opens its window: the answer never comes before the call returns, and comes once.
+    template <typename Answer>
+    std::optional<Answer> answerTo(const std::function<void(std::function<void(Answer)>)> &ask) {
+        auto answers = std::make_shared<QList<Answer>>();
+        ask([answers](Answer answer) { answers->append(answer); });
+        EXPECT_TRUE(answers->isEmpty()) << "the question ran an event loop of its own";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !answers->isEmpty(); },
+                                    int(std::chrono::milliseconds(kWatchdog).count())));
+        QTest::qWait(50); // time for a second answer, which must not come
+        EXPECT_LE(answers->size(), 1);
+        if (answers->isEmpty())
+            return std::nullopt;
+        return answers->first();
+    }
+    std::optional<QString> askSave(const QString &proposed) {
+        return answerTo<QString>([&](FilePrompts::NameAnswer answer) {
+            m_prompts->askSaveFileName(proposed, std::move(answer));
+        });
+    }
+    std::optional<QString> askOpen(const QString &proposed) {
+        return answerTo<QString>([&](FilePrompts::NameAnswer answer) {
+            m_prompts->askOpenFileName(proposed, std::move(answer));
+        });
+    }
+
     QTemporaryDir m_dir;
     QTimer m_watchdog;
     QWidget m_window;
-    QtFilePrompts m_prompts{&m_window};
+    std::unique_ptr<QtFilePrompts> m_prompts = std::make_unique<QtFilePrompts>(&m_window);
 };
 
 TEST_F(QtFilePromptsTest, SaveDialogProposesTheFileAndTakesTheNameTyped) {
@@ -75,14 +104,14 @@ TEST_F(QtFilePromptsTest, SaveDialogProposesTheFileAndTakesTheNameTyped) {
         dialog->selectFile(typed);
         acceptDialog(dialog);
     });
-    EXPECT_EQ(m_prompts.askSaveFileName(proposed), typed);
+    EXPECT_EQ(askSave(proposed), typed);
 }
 
 TEST_F(QtFilePromptsTest, SaveDialogDoesNotAskAboutAnExistingFileItself) {
     const QString existing = m_dir.filePath(QStringLiteral("charger.txt"));
     ASSERT_TRUE(writeBytes(existing, "x"));
     whenModalOpens<QFileDialog>([&](QFileDialog *dialog) { acceptDialog(dialog); });
-    EXPECT_EQ(m_prompts.askSaveFileName(existing), existing);
+    EXPECT_EQ(askSave(existing), existing);
 }
 
 TEST_F(QtFilePromptsTest, OpenDialogWantsAnExistingFile) {
@@ -95,15 +124,15 @@ TEST_F(QtFilePromptsTest, OpenDialogWantsAnExistingFile) {
         EXPECT_EQ(dialog->selectedFiles(), QStringList{existing});
         acceptDialog(dialog);
     });
-    EXPECT_EQ(m_prompts.askOpenFileName(existing), existing);
+    EXPECT_EQ(askOpen(existing), existing);
 }
 
 TEST_F(QtFilePromptsTest, CancelledDialogsGiveNoName) {
     const QString proposed = m_dir.filePath(QStringLiteral("charger.txt"));
     whenModalOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-    EXPECT_EQ(m_prompts.askSaveFileName(proposed), QString());
+    EXPECT_EQ(askSave(proposed), QString());
     whenModalOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-    EXPECT_EQ(m_prompts.askOpenFileName(proposed), QString());
+    EXPECT_EQ(askOpen(proposed), QString());
 }
 
 TEST_F(QtFilePromptsTest, ReplaceQuestionDefaultsToYesAndGivesTheAnswer) {
@@ -116,10 +145,25 @@ TEST_F(QtFilePromptsTest, ReplaceQuestionDefaultsToYesAndGivesTheAnswer) {
             EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
             box->button(press)->click();
         });
-        return m_prompts.confirmReplace(m_dir.filePath(QStringLiteral("charger.txt")));
+        return answerTo<bool>([&](FilePrompts::ReplaceAnswer answer) {
+            m_prompts->confirmReplace(m_dir.filePath(QStringLiteral("charger.txt")),
+                                      std::move(answer));
+        });
     };
-    EXPECT_TRUE(ask(QMessageBox::Yes));
-    EXPECT_FALSE(ask(QMessageBox::No));
+    EXPECT_EQ(ask(QMessageBox::Yes), true);
+    EXPECT_EQ(ask(QMessageBox::No), false);
+}
+
+// Whoever waits for an answer goes away with the prompts: their open question closes unanswered.
+TEST_F(QtFilePromptsTest, PromptsThatGoAwayCloseTheirQuestionWithoutAnAnswer) {
+    bool answered = false;
+    m_prompts->askOpenFileName(QString(), [&answered](const QString &) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+    const QPointer<QWidget> question = QApplication::activeModalWidget();
+    m_prompts.reset();
+    QTest::qWait(50);
+    EXPECT_TRUE(question.isNull());
+    EXPECT_FALSE(answered);
 }
 
 } // namespace

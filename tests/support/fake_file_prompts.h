@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// Answers the file dialogs and the replace question from prepared answers, and records what was
-// asked, so window tests never meet a real dialog.
+// Answers the file dialogs and the replace question from prepared answers, at once, and records
+// what was asked, so window tests never meet a real dialog.
 class FakeFilePrompts : public velmora::FilePrompts {
 public:
     QString saveAnswer;
@@ -13,16 +13,16 @@ public:
     bool replaceAnswer = true;
     QStringList asked;
 
-    QString askSaveFileName(const QString &proposed) override {
+    void askSaveFileName(const QString &proposed, NameAnswer answer) override {
         asked << QStringLiteral("save:") + proposed;
-        return saveAnswer;
+        answer(saveAnswer);
     }
-    QString askOpenFileName(const QString &proposed) override {
+    void askOpenFileName(const QString &proposed, NameAnswer answer) override {
         asked << QStringLiteral("open:") + proposed;
-        return openAnswer;
+        answer(openAnswer);
     }
-    bool confirmReplace(const QString &path) override {
+    void confirmReplace(const QString &path, ReplaceAnswer answer) override {
         asked << QStringLiteral("replace:") + path;
-        return replaceAnswer;
+        answer(replaceAnswer);
     }
 };

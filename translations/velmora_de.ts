@@ -1410,4 +1410,11 @@ wurde zuvor zu Ende gesendet).
         <translation>&amp;Schreiben</translation>
     </message>
 </context>
+<context>
+    <name>velmora::sim::SimulatedLine</name>
+    <message>
+        <source>The simulated charger&apos;s line is not open.</source>
+        <translation>Die Leitung des simulierten Ladegeräts ist nicht geöffnet.</translation>
+    </message>
+</context>
 </TS>

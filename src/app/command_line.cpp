@@ -164,8 +164,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
             line.qtArguments.append(parser.value(option).toLocal8Bit());
     }
 
-    if (const QString refused = takeCommand(line, parser.positionalArguments());
-        !refused.isEmpty())
+    if (const QString refused = takeCommand(line, parser.positionalArguments()); !refused.isEmpty())
         return failure(refused);
     for (qsizetype i = 0; i < options.size(); ++i) {
         if (parser.isSet(options[i]) && !specs[i].commands.contains(line.mode))

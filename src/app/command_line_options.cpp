@@ -112,7 +112,8 @@ constexpr qsizetype kSynopsisWidth = 80;
 constexpr qsizetype kHelpColumn = 17;
 
 QString indentedLines(const QString &text, qsizetype indent) {
-    return text.split(QLatin1Char('\n')).join(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
+    return text.split(QLatin1Char('\n'))
+        .join(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
 }
 
 QString optionWithValue(const CommandLineOptionSpec &option) {
@@ -126,7 +127,8 @@ QString optionWithValue(const CommandLineOptionSpec &option) {
 QString synopsis(const CommandLineCommandSpec &command) {
     QString line = QStringLiteral("  velmora ");
     if (command.name)
-        line += QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
+        line +=
+            QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
     const qsizetype indent = line.size();
     QStringList items;
     for (const CommandLineOptionSpec &option : kOptions) {
@@ -200,13 +202,15 @@ QString usageText() {
     text += QLatin1Char('\n') + Texts::tr("Options:") + QLatin1Char('\n');
     for (const CommandLineOptionSpec &option : kOptions)
         text += optionHelp(option);
-    text += Texts::tr("The window also takes Qt's own options, such as -style NAME and -reverse.\n");
-    text += QLatin1Char('\n') +
-            Texts::tr("Exit status of read, write and diff: 0 done (diff: the charger holds the "
-                      "file's\n"
-                      "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-                      "2 wrong usage, 3 the file could not be read, written or parsed,\n"
-                      "4 interrupted (the command text on its way was finished first).\n");
+    text +=
+        Texts::tr("The window also takes Qt's own options, such as -style NAME and -reverse.\n");
+    text +=
+        QLatin1Char('\n') +
+        Texts::tr("Exit status of read, write and diff: 0 done (diff: the charger holds the "
+                  "file's\n"
+                  "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
+                  "2 wrong usage, 3 the file could not be read, written or parsed,\n"
+                  "4 interrupted (the command text on its way was finished first).\n");
     return text;
 }
 

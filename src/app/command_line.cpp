@@ -101,6 +101,57 @@ QString takeCommand(CommandLine &line, QStringList positional) {
     return {};
 }
 
+// The options as registered with the parser: the program's own in the table's order, then Qt's.
+struct RegisteredOptions {
+    QList<QCommandLineOption> own;
+    QList<QCommandLineOption> qt;
+    QStringList valueOptions; // the names of those that take a value
+};
+
+QCommandLineOption parserOption(const QStringList &names, bool takesValue) {
+    return takesValue ? QCommandLineOption(names, QString(), QStringLiteral("x"))
+                      : QCommandLineOption(names);
+}
+
+RegisteredOptions registerOptions(QCommandLineParser &parser) {
+    RegisteredOptions registered;
+    for (const CommandLineOptionSpec &spec : commandLineOptions()) {
+        QStringList names{QLatin1String(spec.name)};
+        if (spec.shortName)
+            names.prepend(QLatin1String(spec.shortName));
+        registered.own.append(parserOption(names, spec.valueName != nullptr));
+        if (spec.valueName)
+            registered.valueOptions.append(QLatin1String(spec.name));
+    }
+    for (const QtOption &qt : kQtOptions) {
+        const QString name = QString::fromLatin1(qt.name);
+        registered.qt.append(parserOption({name}, qt.takesValue));
+        if (qt.takesValue)
+            registered.valueOptions.append(name);
+    }
+    parser.addOptions(registered.own);
+    parser.addOptions(registered.qt);
+    return registered;
+}
+
+// Hands Qt's options on in `line`; gives the first of them as "-style", or an empty text.
+QString takeQtOptions(const QCommandLineParser &parser, const QList<QCommandLineOption> &qtOptions,
+                      CommandLine &line) {
+    QString first;
+    for (qsizetype i = 0; i < qtOptions.size(); ++i) {
+        const QCommandLineOption &option = qtOptions[i];
+        if (!parser.isSet(option))
+            continue;
+        const QString name = option.names().constFirst();
+        if (first.isEmpty())
+            first = QLatin1Char('-') + name;
+        line.qtArguments.append('-' + name.toLatin1());
+        if (kQtOptions[i].takesValue)
+            line.qtArguments.append(parser.value(option).toLocal8Bit());
+    }
+    return first;
+}
+
 } // namespace
 
 CommandLineResult parseCommandLine(const QStringList &arguments) {
@@ -108,33 +159,13 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     // Qt's options are single-dash words (-style); ours read the same with one dash or two.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    const auto specs = commandLineOptions();
-    QList<QCommandLineOption> options;
-    QStringList valueOptions;
-    for (const CommandLineOptionSpec &spec : specs) {
-        QStringList names{QLatin1String(spec.name)};
-        if (spec.shortName)
-            names.prepend(QLatin1String(spec.shortName));
-        options.append(spec.valueName ? QCommandLineOption(names, QString(), QStringLiteral("x"))
-                                      : QCommandLineOption(names));
-        if (spec.valueName)
-            valueOptions.append(QLatin1String(spec.name));
-    }
-    parser.addOptions(options);
-    QList<QCommandLineOption> qtOptions;
-    for (const QtOption &qt : kQtOptions) {
-        const QString name = QString::fromLatin1(qt.name);
-        qtOptions.append(qt.takesValue ? QCommandLineOption(name, QString(), QStringLiteral("x"))
-                                       : QCommandLineOption(name));
-        parser.addOption(qtOptions.last());
-        if (qt.takesValue)
-            valueOptions.append(name);
-    }
-
+    const RegisteredOptions registered = registerOptions(parser);
     // The parser takes the program's name first.
     if (!parser.parse(QStringList{QStringLiteral("velmora")} + arguments))
-        return failure(parseErrorMessage(parser, arguments, valueOptions));
+        return failure(parseErrorMessage(parser, arguments, registered.valueOptions));
 
+    const auto specs = commandLineOptions();
+    const QList<QCommandLineOption> &options = registered.own;
     CommandLine line;
     // An option that stands alone (--help) wins over everything else given with it.
     for (qsizetype i = 0; i < options.size(); ++i) {
@@ -151,18 +182,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         if (!refused.isEmpty())
             return failure(refused);
     }
-    QString firstQtOption;
-    for (int i = 0; i < qtOptions.size(); ++i) {
-        const QCommandLineOption &option = qtOptions[i];
-        if (!parser.isSet(option))
-            continue;
-        const QString name = option.names().constFirst();
-        if (firstQtOption.isEmpty())
-            firstQtOption = QLatin1Char('-') + name;
-        line.qtArguments.append('-' + name.toLatin1());
-        if (kQtOptions[i].takesValue)
-            line.qtArguments.append(parser.value(option).toLocal8Bit());
-    }
+    const QString firstQtOption = takeQtOptions(parser, registered.qt, line);
 
     if (const QString refused = takeCommand(line, parser.positionalArguments()); !refused.isEmpty())
         return failure(refused);

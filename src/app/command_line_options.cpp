@@ -38,7 +38,7 @@ QString takeBaud(CommandLine &line, const QString &text) {
     return {};
 }
 
-// clang-format off
+// clang-format off (one option, one block)
 constexpr CommandLineOptionSpec kOptions[] = {
     {"port", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "DEVICE"), kEveryCommand,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
@@ -47,56 +47,118 @@ constexpr CommandLineOptionSpec kOptions[] = {
                        "USB serial port)"),
      &examplePortName, &takePort},
     {"baud", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "N"), kEveryCommand,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "line speed: 19200 (default) or 9600"),
-     nullptr, &takeBaud},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "line speed: 19200 (default) or 9600"), nullptr,
+     &takeBaud},
     {"simulate", nullptr, nullptr, kEveryCommand,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "talk to a built-in charger simulator instead of a charger"),
-     nullptr, [](CommandLine &l, const QString &) { l.simulate = true; return QString(); }},
-    {"force", nullptr, nullptr, {Mode::BatchRead},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.simulate = true;
+         return QString();
+     }},
+    {"force",
+     nullptr,
+     nullptr,
+     {Mode::BatchRead},
      QT_TRANSLATE_NOOP("velmora::CommandLine", "let read replace an existing FILE"),
-     nullptr, [](CommandLine &l, const QString &) { l.force = true; return QString(); }},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.force = true;
+         return QString();
+     }},
     {"quiet", nullptr, nullptr, kBatchCommands,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "no progress lines on standard error"),
-     nullptr, [](CommandLine &l, const QString &) { l.quiet = true; return QString(); }},
-    {"no-verify", nullptr, nullptr, {Mode::BatchWrite},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "no progress lines on standard error"), nullptr,
+     [](CommandLine &l, const QString &) {
+         l.quiet = true;
+         return QString();
+     }},
+    {"no-verify",
+     nullptr,
+     nullptr,
+     {Mode::BatchWrite},
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "write without reading each memory back to confirm it"),
-     nullptr, [](CommandLine &l, const QString &) { l.writeSafety.verify = false; return QString(); }},
-    {"no-backup", nullptr, nullptr, {Mode::BatchWrite},
-     QT_TRANSLATE_NOOP("velmora::CommandLine",
-                       "write without first saving what the charger holds"),
-     nullptr, [](CommandLine &l, const QString &) { l.writeSafety.backup = false; return QString(); }},
-    {"all", nullptr, nullptr, {Mode::BatchWrite},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.writeSafety.verify = false;
+         return QString();
+     }},
+    {"no-backup",
+     nullptr,
+     nullptr,
+     {Mode::BatchWrite},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "write without first saving what the charger holds"),
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.writeSafety.backup = false;
+         return QString();
+     }},
+    {"all",
+     nullptr,
+     nullptr,
+     {Mode::BatchWrite},
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "write every memory, also those the charger already holds"),
-     nullptr, [](CommandLine &l, const QString &) { l.writeSafety.sendAll = true; return QString(); }},
-    {"dry-run", nullptr, nullptr, {Mode::BatchWrite},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.writeSafety.sendAll = true;
+         return QString();
+     }},
+    {"dry-run",
+     nullptr,
+     nullptr,
+     {Mode::BatchWrite},
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "list what write would change on the charger, and send nothing"),
-     nullptr, [](CommandLine &l, const QString &) { l.dryRun = true; return QString(); }},
-    {"no-calibration", nullptr, nullptr, {Mode::BatchRead},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.dryRun = true;
+         return QString();
+     }},
+    {"no-calibration",
+     nullptr,
+     nullptr,
+     {Mode::BatchRead},
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "let read save a file without calibration values when the\n"
                        "charger sends none"),
-     nullptr, [](CommandLine &l, const QString &) { l.calibrationOptional = true; return QString(); }},
-    {"json", nullptr, nullptr, {Mode::BatchDiff},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.calibrationOptional = true;
+         return QString();
+     }},
+    {"json",
+     nullptr,
+     nullptr,
+     {Mode::BatchDiff},
      QT_TRANSLATE_NOOP("velmora::CommandLine", "print diff's result as one JSON document"),
-     nullptr, [](CommandLine &l, const QString &) { l.json = true; return QString(); }},
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.json = true;
+         return QString();
+     }},
     {"help", "h", nullptr, kStandsAlone,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "show this text"),
-     nullptr, [](CommandLine &l, const QString &) { l.mode = Mode::Help; return QString(); }},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "show this text"), nullptr,
+     [](CommandLine &l, const QString &) {
+         l.mode = Mode::Help;
+         return QString();
+     }},
     {"version", nullptr, nullptr, kStandsAlone,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version"),
-     nullptr, [](CommandLine &l, const QString &) { l.mode = Mode::Version; return QString(); }},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version"), nullptr,
+     [](CommandLine &l, const QString &) {
+         l.mode = Mode::Version;
+         return QString();
+     }},
 };
 
 constexpr CommandLineCommandSpec kCommands[] = {
     {Mode::Window, nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
     {Mode::BatchRead, "read",
-     QT_TRANSLATE_NOOP("velmora::CommandLine",
-                       "Read all ten memories and the calibration values from the charger and save\n"
-                       "them as the memory file FILE (an existing FILE only with --force).")},
+     QT_TRANSLATE_NOOP(
+         "velmora::CommandLine",
+         "Read all ten memories and the calibration values from the charger and save\n"
+         "them as the memory file FILE (an existing FILE only with --force).")},
     {Mode::BatchWrite, "write",
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Load the memory file FILE and write all of it to the charger.")},

@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/simulated_charger.h"
-#include "app/write_preview_setting.h"
+#include "app/write_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
 
@@ -131,7 +131,9 @@ int main(int argc, char **argv) {
     const int pauseMs = parser.value(pauseOption).toInt();
 
     // The preview before a write would wait for an answer that no one gives here.
-    rememberAskBeforeWriting(false);
+    WriteSettings settings = loadRememberedWriteSettings();
+    settings.askFirst = false;
+    rememberWriteSettings(settings);
     const std::unique_ptr<SimulatedCharger> simulator = std::make_unique<SimulatedCharger>();
     MainWindow window(PortSettings{SimulatedCharger::portName(), kDefaultBaudRate});
     simulator->attachTo(window.link());

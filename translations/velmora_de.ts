@@ -405,94 +405,6 @@ Die Tabelle ist unverändert.</translation>
         <translation>%1 nimmt keinen Wert</translation>
     </message>
     <message>
-        <source>Usage:
-  velmora [--port DEVICE] [--baud N] [--simulate] [Qt options]
-      Start the window.
-  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]
-                    [--no-calibration]
-      Read all ten memories and the calibration values from the charger and save
-      them as the memory file FILE (an existing FILE only with --force).
-  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]
-                     [--no-verify] [--no-backup] [--all] [--dry-run]
-      Load the memory file FILE and write all of it to the charger.
-  velmora diff FILE [--port DEVICE] [--baud N] [--simulate] [--quiet] [--json]
-      Read the charger and list where it differs from the memory file FILE.
-  velmora --version
-  velmora --help
-
-FILE &quot;-&quot; is standard output for read and standard input for write and diff.
-Options take their value as --port DEVICE or --port=DEVICE; &quot;--&quot; ends them.
-
-Options:
-  --port DEVICE  the charger&apos;s serial port, e.g. %1
-                 (default: the one chosen in the window&apos;s Settings, else the first
-                 USB serial port)
-  --baud N       line speed: 19200 (default) or 9600
-  --simulate     talk to a built-in charger simulator instead of a charger
-  --force        let read replace an existing FILE
-  --quiet        no progress lines on standard error
-  --no-verify    write without reading each memory back to confirm it
-  --no-backup    write without first saving what the charger holds
-  --all          write every memory, also those the charger already holds
-  --dry-run      list what write would change on the charger, and send nothing
-  --no-calibration  let read save a file without calibration values when the
-                 charger sends none
-  --json         print diff&apos;s result as one JSON document
-  -h, --help     show this text
-  --version      show the version
-The window also takes Qt&apos;s own options, such as -style NAME and -reverse.
-
-Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
-settings), 1 the port or the charger failed (diff: or the charger differs),
-2 wrong usage, 3 the file could not be read, written or parsed,
-4 interrupted (the command text on its way was finished first).
-</source>
-        <translation>Aufruf:
-  velmora [--port GERÄT] [--baud N] [--simulate] [Qt-Optionen]
-      Öffnet das Fenster.
-  velmora read DATEI [--port GERÄT] [--baud N] [--simulate] [--force] [--quiet]
-                     [--no-calibration]
-      Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und speichert
-      sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit --force).
-  velmora write DATEI [--port GERÄT] [--baud N] [--simulate] [--quiet]
-                      [--no-verify] [--no-backup] [--all] [--dry-run]
-      Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.
-  velmora diff DATEI [--port GERÄT] [--baud N] [--simulate] [--quiet] [--json]
-      Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI abweicht.
-  velmora --version
-  velmora --help
-
-DATEI &quot;-&quot; ist die Standardausgabe für read und die Standardeingabe für write
-und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
-&quot;--&quot; beendet sie.
-
-Optionen:
-  --port GERÄT   die serielle Schnittstelle des Ladegeräts, z. B. %1
-                 (Vorgabe: die in den Einstellungen des Fensters gewählte, sonst
-                 die erste serielle USB-Schnittstelle)
-  --baud N       Geschwindigkeit: 19200 (Vorgabe) oder 9600
-  --simulate     mit einem eingebauten Simulator statt einem Ladegerät sprechen
-  --force        read darf eine vorhandene DATEI ersetzen
-  --quiet        keine Fortschrittszeilen auf der Standardfehlerausgabe
-  --no-verify    schreiben, ohne jeden Speicher zur Bestätigung zurückzulesen
-  --no-backup    schreiben, ohne zuerst zu sichern, was das Ladegerät enthält
-  --all          jeden Speicher schreiben, auch die, die das Ladegerät schon hat
-  --dry-run      auflisten, was write am Ladegerät ändern würde, und nichts senden
-  --no-calibration  read darf eine Datei ohne Kalibrierwerte speichern, wenn das
-                 Ladegerät keine sendet
-  --json         das Ergebnis von diff als ein JSON-Dokument ausgeben
-  -h, --help     diesen Text zeigen
-  --version      die Version zeigen
-Das Fenster nimmt auch Qts eigene Optionen, etwa -style NAME und -reverse.
-
-Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
-Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
-das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
-geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
-wurde zuvor zu Ende gesendet).
-</translation>
-    </message>
-    <message>
         <source>Try &apos;velmora --help&apos; for more information.</source>
         <translation>„velmora --help“ gibt weitere Auskunft.</translation>
     </message>
@@ -523,6 +435,134 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>--simulate and --port exclude each other</source>
         <translation>--simulate und --port schließen einander aus</translation>
+    </message>
+    <message>
+        <source>DEVICE</source>
+        <translation>GERÄT</translation>
+    </message>
+    <message>
+        <source>the charger&apos;s serial port, e.g. %1
+(default: the one chosen in the window&apos;s Settings, else the first
+USB serial port)</source>
+        <translation>die serielle Schnittstelle des Ladegeräts, z. B. %1
+(Vorgabe: die in den Einstellungen des Fensters gewählte, sonst
+die erste serielle USB-Schnittstelle)</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>line speed: 19200 (default) or 9600</source>
+        <translation>Geschwindigkeit: 19200 (Vorgabe) oder 9600</translation>
+    </message>
+    <message>
+        <source>talk to a built-in charger simulator instead of a charger</source>
+        <translation>mit einem eingebauten Simulator statt einem Ladegerät sprechen</translation>
+    </message>
+    <message>
+        <source>let read replace an existing FILE</source>
+        <translation>read darf eine vorhandene DATEI ersetzen</translation>
+    </message>
+    <message>
+        <source>no progress lines on standard error</source>
+        <translation>keine Fortschrittszeilen auf der Standardfehlerausgabe</translation>
+    </message>
+    <message>
+        <source>write without reading each memory back to confirm it</source>
+        <translation>schreiben, ohne jeden Speicher zur Bestätigung zurückzulesen</translation>
+    </message>
+    <message>
+        <source>write without first saving what the charger holds</source>
+        <translation>schreiben, ohne zuerst zu sichern, was das Ladegerät enthält</translation>
+    </message>
+    <message>
+        <source>write every memory, also those the charger already holds</source>
+        <translation>jeden Speicher schreiben, auch die, die das Ladegerät schon hat</translation>
+    </message>
+    <message>
+        <source>list what write would change on the charger, and send nothing</source>
+        <translation>auflisten, was write am Ladegerät ändern würde, und nichts senden</translation>
+    </message>
+    <message>
+        <source>let read save a file without calibration values when the
+charger sends none</source>
+        <translation>read darf eine Datei ohne Kalibrierwerte speichern, wenn das
+Ladegerät keine sendet</translation>
+    </message>
+    <message>
+        <source>print diff&apos;s result as one JSON document</source>
+        <translation>das Ergebnis von diff als ein JSON-Dokument ausgeben</translation>
+    </message>
+    <message>
+        <source>show this text</source>
+        <translation>diesen Text zeigen</translation>
+    </message>
+    <message>
+        <source>show the version</source>
+        <translation>die Version zeigen</translation>
+    </message>
+    <message>
+        <source>Start the window.</source>
+        <translation>Öffnet das Fenster.</translation>
+    </message>
+    <message>
+        <source>Read all ten memories and the calibration values from the charger and save
+them as the memory file FILE (an existing FILE only with --force).</source>
+        <translation>Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und speichert
+sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit --force).</translation>
+    </message>
+    <message>
+        <source>Load the memory file FILE and write all of it to the charger.</source>
+        <translation>Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.</translation>
+    </message>
+    <message>
+        <source>Read the charger and list where it differs from the memory file FILE.</source>
+        <translation>Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI abweicht.</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>DATEI</translation>
+    </message>
+    <message>
+        <source>Qt options</source>
+        <translation>Qt-Optionen</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Aufruf:</translation>
+    </message>
+    <message>
+        <source>FILE &quot;-&quot; is standard output for read and standard input for write and diff.
+Options take their value as --port DEVICE or --port=DEVICE; &quot;--&quot; ends them.
+</source>
+        <translation>DATEI &quot;-&quot; ist die Standardausgabe für read und die Standardeingabe für write
+und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
+&quot;--&quot; beendet sie.
+</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>The window also takes Qt&apos;s own options, such as -style NAME and -reverse.
+</source>
+        <translation>Das Fenster nimmt auch Qts eigene Optionen, etwa -style NAME und -reverse.
+</translation>
+    </message>
+    <message>
+        <source>Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
+settings), 1 the port or the charger failed (diff: or the charger differs),
+2 wrong usage, 3 the file could not be read, written or parsed,
+4 interrupted (the command text on its way was finished first).
+</source>
+        <translation>Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
+Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
+das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
+geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
+wurde zuvor zu Ende gesendet).
+</translation>
     </message>
 </context>
 <context>
@@ -1368,6 +1408,13 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>&amp;Write</source>
         <translation>&amp;Schreiben</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::sim::SimulatedLine</name>
+    <message>
+        <source>The simulated charger&apos;s line is not open.</source>
+        <translation>Die Leitung des simulierten Ladegeräts ist nicht geöffnet.</translation>
     </message>
 </context>
 </TS>

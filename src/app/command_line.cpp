@@ -1,11 +1,12 @@
 #include "app/command_line.h"
 
-#include "charger/port_platform.h"
-#include "charger/port_settings.h"
+#include "app/command_line_options.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -36,23 +37,6 @@ constexpr QtOption kQtOptions[] = {
     {"nograb", false},         {"dograb", false},
 };
 
-// The program's own options: one name each, so that a name is what messages show after "--".
-struct Options {
-    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}};
-    QCommandLineOption version{QStringLiteral("version")};
-    QCommandLineOption port{QStringLiteral("port"), QString(), QStringLiteral("DEVICE")};
-    QCommandLineOption baud{QStringLiteral("baud"), QString(), QStringLiteral("N")};
-    QCommandLineOption simulate{QStringLiteral("simulate")};
-    QCommandLineOption force{QStringLiteral("force")};
-    QCommandLineOption quiet{QStringLiteral("quiet")};
-    QCommandLineOption noVerify{QStringLiteral("no-verify")};
-    QCommandLineOption noBackup{QStringLiteral("no-backup")};
-    QCommandLineOption dryRun{QStringLiteral("dry-run")};
-    QCommandLineOption all{QStringLiteral("all")};
-    QCommandLineOption noCalibration{QStringLiteral("no-calibration")};
-    QCommandLineOption json{QStringLiteral("json")};
-};
-
 // An option's name as the user typed it ("--port" or "-port"), without any "=value".
 QString writtenName(const QString &argument) {
     return argument.section(QLatin1Char('='), 0, 0);
@@ -63,14 +47,6 @@ QString bareName(const QString &argument) {
     while (name.startsWith(QLatin1Char('-')))
         name.remove(0, 1);
     return name;
-}
-
-QString missingValueMessage(const QString &written, const QString &name) {
-    if (name == QLatin1String("port"))
-        return Texts::tr("%1 needs a device, e.g. %1 %2").arg(written, examplePortName());
-    if (name == QLatin1String("baud"))
-        return Texts::tr("%1 needs a speed: 19200 or 9600").arg(written);
-    return Texts::tr("%1 needs a value").arg(written);
 }
 
 // QCommandLineParser's own messages do not say which form was used nor what a value should be;
@@ -95,168 +71,125 @@ QString parseErrorMessage(const QCommandLineParser &parser, const QStringList &a
     return parser.errorText();
 }
 
-} // namespace
-
-QString usageText() {
-    const QString port = examplePortName();
-    return Texts::tr(
-               "Usage:\n"
-               "  velmora [--port DEVICE] [--baud N] [--simulate] [Qt options]\n"
-               "      Start the window.\n"
-               "  velmora read FILE [--port DEVICE] [--baud N] [--simulate] [--force] [--quiet]\n"
-               "                    [--no-calibration]\n"
-               "      Read all ten memories and the calibration values from the charger and save\n"
-               "      them as the memory file FILE (an existing FILE only with --force).\n"
-               "  velmora write FILE [--port DEVICE] [--baud N] [--simulate] [--quiet]\n"
-               "                     [--no-verify] [--no-backup] [--all] [--dry-run]\n"
-               "      Load the memory file FILE and write all of it to the charger.\n"
-               "  velmora diff FILE [--port DEVICE] [--baud N] [--simulate] [--quiet] [--json]\n"
-               "      Read the charger and list where it differs from the memory file FILE.\n"
-               "  velmora --version\n"
-               "  velmora --help\n"
-               "\n"
-               "FILE \"-\" is standard output for read and standard input for write and diff.\n"
-               "Options take their value as --port DEVICE or --port=DEVICE; \"--\" ends them.\n"
-               "\n"
-               "Options:\n"
-               "  --port DEVICE  the charger's serial port, e.g. %1\n"
-               "                 (default: the one chosen in the window's Settings, else the "
-               "first\n"
-               "                 USB serial port)\n"
-               "  --baud N       line speed: 19200 (default) or 9600\n"
-               "  --simulate     talk to a built-in charger simulator instead of a charger\n"
-               "  --force        let read replace an existing FILE\n"
-               "  --quiet        no progress lines on standard error\n"
-               "  --no-verify    write without reading each memory back to confirm it\n"
-               "  --no-backup    write without first saving what the charger holds\n"
-               "  --all          write every memory, also those the charger already holds\n"
-               "  --dry-run      list what write would change on the charger, and send nothing\n"
-               "  --no-calibration  let read save a file without calibration values when the\n"
-               "                 charger sends none\n"
-               "  --json         print diff's result as one JSON document\n"
-               "  -h, --help     show this text\n"
-               "  --version      show the version\n"
-               "The window also takes Qt's own options, such as -style NAME and -reverse.\n"
-               "\n"
-               "Exit status of read, write and diff: 0 done (diff: the charger holds the file's\n"
-               "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-               "2 wrong usage, 3 the file could not be read, written or parsed,\n"
-               "4 interrupted (the command text on its way was finished first).\n")
-        .arg(port);
+// The commands an option belongs to, as "--%1 belongs to %2" names them.
+QString ownersText(CommandSet commands) {
+    using Mode = CommandLine::Mode;
+    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
+        return Texts::tr("read, write and diff");
+    for (const CommandLineCommandSpec &command : commandLineCommands()) {
+        if (command.name && commands.contains(command.mode))
+            return QLatin1String(command.name);
+    }
+    return {};
 }
 
-QString usageHint() {
-    return Texts::tr("Try 'velmora --help' for more information.");
+// The command and its FILE from the words that are not options; gives why they are refused.
+QString takeCommand(CommandLine &line, QStringList positional) {
+    if (positional.isEmpty())
+        return {};
+    const QString command = positional.takeFirst();
+    const auto commands = commandLineCommands();
+    const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto &spec) {
+        return spec.name && command == QLatin1String(spec.name);
+    });
+    if (found == commands.end())
+        return Texts::tr("unknown command \"%1\"").arg(command);
+    line.mode = found->mode;
+    if (positional.size() != 1)
+        return Texts::tr("%1 needs exactly one FILE").arg(command);
+    line.file = positional.takeFirst();
+    return {};
 }
 
-CommandLineResult parseCommandLine(const QStringList &arguments) {
-    const Options options;
-    QCommandLineParser parser;
-    // Qt's options are single-dash words (-style); ours read the same with one dash or two.
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
-    parser.addOptions({options.help, options.version, options.port, options.baud, options.simulate,
-                       options.force, options.quiet, options.noVerify, options.noBackup,
-                       options.dryRun, options.json, options.all, options.noCalibration});
-    QStringList valueOptions{QStringLiteral("port"), QStringLiteral("baud")};
-    QList<QCommandLineOption> qtOptions;
+// The options as registered with the parser: the program's own in the table's order, then Qt's.
+struct RegisteredOptions {
+    QList<QCommandLineOption> own;
+    QList<QCommandLineOption> qt;
+    QStringList valueOptions; // the names of those that take a value
+};
+
+QCommandLineOption parserOption(const QStringList &names, bool takesValue) {
+    return takesValue ? QCommandLineOption(names, QString(), QStringLiteral("x"))
+                      : QCommandLineOption(names);
+}
+
+RegisteredOptions registerOptions(QCommandLineParser &parser) {
+    RegisteredOptions registered;
+    for (const CommandLineOptionSpec &spec : commandLineOptions()) {
+        QStringList names{QLatin1String(spec.name)};
+        if (spec.shortName)
+            names.prepend(QLatin1String(spec.shortName));
+        registered.own.append(parserOption(names, spec.valueName != nullptr));
+        if (spec.valueName)
+            registered.valueOptions.append(QLatin1String(spec.name));
+    }
     for (const QtOption &qt : kQtOptions) {
         const QString name = QString::fromLatin1(qt.name);
-        qtOptions.append(qt.takesValue ? QCommandLineOption(name, QString(), QStringLiteral("x"))
-                                       : QCommandLineOption(name));
-        parser.addOption(qtOptions.last());
+        registered.qt.append(parserOption({name}, qt.takesValue));
         if (qt.takesValue)
-            valueOptions.append(name);
+            registered.valueOptions.append(name);
     }
+    parser.addOptions(registered.own);
+    parser.addOptions(registered.qt);
+    return registered;
+}
 
-    // The parser takes the program's name first.
-    if (!parser.parse(QStringList{QStringLiteral("velmora")} + arguments))
-        return failure(parseErrorMessage(parser, arguments, valueOptions));
-
-    CommandLine line;
-    if (parser.isSet(options.help)) {
-        line.mode = CommandLine::Mode::Help;
-        return {line, {}};
-    }
-    if (parser.isSet(options.version)) {
-        line.mode = CommandLine::Mode::Version;
-        return {line, {}};
-    }
-    if (parser.isSet(options.port)) {
-        const QString port = parser.value(options.port);
-        // A name that starts with a dash is the next option, taken as the device by mistake.
-        if (port.isEmpty() || port.startsWith(QLatin1Char('-')))
-            return failure(missingValueMessage(QStringLiteral("--port"), QStringLiteral("port")));
-        line.port = port;
-    }
-    if (parser.isSet(options.baud)) {
-        const QString text = parser.value(options.baud);
-        bool ok = false;
-        const qint32 baud = text.toInt(&ok);
-        if (!ok || !isSupportedBaudRate(baud))
-            return failure(Texts::tr("--baud accepts 19200 or 9600, not \"%1\"").arg(text));
-        line.baudRate = baud;
-    }
-    line.simulate = parser.isSet(options.simulate);
-    line.force = parser.isSet(options.force);
-    line.quiet = parser.isSet(options.quiet);
-    line.writeSafety.verify = !parser.isSet(options.noVerify);
-    line.writeSafety.backup = !parser.isSet(options.noBackup);
-    line.writeSafety.sendAll = parser.isSet(options.all);
-    line.calibrationOptional = parser.isSet(options.noCalibration);
-    line.dryRun = parser.isSet(options.dryRun);
-    line.json = parser.isSet(options.json);
-    QString firstQtOption;
-    for (int i = 0; i < qtOptions.size(); ++i) {
+// Hands Qt's options on in `line`; gives the first of them as "-style", or an empty text.
+QString takeQtOptions(const QCommandLineParser &parser, const QList<QCommandLineOption> &qtOptions,
+                      CommandLine &line) {
+    QString first;
+    for (qsizetype i = 0; i < qtOptions.size(); ++i) {
         const QCommandLineOption &option = qtOptions[i];
         if (!parser.isSet(option))
             continue;
         const QString name = option.names().constFirst();
-        if (firstQtOption.isEmpty())
-            firstQtOption = QLatin1Char('-') + name;
+        if (first.isEmpty())
+            first = QLatin1Char('-') + name;
         line.qtArguments.append('-' + name.toLatin1());
         if (kQtOptions[i].takesValue)
             line.qtArguments.append(parser.value(option).toLocal8Bit());
     }
+    return first;
+}
 
-    QStringList positional = parser.positionalArguments();
-    if (!positional.isEmpty()) {
-        const QString command = positional.takeFirst();
-        if (command == QLatin1String("read"))
-            line.mode = CommandLine::Mode::BatchRead;
-        else if (command == QLatin1String("write"))
-            line.mode = CommandLine::Mode::BatchWrite;
-        else if (command == QLatin1String("diff"))
-            line.mode = CommandLine::Mode::BatchDiff;
-        else
-            return failure(Texts::tr("unknown command \"%1\"").arg(command));
-        if (positional.size() != 1)
-            return failure(Texts::tr("%1 needs exactly one FILE").arg(command));
-        line.file = positional.takeFirst();
+} // namespace
+
+CommandLineResult parseCommandLine(const QStringList &arguments) {
+    QCommandLineParser parser;
+    // Qt's options are single-dash words (-style); ours read the same with one dash or two.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const RegisteredOptions registered = registerOptions(parser);
+    // The parser takes the program's name first.
+    if (!parser.parse(QStringList{QStringLiteral("velmora")} + arguments))
+        return failure(parseErrorMessage(parser, arguments, registered.valueOptions));
+
+    const auto specs = commandLineOptions();
+    const QList<QCommandLineOption> &options = registered.own;
+    CommandLine line;
+    // An option that stands alone (--help) wins over everything else given with it.
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (specs[i].commands.isEmpty() && parser.isSet(options[i])) {
+            specs[i].take(line, {});
+            return {line, {}};
+        }
     }
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (!parser.isSet(options[i]))
+            continue;
+        const QString refused =
+            specs[i].take(line, specs[i].valueName ? parser.value(options[i]) : QString());
+        if (!refused.isEmpty())
+            return failure(refused);
+    }
+    const QString firstQtOption = takeQtOptions(parser, registered.qt, line);
 
-    // Each option that belongs to some commands only, and the commands it belongs to.
-    const struct {
-        const QCommandLineOption &option;
-        QList<CommandLine::Mode> modes;
-        const char *owners; // the commands' names, translated only where a list joins them
-    } owned[] = {
-        {options.force, {CommandLine::Mode::BatchRead}, "read"},
-        {options.quiet,
-         {CommandLine::Mode::BatchRead, CommandLine::Mode::BatchWrite,
-          CommandLine::Mode::BatchDiff},
-         QT_TRANSLATE_NOOP("velmora::CommandLine", "read, write and diff")},
-        {options.noVerify, {CommandLine::Mode::BatchWrite}, "write"},
-        {options.noBackup, {CommandLine::Mode::BatchWrite}, "write"},
-        {options.dryRun, {CommandLine::Mode::BatchWrite}, "write"},
-        {options.all, {CommandLine::Mode::BatchWrite}, "write"},
-        {options.noCalibration, {CommandLine::Mode::BatchRead}, "read"},
-        {options.json, {CommandLine::Mode::BatchDiff}, "diff"},
-    };
-    for (const auto &entry : owned) {
-        if (parser.isSet(entry.option) && !entry.modes.contains(line.mode))
+    if (const QString refused = takeCommand(line, parser.positionalArguments()); !refused.isEmpty())
+        return failure(refused);
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (parser.isSet(options[i]) && !specs[i].commands.contains(line.mode))
             return failure(Texts::tr("--%1 belongs to %2")
-                               .arg(entry.option.names().constFirst(), Texts::tr(entry.owners)));
+                               .arg(QLatin1String(specs[i].name), ownersText(specs[i].commands)));
     }
     if (line.mode != CommandLine::Mode::Window && !firstQtOption.isEmpty())
         return failure(Texts::tr("%1 belongs to the window").arg(firstQtOption));

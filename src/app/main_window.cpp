@@ -16,7 +16,7 @@
 #include "app/twips.h"
 #include "app/window_calibration_fields.h"
 #include "app/write_preview_dialog.h"
-#include "app/write_preview_setting.h"
+#include "app/write_settings.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
@@ -98,8 +98,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     // The layout's sizes were made for this small sans-serif face.
     setFont(MemoryGrid::gridFont());
     m_link->setSettings(port);
-    m_writeSafety = loadRememberedWriteSafety();
-    m_askBeforeWriting = loadRememberedAskBeforeWriting();
+    m_writeSettings = loadRememberedWriteSettings();
     updateTitle();
 
     buildControls();
@@ -568,7 +567,8 @@ void MainWindow::endChargerCommand() {
 }
 
 WriteOptions MainWindow::writeOptions() const {
-    return WriteOptions{m_writeSafety, backupKeeperFor(m_backups), m_askBeforeWriting};
+    return WriteOptions{m_writeSettings.safety, backupKeeperFor(m_backups),
+                        m_writeSettings.askFirst};
 }
 
 void MainWindow::mnu_read_Click() {
@@ -697,17 +697,13 @@ void MainWindow::mnu_exit_Click() {
 
 void MainWindow::mnu_settings_Click() {
     SetupDialog dialog(m_link->settings(), &detectSerialPorts, this);
-    dialog.setWriteSafety(m_writeSafety);
-    dialog.setAskBeforeWriting(m_askBeforeWriting);
+    dialog.setWriteSettings(m_writeSettings);
     dialog.setBackupFolder(m_backups.folder());
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_writeSafety = dialog.writeSafety();
-    m_askBeforeWriting = dialog.askBeforeWriting();
-    if (m_simulatorPort.isEmpty()) {
-        rememberWriteSafety(m_writeSafety);
-        rememberAskBeforeWriting(m_askBeforeWriting);
-    }
+    m_writeSettings = dialog.writeSettings();
+    if (m_simulatorPort.isEmpty())
+        rememberWriteSettings(m_writeSettings);
     const PortSettings chosen = dialog.settings();
     if (chosen.portName.isEmpty() || !isSupportedBaudRate(chosen.baudRate))
         return;

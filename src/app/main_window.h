@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/write_settings.h"
 #include "charger/charger_commands.h"
 #include "charger/port_settings.h"
-#include "charger/write_safety.h"
 #include "memfile/backup_store.h"
 #include "memfile/file_prompts.h"
 #include "model/calibration_fields.h"
@@ -59,11 +59,9 @@ public:
     // trial on the simulator must not weaken the writes to a real charger.
     void setSimulatorPort(const QString &devicePath);
     // The write switches as remembered or last chosen in Setup.
-    const WriteSafety &writeSafety() const { return m_writeSafety; }
-    // Whether a write shows what it will change and asks before it sends anything.
-    bool asksBeforeWriting() const { return m_askBeforeWriting; }
-    // For this run only; Setup chooses it and remembers the choice.
-    void setAskBeforeWriting(bool ask) { m_askBeforeWriting = ask; }
+    const WriteSettings &writeSettings() const { return m_writeSettings; }
+    // Whether a write asks first, for this run only; Setup chooses it and remembers the choice.
+    void setAskFirst(bool ask) { m_writeSettings.askFirst = ask; }
     // Where the charger's settings are kept before each write.
     const BackupStore &backups() const { return m_backups; }
     void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }
@@ -144,8 +142,7 @@ private:
     // The running charger command and the busy pointer it shows; null while none runs.
     struct RunningCommand;
     std::unique_ptr<RunningCommand> m_running;
-    WriteSafety m_writeSafety;
-    bool m_askBeforeWriting = true;
+    WriteSettings m_writeSettings;
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;

@@ -1,6 +1,5 @@
 #include "app/port_choice.h"
 
-#include "app/remembered_switch.h"
 #include "charger/port_platform.h"
 
 #include <QSerialPortInfo>
@@ -11,9 +10,6 @@ namespace velmora {
 namespace {
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kBaudKey = QStringLiteral("serial/baud");
-const QString kVerifyKey = QStringLiteral("write/verify");
-const QString kBackupKey = QStringLiteral("write/backup");
-const QString kSendAllKey = QStringLiteral("write/sendAll");
 } // namespace
 
 QList<DetectedPort> detectSerialPorts() {
@@ -74,21 +70,6 @@ void rememberPort(const PortSettings &settings) {
     QSettings store;
     store.setValue(kPortKey, settings.portName);
     store.setValue(kBaudKey, settings.baudRate);
-}
-
-WriteSafety loadRememberedWriteSafety() {
-    const WriteSafety defaults;
-    // Only a clear "off" turns a guarantee off; a value that is not a boolean leaves it on.
-    return {loadRememberedSwitch(kVerifyKey, defaults.verify),
-            loadRememberedSwitch(kBackupKey, defaults.backup),
-            loadRememberedSwitch(kSendAllKey, defaults.sendAll)};
-}
-
-void rememberWriteSafety(const WriteSafety &safety) {
-    QSettings store;
-    store.setValue(kVerifyKey, safety.verify);
-    store.setValue(kBackupKey, safety.backup);
-    store.setValue(kSendAllKey, safety.sendAll);
 }
 
 } // namespace velmora

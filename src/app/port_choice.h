@@ -2,7 +2,6 @@
 
 #include "charger/port_platform.h"
 #include "charger/port_settings.h"
-#include "charger/write_safety.h"
 
 #include <QList>
 #include <QString>
@@ -40,10 +39,5 @@ PortSettings portForRun(const std::optional<QString> &port, const std::optional<
 // The choice made in the Setup window, kept between runs.
 std::optional<PortSettings> loadRememberedPort();
 void rememberPort(const PortSettings &settings);
-
-// The two switches of a write made in the Setup window, kept between runs; both on until the
-// user turns one off.
-WriteSafety loadRememberedWriteSafety();
-void rememberWriteSafety(const WriteSafety &safety);
 
 } // namespace velmora

@@ -70,10 +70,9 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_sendAll =
         new QCheckBox(SetupDialog::tr("Send every memory, also those the charger holds"), this);
     m_sendAll->setObjectName(QStringLiteral("chkSendAll"));
-    setWriteSafety(WriteSafety());
     m_preview = new QCheckBox(SetupDialog::tr("Show what a write will change and ask first"), this);
     m_preview->setObjectName(QStringLiteral("chkPreview"));
-    m_preview->setChecked(true);
+    setWriteSettings(WriteSettings());
 
     auto *folderLabel = new QLabel(SetupDialog::tr("Backups"), this);
     m_backupFolder = new QLineEdit(this);
@@ -162,22 +161,16 @@ PortSettings SetupDialog::settings() const {
     return settings;
 }
 
-void SetupDialog::setWriteSafety(const WriteSafety &safety) {
-    m_verify->setChecked(safety.verify);
-    m_backup->setChecked(safety.backup);
-    m_sendAll->setChecked(safety.sendAll);
+void SetupDialog::setWriteSettings(const WriteSettings &settings) {
+    m_verify->setChecked(settings.safety.verify);
+    m_backup->setChecked(settings.safety.backup);
+    m_sendAll->setChecked(settings.safety.sendAll);
+    m_preview->setChecked(settings.askFirst);
 }
 
-WriteSafety SetupDialog::writeSafety() const {
-    return {m_verify->isChecked(), m_backup->isChecked(), m_sendAll->isChecked()};
-}
-
-void SetupDialog::setAskBeforeWriting(bool ask) {
-    m_preview->setChecked(ask);
-}
-
-bool SetupDialog::askBeforeWriting() const {
-    return m_preview->isChecked();
+WriteSettings SetupDialog::writeSettings() const {
+    return {{m_verify->isChecked(), m_backup->isChecked(), m_sendAll->isChecked()},
+            m_preview->isChecked()};
 }
 
 void SetupDialog::setBackupFolder(const QString &folder) {

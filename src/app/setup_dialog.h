@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/port_choice.h"
+#include "app/write_settings.h"
 
 #include <QDialog>
 
@@ -14,12 +15,11 @@ class QStandardItemModel;
 
 namespace velmora {
 
-// "Setup": the charger's port and speed, the two guarantees of a write and the question before
-// one. The port list shows
-// every port detected, with the description and maker that Qt reports; it is filled afresh when
-// the window opens and by Refresh, and a path typed into it survives both. OK hands back plain
-// PortSettings and WriteSafety; Cancel leaves everything as it was. The window does not reach
-// into its widgets.
+// "Setup": the charger's port and speed and the write settings (the guarantees of a write and the
+// question before one). The port list shows every port detected, with the description and maker
+// that Qt reports; it is filled afresh when the window opens and by Refresh, and a path typed into
+// it survives both. OK hands back plain PortSettings and WriteSettings; Cancel leaves everything
+// as it was. The window does not reach into its widgets.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,12 +29,9 @@ public:
 
     PortSettings settings() const;
 
-    // The two write switches; both on until set.
-    void setWriteSafety(const WriteSafety &safety);
-    WriteSafety writeSafety() const;
-    // The question that shows what a write will change before it sends anything; on until set.
-    void setAskBeforeWriting(bool ask);
-    bool askBeforeWriting() const;
+    // The four write switches; as WriteSettings() until set.
+    void setWriteSettings(const WriteSettings &settings);
+    WriteSettings writeSettings() const;
     // Shows where the backups go, for reading and copying only.
     void setBackupFolder(const QString &folder);
 

@@ -55,7 +55,7 @@ qint64 SimulatedLine::byteTime() const {
 bool SimulatedLine::writeByte(char byte, QString *error) {
     if (!m_open) {
         if (error)
-            *error = QStringLiteral("The simulated charger's line is not open.");
+            *error = SimulatedLine::tr("The simulated charger's line is not open.");
         return false;
     }
     if (byte != '\r') {

@@ -1,5 +1,8 @@
 #include "app/command_line.h"
+#include "app/command_line_options.h"
 #include "charger/port_platform.h"
+
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -218,4 +221,38 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
     EXPECT_TRUE(usage.contains(velmora::examplePortName()))
         << qPrintable(velmora::examplePortName());
+}
+
+// Each option of the table, given to each command: taken where the table says it belongs and
+// refused, naming the command it belongs to, everywhere else; one that stands alone wins.
+TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
+    // A value each option with a value accepts.
+    const QHash<QString, QString> values{{"port", "/dev/ttyUSB1"}, {"baud", "9600"}};
+    for (const velmora::CommandLineOptionSpec &option : velmora::commandLineOptions()) {
+        const QString name = QString::fromLatin1(option.name);
+        QStringList given{"--" + name};
+        if (option.valueName) {
+            ASSERT_TRUE(values.contains(name)) << "no value to give --" << option.name;
+            given.append(values.value(name));
+        }
+        for (const velmora::CommandLineCommandSpec &command : velmora::commandLineCommands()) {
+            QStringList arguments = given;
+            if (command.name)
+                arguments << QString::fromLatin1(command.name) << "f.txt";
+            SCOPED_TRACE(arguments.join(' ').toStdString());
+            const auto result = parseCommandLine(arguments);
+            if (option.commands.isEmpty()) {
+                ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+                EXPECT_TRUE(result.commandLine->mode == Mode::Help ||
+                            result.commandLine->mode == Mode::Version);
+            } else if (option.commands.contains(command.mode)) {
+                ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+                EXPECT_EQ(result.commandLine->mode, command.mode);
+            } else {
+                EXPECT_FALSE(result.commandLine.has_value());
+                EXPECT_TRUE(result.error.startsWith("--" + name + " belongs to "))
+                    << result.error.toStdString();
+            }
+        }
+    }
 }

@@ -368,7 +368,7 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
 }
 
 TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) {
-    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{true, true}));
+    EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{true, true}));
     modal_dialog::whenModalOpens([](QWidget *modal) {
         auto *verify = modal->findChild<QCheckBox *>("chkVerify");
         auto *backup = modal->findChild<QCheckBox *>("chkBackup");
@@ -385,11 +385,11 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
-    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, true}));
+    EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{false, true}));
 
     // The next start, and the next Setup, show the choice.
     const MainWindow next(kNoPort, std::make_unique<FakeFilePrompts>());
-    EXPECT_EQ(next.writeSafety(), (WriteSafety{false, true}));
+    EXPECT_EQ(next.writeSettings().safety, (WriteSafety{false, true}));
     modal_dialog::whenModalOpens([](QWidget *modal) {
         EXPECT_FALSE(modal->findChild<QCheckBox *>("chkVerify")->isChecked());
         EXPECT_TRUE(modal->findChild<QCheckBox *>("chkBackup")->isChecked());
@@ -402,8 +402,8 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
-    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{false, false, true}));
-    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSafety(),
+    EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{false, false, true}));
+    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().safety,
               (WriteSafety{false, false, true}));
 }
 
@@ -414,14 +414,14 @@ TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
-    EXPECT_EQ(m_window->writeSafety(), (WriteSafety{true, false}));
+    EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{true, false}));
     EXPECT_FALSE(QSettings().contains("write/backup"));
-    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSafety(),
+    EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().safety,
               (WriteSafety{true, true}));
 }
 
 TEST_F(MainWindowTest, TheQuestionBeforeAWriteIsOnAtFirstAndSetupTurnsItOffForTheNextStart) {
-    EXPECT_TRUE(m_window->asksBeforeWriting());
+    EXPECT_TRUE(m_window->writeSettings().askFirst);
     modal_dialog::whenModalOpens([](QWidget *modal) {
         auto *preview = modal->findChild<QCheckBox *>("chkPreview");
         ASSERT_NE(preview, nullptr);
@@ -430,8 +430,8 @@ TEST_F(MainWindowTest, TheQuestionBeforeAWriteIsOnAtFirstAndSetupTurnsItOffForTh
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
-    EXPECT_FALSE(m_window->asksBeforeWriting());
-    EXPECT_FALSE(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).asksBeforeWriting());
+    EXPECT_FALSE(m_window->writeSettings().askFirst);
+    EXPECT_FALSE(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().askFirst);
 }
 
 // With no window active the window's shortcuts cannot fire, so the key reaches a field: it still

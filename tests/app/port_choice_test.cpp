@@ -60,25 +60,6 @@ TEST(PortChoice, TheCommandLineOverridesOnlyWhatItGives) {
     EXPECT_EQ(portForRun(QString("COM4"), 19200), (PortSettings{"COM4", 19200}));
 }
 
-TEST(PortChoice, TheWriteSwitchesAreRememberedAndOnUntilTurnedOff) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    QCoreApplication::setOrganizationName(QStringLiteral("velmora-write-safety-test"));
-
-    EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, true}));
-    for (const WriteSafety safety :
-         {WriteSafety{false, true}, WriteSafety{true, false}, WriteSafety{false, false},
-          WriteSafety{true, true, true}, WriteSafety{true, true}}) {
-        rememberWriteSafety(safety);
-        EXPECT_EQ(loadRememberedWriteSafety(), safety);
-    }
-    // A value that says neither on nor off, say from a hand-edited file, leaves a guarantee on.
-    QSettings().setValue(QStringLiteral("write/verify"), QStringLiteral("perhaps"));
-    QSettings().setValue(QStringLiteral("write/backup"), QStringLiteral("false"));
-    EXPECT_EQ(loadRememberedWriteSafety(), (WriteSafety{true, false}));
-}
-
 TEST(PortChoice, PortsAreDetectedOnlyWhenTheChoiceNeedsThem) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,4 +98,41 @@ TEST(SetupDialog, CancelClosesTheDialogAsRejected) {
     QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_EQ(rejected.count(), 1);
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+// Each switch of the write settings has its own box: set alone, it ticks or clears that box and
+// no other, and comes back as it was set.
+TEST(SetupDialog, EachWriteSwitchHasItsOwnBox) {
+    FakeDetector detector;
+    SetupDialog dialog({"/dev/ttyS0", 19200}, detector.function());
+    const auto boxes = [&dialog] {
+        QList<bool> ticked;
+        for (const char *name : {"chkVerify", "chkBackup", "chkSendAll", "chkPreview"}) {
+            const auto *box = dialog.findChild<QCheckBox *>(name);
+            EXPECT_NE(box, nullptr) << name;
+            ticked.append(box && box->isChecked());
+        }
+        return ticked;
+    };
+    EXPECT_EQ(boxes(), (QList<bool>{true, true, false, true}));
+    EXPECT_EQ(dialog.writeSettings(), WriteSettings());
+    const struct {
+        WriteSettings settings;
+        QList<bool> ticked;
+    } cases[] = {
+        {{{false, true, false}, true}, {false, true, false, true}},
+        {{{true, false, false}, true}, {true, false, false, true}},
+        {{{true, true, true}, true}, {true, true, true, true}},
+        {{{true, true, false}, false}, {true, true, false, false}},
+        {{{false, false, true}, false}, {false, false, true, false}},
+    };
+    for (const auto &c : cases) {
+        std::string trace;
+        for (const bool on : c.ticked)
+            trace += on ? '1' : '0';
+        SCOPED_TRACE(trace);
+        dialog.setWriteSettings(c.settings);
+        EXPECT_EQ(boxes(), c.ticked);
+        EXPECT_EQ(dialog.writeSettings(), c.settings);
+    }
 }

@@ -3,7 +3,7 @@
 #include "app/status_line.h"
 #include "app/termination_requests.h"
 #include "app/window_termination.h"
-#include "app/write_preview_setting.h"
+#include "app/write_settings.h"
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
@@ -35,7 +35,9 @@ class WindowChargerTest : public window_test::ChargerWindowFixture {
 protected:
     void beforeWindow() override {
         ChargerWindowFixture::beforeWindow();
-        rememberAskBeforeWriting(false);
+        WriteSettings settings = loadRememberedWriteSettings();
+        settings.askFirst = false;
+        rememberWriteSettings(settings);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 #include "app/restore_dialog.h"
 #include "app/write_preview_dialog.h"
-#include "app/write_preview_setting.h"
+#include "app/write_settings.h"
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
@@ -34,7 +34,7 @@ protected:
         ChargerWindowFixture::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(m_window->asksBeforeWriting());
+        ASSERT_TRUE(m_window->writeSettings().askFirst);
         m_window->mnu_read_Click();
         ASSERT_TRUE(waitForCommand());
         ASSERT_EQ(grid().Rows(), 11);
@@ -129,7 +129,7 @@ TEST_F(WindowSafetyTest, APreviewOfAWriteThatChangesNothingSaysSo) {
 }
 
 TEST_F(WindowSafetyTest, ClosingDuringAWriteAsksAndByDefaultTheWriteFinishesFirst) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     changeEveryMemory();
     editCell(grid(), 10, 2, "1999");
     pressCtrl(Qt::Key_A);
@@ -153,7 +153,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAWriteAsksAndByDefaultTheWriteFinishesFirs
 }
 
 TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status().startsWith("WRITING MEM"); }, 10000));
@@ -189,7 +189,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
 }
 
 TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackupIs) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     changeEveryMemory();
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "WRITING MEM 3..."; }, 10000));
@@ -222,7 +222,7 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
 }
 
 TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAndWrittenAsAny) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     const QString original = grid().TextMatrix(3, 2);
     // A write keeps what the charger held before it; afterwards the charger holds 1234.
     editCell(grid(), 3, 2, "1234");
@@ -265,7 +265,7 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
 // The last written column too: a restore that stopped short of it would leave the charger's
 // later value in the table unmarked.
 TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     const QString original = grid().TextMatrix(5, 5);
     editCell(grid(), 5, 5, QString::number(original.toInt() + 1));
     pressCtrl(Qt::Key_A);
@@ -284,7 +284,7 @@ TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
 }
 
 TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStopsTheWriteCleanly) {
-    m_window->setAskBeforeWriting(false);
+    m_window->setAskFirst(false);
     EXPECT_FALSE(m_window->sessionEnding(true)); // nothing runs: the session may end
 
     changeEveryMemory();

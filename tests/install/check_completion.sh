@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Checks the installed bash completion of velmora: bash-completion finds it where it looks, it
-# completes commands, options and values as the command line accepts them, and together its
-# options are exactly those velmora --help lists.
+# completes commands, options and values as the command line accepts them, each command's options
+# are those the command line gives it, and together its options are exactly those velmora --help
+# lists.
 #
-# Usage: check_completion.sh PREFIX
+# Usage: check_completion.sh PREFIX OPTION_TABLE
+# OPTION_TABLE prints the command line's options (see print_command_line_options.cpp).
 set -uo pipefail
 
 prefix=$1
+option_table=$2
 completion=$prefix/share/bash-completion/completions/velmora
 failures=0
 fail() {
@@ -84,6 +87,32 @@ velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--qu
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
 CASES
+
+# Each command's options as the command line has them, so that a new option must be added here.
+source "$(dirname "$0")/option_table.sh"
+load_option_table "$option_table" || fail "$option_table printed no options"
+for command in read write diff; do
+    expected=$(options_for "$command")
+    got=$(offered velmora "$command" -)
+    [ "$got" = "$expected" ] ||
+        fail "velmora $command takes '$expected', the completion offers '$got'"
+done
+expected=$({
+    options_for window
+    options_for alone
+} | tr '|' '\n' | sort | paste -sd "|")
+got=$(offered velmora -)
+[ "$got" = "$expected" ] || fail "velmora alone takes '$expected', the completion offers '$got'"
+# An option with a value has its value completed, and the word after the value is the command.
+while read -r long short value commands; do
+    [ "$value" = - ] && continue
+    got=$(offered velmora "$long" x "")
+    [ "$got" = "diff|read|write" ] ||
+        fail "completing [velmora $long x \"\"]: expected the commands, got '$got' ($long takes a value)"
+    got=$(offered velmora read x.txt "$long" "")
+    [[ "|$got" != *"|--"* ]] ||
+        fail "completing [velmora read x.txt $long \"\"]: options offered for its $value: '$got'"
+done <<<"$table"
 
 # Between them, the three places where options are offered offer every option of --help.
 help_options=$("$prefix/bin/velmora" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u | paste -sd "|")

@@ -5,17 +5,20 @@
 # pages and the bash completion where man and bash look for them, in agreement with --help; and
 # the window of the installed program matching its desktop entry.
 #
-# Usage: check_installed_tree.sh BUILD_DIR APP_ID VERSION EXECUTABLE...
+# OPTION_TABLE is a program that prints velmora's options (print_command_line_options.cpp).
+#
+# Usage: check_installed_tree.sh BUILD_DIR APP_ID VERSION OPTION_TABLE EXECUTABLE...
 set -uo pipefail
 
-if [ $# -lt 4 ]; then
-    echo "usage: $0 BUILD_DIR APP_ID VERSION EXECUTABLE..." >&2
+if [ $# -lt 5 ]; then
+    echo "usage: $0 BUILD_DIR APP_ID VERSION OPTION_TABLE EXECUTABLE..." >&2
     exit 2
 fi
 build_dir=$1
 app_id=$2
 version=$3
-shift 3
+option_table=$4
+shift 4
 executables=("$@")
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-install.XXXXXX") || exit 1
@@ -124,8 +127,8 @@ else
     echo "note: appstreamcli is not installed; the metainfo was not validated"
 fi
 
-bash "$here/check_manuals.sh" "$prefix" "$version" || fail "the manual pages are not right"
-bash "$here/check_completion.sh" "$prefix" || fail "the bash completion is not right"
+bash "$here/check_manuals.sh" "$prefix" "$version" "$option_table" || fail "the manual pages are not right"
+bash "$here/check_completion.sh" "$prefix" "$option_table" || fail "the bash completion is not right"
 if [ -f "$desktop" ]; then
     bash "$here/check_window.sh" "$prefix" "$desktop" || fail "the window does not match its desktop entry"
 fi

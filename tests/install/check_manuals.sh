@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Checks the installed manual pages: present, compressed, free of groff warnings, made for this
 # version, and in agreement with what the programs' --help lists (options both ways, commands and
-# exit statuses of velmora).
+# exit statuses of velmora) and with the options each of velmora's commands takes.
 #
-# Usage: check_manuals.sh PREFIX VERSION
+# Usage: check_manuals.sh PREFIX VERSION OPTION_TABLE
+# OPTION_TABLE prints velmora's options (see print_command_line_options.cpp).
 set -uo pipefail
 
 prefix=$1
 version=$2
+option_table=$3
 failures=0
 fail() {
     echo "FAIL: $*"
@@ -57,6 +59,37 @@ if [ -f "$page" ]; then
         sed -n 's/^\.B \([0-9]\)$/\1/p' | sort -u | tr '\n' ' ')
     [ -n "$help_statuses" ] && [ "$help_statuses" = "$page_statuses" ] ||
         fail "velmora --help names exit statuses '$help_statuses', velmora.1 '$page_statuses'"
+    # Each synopsis line against the options its command takes: "velmora" alone for the window,
+    # "velmora read" and so on, and a line of its own for each option that stands alone.
+    source "$(dirname "$0")/option_table.sh"
+    load_option_table "$option_table" || fail "$option_table printed no options"
+    synopsis=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH /p' <<<"$source_text" | awk '
+        /^\.B velmora/ {
+            if (started) print head "|" options
+            started = 1; head = $0; sub(/^\.B velmora ?/, "", head); options = ""
+            next
+        }
+        {
+            while (match($0, /--[a-z][a-z-]*/)) {
+                options = options " " substr($0, RSTART, RLENGTH)
+                $0 = substr($0, RSTART + RLENGTH)
+            }
+        }
+        END { if (started) print head "|" options }')
+    synopsis_options() {
+        sed -n "s/^$1|//p" <<<"$synopsis" | tr ' ' '\n' | sed '/^$/d' | sort | paste -sd "|"
+    }
+    for command in window read write diff; do
+        head=$command
+        [ "$command" = window ] && head=""
+        expected=$(options_for "$command")
+        got=$(synopsis_options "$head")
+        [ "$got" = "$expected" ] ||
+            fail "velmora${head:+ $head} takes '$expected', its synopsis in velmora.1 shows '$got'"
+    done
+    alone=$(sed -n 's/^\(--[a-z-]*\)|$/\1/p' <<<"$synopsis" | sort | paste -sd "|")
+    [ "$alone" = "$(options_for alone)" ] ||
+        fail "velmora.1's synopsis has lines of their own for '$alone', not '$(options_for alone)'"
     for item in dialout velmora.conf VELMORA_DEBUG "^.SH ENVIRONMENT"; do
         grep -q "$item" <<<"$source_text" || fail "velmora.1 does not mention $item"
     done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed and builds the Debian package from debian/ with Debian's own tools
-# (dpkg-buildpackage, debhelper): Release, Debian's hardening flags, stripped executables. The
-# sources are copied into build-package/velmora-<version>/ and built there, so the checkout stays
-# clean; the package lands beside them as build-package/velmora_<version>_amd64.deb, with its
-# .changes and .buildinfo and the debug symbols (velmora-dbgsym). Install it with
+# (dpkg-buildpackage, debhelper): Debian's build flags with every hardening feature, stripped
+# executables. The sources are copied into build-package/velmora-<version>/ and built there, so
+# the checkout stays clean; the package lands beside them as
+# build-package/velmora_<version>_amd64.deb, with its .changes and .buildinfo and the debug
+# symbols (velmora-dbgsym). Install it with
 #   apt-get install ./build-package/velmora_*_amd64.deb
 #
 # Usage: package.sh [--no-deps] [--build-dir DIR]

@@ -4,8 +4,9 @@
 # its .changes, and every other tag it reports is named in the README with why it stays; the
 # executables are hardened (PIE, fortify, stack protector, relro, bindnow) and stripped, their
 # debug symbols in velmora-dbgsym; the package carries every file the program installs, the
-# changelog and the machine-readable copyright of debian/; and the autopkgtest in debian/tests
-# passes against the unpacked package.
+# changelog and the machine-readable copyright of debian/; the autopkgtest in debian/tests
+# passes against the unpacked package; and the source package built from the same folder is
+# lintian clean too.
 #
 # Usage: check_package.sh SOURCE_DIR BUILD_DIR VERSION
 # Exits 77 (skipped) where lintian or debhelper is not installed.
@@ -156,6 +157,22 @@ for test in $tests; do
         fail "the autopkgtest $test fails against the package"
     fi
 done
+
+# The source package ---------------------------------------------------------------------------
+# Built last, as it cleans the build away: lintian checks debian/ itself there (control, rules,
+# the copyright's format), which it does not see in the binary package.
+if (cd "$tree" && dpkg-buildpackage -us -uc -S) >"$scratch/source.log" 2>&1; then
+    lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+        "$build/velmora_${version}_source.changes" >"$scratch/lintian-source" 2>/dev/null
+    cat "$scratch/lintian-source"
+    if grep -q '^[EWIPX]: ' "$scratch/lintian-source"; then
+        fail "lintian reports tags for the source package"
+    fi
+    grep -q "^Format: 3.0 (native)" "$build/velmora_$version.dsc" || fail "the source is not 3.0 (native)"
+else
+    tail -n 20 "$scratch/source.log"
+    fail "dpkg-buildpackage -S did not build the source package"
+fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) of the package failed"

@@ -40,8 +40,8 @@ mkdir -p "$build"
 build=$(realpath "$build")
 tree=$build/velmora-$version
 # A fresh copy of the sources as they are in the checkout, edits included: what git tracks or
-# would track (no build folders, nothing it ignores), or everything outside a git checkout; the
-# build folder itself never.
+# would track (no build folders, nothing it ignores), or outside a git checkout everything but
+# the build folders; the package's build folder never.
 rm -rf "$tree" "$build"/velmora_* "$build"/velmora-dbgsym_*
 mkdir -p "$tree"
 inside=$(realpath --relative-to=. "$build")
@@ -49,10 +49,10 @@ case $inside in
 ../* | /*) inside="" ;;
 esac
 sources() {
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
         git ls-files -z --cached --others --exclude-standard
     else
-        find . -path ./.git -prune -o ! -type d -printf '%P\0'
+        find . \( -path ./.git -o -path './build*' -o -path ./out \) -prune -o ! -type d -printf '%P\0'
     fi
 }
 sources | while IFS= read -r -d '' f; do

@@ -130,8 +130,8 @@ for exe in "$scratch"/root/usr/bin/*; do
 done
 
 # The debug symbols went into their own package.
-dpkg-deb -c "$build/velmora-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb" 2>/dev/null |
-    grep -q '/usr/lib/debug/.build-id/.*\.debug$' || fail "velmora-dbgsym carries no debug symbols"
+dbgsym=$(dpkg-deb -c "$build/velmora-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb" 2>/dev/null)
+grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$dbgsym" || fail "velmora-dbgsym carries no debug symbols"
 
 # Fortify turns only the calls whose bounds the compiler cannot prove into checked ones, so an
 # executable without them may still be fortified: every compile must have had the flag, and the

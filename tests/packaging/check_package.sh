@@ -163,8 +163,14 @@ done
 # the copyright's format), which it does not see in the binary package.
 if (cd "$tree" && dpkg-buildpackage -us -uc -S) >"$scratch/source.log" 2>&1; then
     lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
-        "$build/velmora_${version}_source.changes" >"$scratch/lintian-source" 2>/dev/null
+        "$build/velmora_${version}_source.changes" >"$scratch/lintian-source" 2>"$scratch/lintian-source.err"
+    status=$?
     cat "$scratch/lintian-source"
+    # 1 is lintian failing to run; 2 is tags it found, which the check below reports.
+    if [ "$status" -eq 1 ]; then
+        cat "$scratch/lintian-source.err"
+        fail "lintian did not run on the source package"
+    fi
     if grep -q '^[EWIPX]: ' "$scratch/lintian-source"; then
         fail "lintian reports tags for the source package"
     fi

@@ -2,6 +2,7 @@
 
 #include "app/backup_keeper.h"
 #include "app/diff_report.h"
+#include "app/failure_text.h"
 #include "app/planned_change_text.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
@@ -109,17 +110,24 @@ struct Charger {
         if (run.simulator)
             run.simulator->attachTo(link);
         link.setSettings(run.settings);
-        link.setFrontend(Frontend::CommandLine);
     }
     RunPort run;
     SerialLink link;
     BackupStore backups;
 };
 
-// Runs one charger command to its end on the application's own event loop. A request to end
-// (Ctrl+C, kill, a closed terminal) lets the text on its way finish, then stops the command; a
-// second one ends at once.
-int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
+// A failed command in the command line's words.
+QString failureMessage(const Failure &failure, const ChargerCommand &command,
+                       const SerialLink &link) {
+    return failureText(failure, Frontend::CommandLine,
+                       {link.settings().portName, command.backupPath()});
+}
+
+// Runs one charger command to its end on the application's own event loop; a failure ends it
+// with the status of its kind. A request to end (Ctrl+C, kill, a closed terminal) lets the text
+// on its way finish, then stops the command; a second one ends at once.
+int runCommand(ChargerCommand &command, const SerialLink &link, TerminationRequests &requests,
+               bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
             std::fputs(
@@ -131,18 +139,16 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });
-    // A write refused by its check sent nothing, not even opened the port: the file is at fault.
-    auto refused = std::make_shared<bool>(false);
-    QObject::connect(&command, &ChargerCommand::refused, &command, [refused] { *refused = true; });
     QObject::connect(&command, &ChargerCommand::failed, &command,
-                     [refused](const QString &message) {
-                         say(message);
-                         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
+                     [&command, &link](const Failure &failure) {
+                         say(failureMessage(failure, command, link));
+                         QCoreApplication::exit(exitStatusOf(failure.kind));
                      });
-    QObject::connect(&command, &ChargerCommand::stopped, &command, [](const QString &summary) {
-        say(summary);
-        QCoreApplication::exit(kExitInterrupted);
-    });
+    QObject::connect(&command, &ChargerCommand::stopped, &command,
+                     [](const QString &summary, const QString &backupPath) {
+                         say(stoppedText(summary, backupPath, Frontend::CommandLine));
+                         QCoreApplication::exit(kExitInterrupted);
+                     });
     QObject::connect(&requests, &TerminationRequests::requested, &command,
                      [&command, &requests](const QString &name) {
                          if (requests.count() == 1) {
@@ -172,7 +178,7 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
     const auto command = ChargerCommand::readAll(charger->link, table, calibration);
     if (line.calibrationOptional)
         command->acceptMissingCalibration();
-    const int status = runCommand(*command, requests, line.quiet);
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
     if (status != kExitDone)
         return status;
@@ -205,15 +211,6 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
     }
     const auto charger = std::make_unique<Charger>(line);
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
-    // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
-    // problem, not the charger's: a script must be able to tell the two apart.
-    auto backupNotKept = std::make_shared<bool>(false);
-    options.keepBackup = [keep = options.keepBackup, backupNotKept](
-                             const MemoryTable &memories, const CalibrationFields &values) {
-        KeptBackup kept = keep(memories, values);
-        *backupNotKept = !kept.error.isEmpty();
-        return kept;
-    };
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
     const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
@@ -241,9 +238,9 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
                         .arg(shownFileName(backup)));
             });
     }
-    const int status = runCommand(*command, requests, line.quiet);
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
-    return status == kExitCharger && *backupNotKept ? kExitFile : status;
+    return status;
 }
 
 int runDiff(const CommandLine &line, TerminationRequests &requests) {
@@ -276,8 +273,10 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     // A charger without calibration values is still compared; its calibration shows as empty.
     command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::failed, command.get(),
-                     [&report](const QString &message) { report.readError = message; });
-    const int status = runCommand(*command, requests, line.quiet);
+                     [&report, &command, &charger](const Failure &failure) {
+                         report.readError = failureMessage(failure, *command, charger->link);
+                     });
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
     if (status == kExitInterrupted)
         return status;

@@ -7,6 +7,7 @@
 #include "app/calibration_text_field.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
+#include "app/failure_text.h"
 #include "app/port_choice.h"
 #include "app/restore_dialog.h"
 #include "app/serial_log.h"
@@ -489,23 +490,29 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
     // A row a read could not trust, or a value a write could not confirm, says why until it is
     // edited or read again.
-    connect(
-        started, &ChargerCommand::memoryProblem, this,
-        [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
+    connect(started, &ChargerCommand::memoryProblem, this,
+            [this](const Place &memory, const QString &reason) {
+                fgMem->markProblem(memory.memoryIndex() + 1, -1, reason);
+            });
+    const auto fieldOf = [this](const Place &value) {
+        return value.calibrationField() == CalibrationField::MilliAmps ? txtmAcalib : txtmVcalib;
+    };
     connect(started, &ChargerCommand::valueProblem, this,
-            [this](int index, int column, const QString &reason) {
-                if (index >= 0)
-                    fgMem->markProblem(index + 1, column, reason);
+            [this, fieldOf](const Place &value, const QString &reason) {
+                if (value.isCalibration())
+                    fieldOf(value)->markProblem(reason);
                 else
-                    (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
+                    fgMem->markProblem(value.memoryIndex() + 1,
+                                       value.isMemoryValue() ? columnOf(value.field()) : -1,
+                                       reason);
             });
     // The first value a refused write names is where the user goes on.
-    connect(started, &ChargerCommand::refused, this, [this](int index, int column) {
-        if (index >= 0) {
-            fgMem->setCurrentTableCell(index + 1, column);
+    connect(started, &ChargerCommand::refused, this, [this, fieldOf](const Place &first) {
+        if (first.isMemoryValue()) {
+            fgMem->setCurrentTableCell(first.memoryIndex() + 1, columnOf(first.field()));
             fgMem->SetFocus();
-        } else if (index == -1) {
-            (column == 0 ? txtmAcalib : txtmVcalib)->setFocus(Qt::OtherFocusReason);
+        } else if (first.isCalibration()) {
+            fieldOf(first)->setFocus(Qt::OtherFocusReason);
         }
     });
     // The row being written or read back shows in the grid; the current cell stays put.
@@ -528,7 +535,9 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
         lblStatus->setStatus(MainWindow::tr("Nothing was written: the write was cancelled."));
         closeIfAsked();
     });
-    connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
+    connect(started, &ChargerCommand::stopped, this,
+            [this](const QString &stoppedSummary, const QString &backupPath) {
+        const QString summary = stoppedText(stoppedSummary, backupPath, Frontend::Window);
         endChargerCommand();
         if (m_closeWhenStopped) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -542,7 +551,9 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
         if (m_closeAfterWrite)
             connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
     });
-    connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
+    connect(started, &ChargerCommand::failed, this, [this, started](const Failure &failure) {
+        const QString message = failureText(failure, Frontend::Window,
+                                            {m_link->settings().portName, started->backupPath()});
         // A failed write keeps the window open whatever was asked: the user needs to see it.
         m_closeAfterWrite = false;
         endChargerCommand();

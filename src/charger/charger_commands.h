@@ -1,6 +1,8 @@
 #pragma once
 
 #include "charger/write_safety.h"
+#include "model/failure.h"
+#include "model/place.h"
 #include "model/planned_change.h"
 
 #include <QByteArray>
@@ -38,7 +40,8 @@ struct WriteOptions {
 };
 
 // One command that talks to the charger, run as phases driven by the link's signals: every select
-// goes out on a resynchronised line; a write checks, backs up, sends what differs and verifies.
+// goes out on a resynchronised line; a write checks, backs up, plans (and asks), sends what
+// differs and verifies.
 // start() returns at once; the command ends with exactly one of finished(), failed(), stopped() or
 // cancelled(). A write checks and copies every value it sends before the port is touched, so an
 // edit made while it runs waits for the next write.
@@ -64,6 +67,9 @@ public:
     static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
                                                    CalibrationFields &);
     void acceptMissingCalibration();
+    // Where this write keeps the charger's settings from before it, once kept; empty before and
+    // without a backup. A failure to confirm the write names it.
+    QString backupPath() const;
     // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
     static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
                                                        CalibrationFields &, WriteOptions);
@@ -86,25 +92,29 @@ signals:
     // A read took these bytes from the line: a reply block, or what waited on the line before a
     // memory was asked again (the serial log shows them in front of the older ones).
     void replyReceived(const QByteArray &block);
-    // Memory `index` could not be read: `reason` says why ("no reply", "belongs to memory 4",
-    // "incomplete: no TY line"). Its row holds what came.
-    void memoryProblem(int index, const QString &reason);
-    // A value was not confirmed after a write: memory `index` (0 to 9) and its table `column`,
-    // or index -1 and column 0 (mA/AD) or 1 (mV/AD) for the calibration.
-    void valueProblem(int index, int column, const QString &reason);
-    // A write was refused before anything was sent; the first value it names is memory `index`
-    // and `column` (-1 and 0 or 1 for the calibration; -2 when it is the table as a whole).
-    void refused(int index, int column);
+    // A memory (Place::memory) could not be read: `reason` says why ("no reply", "belongs to
+    // memory 4", "incomplete: no TY line"). Its row holds what came.
+    void memoryProblem(const Place &memory, const QString &reason);
+    // A value (a memory's value or a calibration value) was refused by a write's check, or not
+    // confirmed after a write.
+    void valueProblem(const Place &value, const QString &reason);
+    // A write was refused before anything was sent; `first` is the first value it names, or the
+    // table when the table as a whole falls short.
+    void refused(const Place &first);
     // The charger's settings from before the write were kept at `path`.
     void backupSaved(const QString &path);
     // With WriteOptions::confirmChanges: what the write would change (empty when nothing); the
     // command waits for proceed() or cancel().
     void changesPlanned(const PlannedChanges &changes);
     void finished();
-    void failed(const QString &message);
+    // The detail is the same for every user; where the remedy is the user's own to take (a
+    // setting, an option, the table) the kind says so and the caller words it.
+    void failed(const Failure &failure);
     // Ended by stop(): `summary` says which memories were written and confirmed, which were not,
-    // and where the backup is kept, or that nothing was sent.
-    void stopped(const QString &summary);
+    // or that nothing was sent. `backupPath` is set when the write has sent something and the
+    // settings from before it are kept there; the caller says how to put them back. Without a
+    // backup the summary says that none was kept.
+    void stopped(const QString &summary, const QString &backupPath);
     // Ended by cancel() before anything was written.
     void cancelled();
 

@@ -87,8 +87,8 @@ public:
                          [&](const QByteArray &block) { replies.push_back(block.size()); });
         QObject::connect(command.get(), &ChargerCommand::finished, &loop, [&] { loop.exit(0); });
         QObject::connect(command.get(), &ChargerCommand::failed, &loop,
-                         [&](const QString &message) {
-                             error = message;
+                         [&](const velmora::Failure &failure) {
+                             error = failure.detail;
                              loop.exit(1);
                          });
 

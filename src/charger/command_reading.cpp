@@ -4,6 +4,7 @@
 #include "charger/charger_commands.h"
 #include "charger/charger_protocol.h"
 #include "charger/command_private.h"
+#include "charger/reply_block_rule.h"
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
 #include "model/plain_memory_table.h"
@@ -17,30 +18,6 @@ namespace {
 // A retry waits twice as long as the first ask, so a charger that answers just after the wait is
 // read right, and no longer than this, so a silent one is given up on in about two seconds.
 constexpr milliseconds kLongestFirstByteWait{1000};
-
-// A memory's reply block ends as the reply grammar says; with `wholeAt`, the keyed lines of the
-// charger's blocks, a block that has them all ends at once.
-CollectRule blockRule(milliseconds firstByteTimeout, int wholeAt) {
-    CollectRule rule;
-    rule.end = [wholeAt](const QByteArray &block) {
-        switch (assessReplyBlock(block, wholeAt)) {
-        case BlockProgress::Whole:
-            return CollectRule::End::Now;
-        case BlockProgress::Complete:
-            return CollectRule::End::AfterShortQuiet;
-        case BlockProgress::HasRowKeys:
-            break;
-        case BlockProgress::LacksRowKeys:
-            return CollectRule::End::AfterFirstByteTime;
-        }
-        return CollectRule::End::AfterQuietGap;
-    };
-    rule.lineEndsToCome = [wholeAt](const QByteArray &block) {
-        return lineEndsToCome(block, wholeAt);
-    };
-    rule.firstByteTimeout = firstByteTimeout;
-    return rule;
-}
 
 } // namespace
 
@@ -113,7 +90,7 @@ void ChargerCommand::Private::select(ReadStep next) {
 
 void ChargerCommand::Private::collectBlock(ReadStep next, milliseconds wait) {
     reading.step = next;
-    collect(blockRule(wait, blockKeyedLines));
+    collect(replyBlockRule(wait, blockKeyedLines));
 }
 
 void ChargerCommand::Private::takeBlock(const QByteArray &block) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -57,16 +58,24 @@ protected:
         QSignalSpy failed(command.get(), &ChargerCommand::failed);
         QSignalSpy stopped(command.get(), &ChargerCommand::stopped);
         QSignalSpy cancelled(command.get(), &ChargerCommand::cancelled);
+        m_failureKind.reset();
+        m_refusedAt.reset();
+        m_valueProblems.clear();
         QObject::connect(command.get(), &ChargerCommand::statusChanged,
                          [this](const QString &text) { m_statuses << text; });
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
         QObject::connect(command.get(), &ChargerCommand::readStarted, [this] { ++m_readStarted; });
         QObject::connect(command.get(), &ChargerCommand::memoryProblem,
-                         [this](int index, const QString &reason) {
-                             m_problemMemories << index;
+                         [this](const Place &memory, const QString &reason) {
+                             EXPECT_EQ(memory.kind(), Place::Kind::Memory);
+                             m_problemMemories << memory.memoryIndex();
                              m_problems << reason;
                          });
+        QObject::connect(command.get(), &ChargerCommand::refused,
+                         [this](const Place &first) { m_refusedAt = first; });
+        QObject::connect(command.get(), &ChargerCommand::valueProblem,
+                         [this](const Place &value, const QString &) { m_valueProblems << value; });
         if (prepare)
             prepare(*command);
         command->start();
@@ -78,11 +87,15 @@ protected:
         QTest::qWait(50);
         EXPECT_EQ(ends(), 1);
         if (!failed.isEmpty()) {
-            m_failure = failed.first().first().toString();
+            const Failure failure = qvariant_cast<Failure>(failed.first().first());
+            m_failure = failure.detail;
+            m_failureKind = failure.kind;
+            m_failedBackup = command->backupPath();
             return End::Failed;
         }
         if (!stopped.isEmpty()) {
             m_summary = stopped.first().first().toString();
+            m_stoppedBackup = stopped.first().at(1).toString();
             return End::Stopped;
         }
         return cancelled.isEmpty() ? End::Finished : End::Cancelled;
@@ -112,8 +125,13 @@ protected:
     PlainCalibrationFields m_calibration;
     QStringList m_statuses;
     QList<QByteArray> m_blocks;
-    QString m_failure;
-    QString m_summary; // of a stopped command
+    QString m_failure; // the failure's detail
+    std::optional<Failure::Kind> m_failureKind;
+    QString m_failedBackup;  // the backup a failed write names
+    QString m_summary;       // of a stopped command
+    QString m_stoppedBackup; // the backup a stopped write names
+    std::optional<Place> m_refusedAt;
+    QList<Place> m_valueProblems;
     int m_readStarted = 0;
     QStringList m_problems;       // reasons, in the order reported
     QList<int> m_problemMemories; // the memories they are for
@@ -210,6 +228,9 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     m_calibration.setMVCalibration("4.88");
     EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
     EXPECT_TRUE(m_failure.contains("Write ALL needs all ten memories")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
+    EXPECT_EQ(m_refusedAt, Place::table());
+    EXPECT_TRUE(m_valueProblems.isEmpty()) << "the table as a whole names no value";
     EXPECT_TRUE(m_sim->receivedCommands().empty());
     EXPECT_FALSE(m_link.isOpen());
 }
@@ -224,6 +245,7 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
 
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
     EXPECT_TRUE(m_failure.startsWith("NO ANSWER")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::NoAnswer);
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_TRUE(m_failure.contains("switched on")) << m_failure.toStdString();
     // The table, the calibration and the log (nothing was handed to it) are as they were.
@@ -339,6 +361,7 @@ TEST_F(ChargerCommandsTest, AChatteringLineEndsTheReadWithAClearMessage) {
     fillTable();
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
     EXPECT_TRUE(m_failure.contains("does not stop sending")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Overrun);
     EXPECT_FALSE(m_link.isOpen());
 }
 
@@ -377,6 +400,7 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
     m_sim->hangUpAfterCommands(4); // the fourth select gets no answer
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::LineLost);
     EXPECT_FALSE(m_link.isOpen());
     EXPECT_GE(m_table.Rows(), 4); // memories 0 to 2 at least
     EXPECT_EQ(m_table.TextMatrix(3, 0), "2");
@@ -391,6 +415,7 @@ TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     m_link.setSettings({QStringLiteral("/nonexistent/velmora-port"), 19200});
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
     EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::PortMissing);
     ASSERT_EQ(m_table.Rows(), 11);
     EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
     EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
@@ -506,6 +531,14 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+        EXPECT_EQ(m_failureKind,
+                  c.backup ? Failure::Kind::BackupNotRead : Failure::Kind::NotConfirmed);
+        if (c.backup)
+            EXPECT_TRUE(m_valueProblems.isEmpty());
+        else
+            EXPECT_TRUE(m_valueProblems.contains(c.options.noCalibrationLines
+                                                     ? Place::calibration(CalibrationField::MilliAmps)
+                                                     : Place::memoryValue(0, MemoryField::Current)));
         EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.
@@ -524,6 +557,7 @@ TEST_F(ChargerCommandsTest, ABackupThatCannotBeKeptStopsTheWriteBeforeItsFirstBy
     };
     EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, options)));
     EXPECT_TRUE(m_failure.contains("the disk is full")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::BackupNotKept);
     EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
     EXPECT_EQ(m_sim->memory(3), sim::defaultMemories()[3]);
 }
@@ -626,7 +660,9 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
                  });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_LT(sinceStop.elapsed(), 350); // not the charger's 400 ms, let alone a time-out
-    EXPECT_TRUE(m_summary.contains("/backups/b7.txt")) << m_summary.toStdString();
+    // The summary leaves the backup's sentence to the caller, who is handed its path.
+    EXPECT_EQ(m_stoppedBackup, "/backups/b7.txt");
+    EXPECT_FALSE(m_summary.contains("No backup was kept")) << m_summary.toStdString();
     EXPECT_TRUE(m_summary.contains("Written but not confirmed: memory 2."))
         << m_summary.toStdString();
     EXPECT_EQ(m_sim->memory(2).current, "300");
@@ -639,6 +675,7 @@ TEST_F(ChargerCommandsTest, StopBeforeAnythingIsWrittenSaysNothingWasSent) {
                              [](ChargerCommand &command) { command.stop(); });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_TRUE(m_summary.contains("nothing was sent")) << m_summary.toStdString();
+    EXPECT_TRUE(m_stoppedBackup.isEmpty());
     EXPECT_TRUE(m_sim->receivedCommands().empty());
 }
 
@@ -825,6 +862,7 @@ TEST_F(ChargerCommandsTest, AReadWithoutCalibrationSaysSoUnlessThatIsAccepted) {
     m_calibration.setMACalibration("7");
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
     EXPECT_TRUE(m_failure.startsWith("NO CALIBRATION")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::NoCalibration);
     EXPECT_EQ(m_table.Rows(), 11); // the memories are there
     EXPECT_EQ(m_calibration.mACalibration(), "7");
 
@@ -873,7 +911,7 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
          lostSelect,
          false,
          {"memory 0, Current (mA): should be 1201, the charger reports 501",
-          "memory 1, Current (mA): should be 501, the charger reports 500", "/backups/kept.txt"}},
+          "memory 1, Current (mA): should be 501, the charger reports 500"}},
         {"deaf for 45 ms", deaf, false, {"memory 0, Current (mA): should be 1201", "memory 1"}},
         {"every reply 300 ms late", late, true, {}},
         {"values stored rounded",
@@ -911,6 +949,8 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
                     << m << ": " << m_failure.toStdString();
             for (const QString &text : c.mustSay)
                 EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+            // The failure names the backup through the path it hands its caller.
+            EXPECT_EQ(m_failedBackup, "/backups/kept.txt");
         }
         m_link.close();
     }
@@ -965,4 +1005,8 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     EXPECT_FALSE(
         run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, backedUpWrite())));
     EXPECT_TRUE(m_failure.startsWith("NOTHING SENT")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
+    EXPECT_EQ(m_refusedAt, Place::calibration(CalibrationField::MilliAmps));
+    EXPECT_EQ(m_valueProblems, (QList<Place>{Place::calibration(CalibrationField::MilliAmps),
+                                             Place::calibration(CalibrationField::MilliVolts)}));
 }

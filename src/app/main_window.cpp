@@ -537,20 +537,21 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     });
     connect(started, &ChargerCommand::stopped, this,
             [this](const QString &stoppedSummary, const QString &backupPath) {
-        const QString summary = stoppedText(stoppedSummary, backupPath, Frontend::Window);
-        endChargerCommand();
-        if (m_closeWhenStopped) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        // The summary says what the charger now holds and where its backup is.
-        lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
-        QMessageBox *box =
-            showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
-        // The user who stopped it to close sees what the charger holds first.
-        if (m_closeAfterWrite)
-            connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
-    });
+                const QString summary = stoppedText(stoppedSummary, backupPath, Frontend::Window);
+                endChargerCommand();
+                if (m_closeWhenStopped) {
+                    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                    return;
+                }
+                // The summary says what the charger now holds and where its backup is.
+                lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
+                QMessageBox *box =
+                    showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
+                // The user who stopped it to close sees what the charger holds first.
+                if (m_closeAfterWrite)
+                    connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked,
+                            Qt::QueuedConnection);
+            });
     connect(started, &ChargerCommand::failed, this, [this, started](const Failure &failure) {
         const QString message = failureText(failure, Frontend::Window,
                                             {m_link->settings().portName, started->backupPath()});

@@ -159,8 +159,8 @@ void ChargerCommand::Private::stop() {
 }
 
 void ChargerCommand::Private::endStopped() {
-    const bool changedCharger = !written.isEmpty() || partlyWritten >= 0 || calibrationWritten ||
-                                calibrationPartly;
+    const bool changedCharger =
+        !written.isEmpty() || partlyWritten >= 0 || calibrationWritten || calibrationPartly;
     const QString summary = stoppedSummary();
     if (!end())
         return;

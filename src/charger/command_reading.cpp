@@ -61,9 +61,9 @@ void ChargerCommand::Private::advanceRead(const QByteArray &received) {
         logReceived(received);
         return select(ReadStep::SelectingAgain);
     case ReadStep::SelectingAgain:
-        return collectBlock(ReadStep::CollectingAgain,
-                            std::min(2 * firstByteWait(),
-                                     std::max(kLongestFirstByteWait, firstByteWait())));
+        return collectBlock(
+            ReadStep::CollectingAgain,
+            std::min(2 * firstByteWait(), std::max(kLongestFirstByteWait, firstByteWait())));
     case ReadStep::CollectingAgain:
         takeBlock(received);
         return memoryDone();
@@ -208,9 +208,9 @@ void ChargerCommand::Private::endRead() {
                 .arg(problems.join(QLatin1Char('\n'))));
     }
     if (!calibrationRead && !calibrationOptional) {
-        return fail(Failure::Kind::NoCalibration,
-                    ChargerCommand::tr(
-                        "NO CALIBRATION: the charger's replies carry no MA and MV lines."));
+        return fail(
+            Failure::Kind::NoCalibration,
+            ChargerCommand::tr("NO CALIBRATION: the charger's replies carry no MA and MV lines."));
     }
     finish(calibrationRead
                ? ChargerCommand::tr("READ OK.")

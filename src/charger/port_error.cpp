@@ -34,9 +34,9 @@ Failure describePortError(QSerialPort::SerialPortError error, const QString &por
                            Texts::tr("The serial port %1 does not exist.").arg(port));
     case QSerialPort::PermissionError:
         if (deviceAccessible)
-            return portFailure(Kind::PortInUse,
-                               Texts::tr("The serial port %1 is in use by another program.")
-                                   .arg(port));
+            return portFailure(
+                Kind::PortInUse,
+                Texts::tr("The serial port %1 is in use by another program.").arg(port));
         return portFailure(
             Kind::PortUnavailable,
             Texts::tr("You have no permission to use the serial port %1. On Linux, add "
@@ -77,9 +77,9 @@ Failure describePortError(QSerialPort::SerialPortError error, const QString &por
     case QSerialPort::NotOpenError:
         break;
     }
-    return portFailure(Kind::PortUnavailable,
-                       Texts::tr("The serial port %1 reported an error%2.")
-                           .arg(port, detail(systemText)));
+    return portFailure(
+        Kind::PortUnavailable,
+        Texts::tr("The serial port %1 reported an error%2.").arg(port, detail(systemText)));
 }
 
 } // namespace velmora

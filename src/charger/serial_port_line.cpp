@@ -27,8 +27,7 @@ SerialPortLine::~SerialPortLine() {
     m_port->close();
 }
 
-bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize,
-                          Failure *failure) {
+bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) {
     m_portName = settings.portName;
     if (m_portName.isEmpty()) {
         if (failure)
@@ -70,9 +69,8 @@ bool SerialPortLine::writeByte(char byte, QString *error) {
         return true;
     }
     if (error) {
-        *error =
-            describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true)
-                .detail;
+        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true)
+                     .detail;
     }
     return false;
 }

@@ -536,9 +536,9 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         if (c.backup)
             EXPECT_TRUE(m_valueProblems.isEmpty());
         else
-            EXPECT_TRUE(m_valueProblems.contains(c.options.noCalibrationLines
-                                                     ? Place::calibration(CalibrationField::MilliAmps)
-                                                     : Place::memoryValue(0, MemoryField::Current)));
+            EXPECT_TRUE(m_valueProblems.contains(
+                c.options.noCalibrationLines ? Place::calibration(CalibrationField::MilliAmps)
+                                             : Place::memoryValue(0, MemoryField::Current)));
         EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.

@@ -440,7 +440,8 @@ TEST(SerialLinkFaults, MissingDeviceFailsWithAClearMessage) {
     EXPECT_FALSE(link.ensureOpen(&error));
     EXPECT_FALSE(link.isOpen());
     EXPECT_TRUE(error.detail.contains(absent)) << error.detail.toStdString();
-    EXPECT_TRUE(error.detail.contains(QStringLiteral("does not exist"))) << error.detail.toStdString();
+    EXPECT_TRUE(error.detail.contains(QStringLiteral("does not exist")))
+        << error.detail.toStdString();
 
     // Through a command the same fault arrives as a signal, never from inside the call.
     QSignalSpy failed(&link, &SerialLink::failed);

@@ -11,6 +11,7 @@
 #include "memfile/backup_store.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 #include "sim_process.h"
 
 #include <QCommandLineParser>
@@ -402,7 +403,8 @@ int main(int argc, char **argv) {
             [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
                 velmora::WriteOptions bare;
                 bare.safety = {.verify = false, .backup = false};
-                return ChargerCommand::writeAll(link, table, calibration, bare);
+                return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
+                                                bare);
             },
             error);
         if (!round)
@@ -422,11 +424,15 @@ int main(int argc, char **argv) {
                 table.SetTextMatrix(m + 1, 2, QString::number(current + delta));
             }
             velmora::WriteOptions options;
-            options.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
+            options.keepBackup = [&backups](const velmora::ChargerSettings &settings) {
+                velmora::PlainMemoryTable t;
+                velmora::PlainCalibrationFields c;
+                velmora::putIntoTable(settings, t, c);
                 const velmora::BackupResult kept = backups.save(t, c);
                 return velmora::KeptBackup{kept.path, kept.error};
             };
-            return ChargerCommand::writeAll(link, table, calibration, options);
+            return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
+                                            options);
         };
     };
     for (int i = 0; i < options->rounds; ++i) {

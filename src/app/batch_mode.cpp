@@ -17,6 +17,7 @@
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -194,9 +195,7 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
 // would push an older backup of a real write out of the store.
 WriteOptions dryRunOptions(WriteOptions options) {
     options.safety.backup = true;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
-        return KeptBackup{};
-    };
+    options.keepBackup = [](const ChargerSettings &) { return KeptBackup{}; };
     options.confirmChanges = true;
     return options;
 }
@@ -213,7 +212,8 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
-    const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
+    const auto command =
+        ChargerCommand::writeAll(charger->link, settingsOfTable(table, calibration), options);
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);

@@ -25,6 +25,7 @@
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
 #include "model/memory_values.h"
+#include "model/table_settings.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "velmora_version.h"
@@ -597,23 +598,26 @@ void MainWindow::mnu_write_Click() {
         return reportError(MainWindow::tr("The table is empty, so there is no memory to write. "
                                           "Read the charger or load a file first."));
     const int index = fgMem->Row() - 1;
-    runChargerCommand(
-        ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
+    runChargerCommand(ChargerCommand::writeMemory(
+                          index, *m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+                      ChargerWork::Write, [this, written = m_reference->memoryWrite(index)] {
+                          m_reference->confirm(written);
+                      });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
-    runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
+    runChargerCommand(ChargerCommand::writeCalibration(
+                          *m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+                      ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
+                          m_reference->confirm(written);
+                      });
 }
 
 void MainWindow::mnu_write_all_Click() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
-                      ChargerWork::Write,
-                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
+    runChargerCommand(
+        ChargerCommand::writeAll(*m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+        ChargerWork::Write,
+        [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_load_Click() {

@@ -105,7 +105,7 @@ void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
         return;
     if (work == Work::ReadAll && !cleared) {
         cleared = true;
-        table.SetRows(1);
+        table->SetRows(1);
         emit q.readStarted();
     }
     emit q.replyReceived(bytes);
@@ -215,7 +215,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
 
 // ---------------------------------------------------------------- the command
 
-ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
+ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable *table, CalibrationFields *calibration)
     : d(std::make_unique<Private>(*this, link, table, calibration)) {}
 
 ChargerCommand::~ChargerCommand() {
@@ -270,36 +270,38 @@ void ChargerCommand::cancel() {
 
 std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link, MemoryTable &table,
                                                         CalibrationFields &calibration) {
-    return std::unique_ptr<ChargerCommand>(new ChargerCommand(link, table, calibration));
+    return std::unique_ptr<ChargerCommand>(new ChargerCommand(link, &table, &calibration));
+}
+
+std::unique_ptr<ChargerCommand>
+ChargerCommand::newWrite(SerialLink &link, const ChargerSettings &settings, WriteOptions options) {
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, nullptr, nullptr));
+    command->d->settings = settings;
+    command->d->options = std::move(options);
+    return command;
 }
 
 std::unique_ptr<ChargerCommand> ChargerCommand::writeMemory(int index, SerialLink &link,
-                                                            MemoryTable &table,
-                                                            CalibrationFields &calibration,
+                                                            const ChargerSettings &settings,
                                                             WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = newWrite(link, settings, std::move(options));
     command->d->work = Private::Work::WriteMemory;
     command->d->memoryIndex = index;
-    command->d->options = std::move(options);
     return command;
 }
 
 std::unique_ptr<ChargerCommand> ChargerCommand::writeCalibration(SerialLink &link,
-                                                                 MemoryTable &table,
-                                                                 CalibrationFields &calibration,
+                                                                 const ChargerSettings &settings,
                                                                  WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+    auto command = newWrite(link, settings, std::move(options));
     command->d->work = Private::Work::WriteCalibration;
-    command->d->options = std::move(options);
     return command;
 }
 
-std::unique_ptr<ChargerCommand> ChargerCommand::writeAll(SerialLink &link, MemoryTable &table,
-                                                         CalibrationFields &calibration,
-                                                         WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, table, calibration));
+std::unique_ptr<ChargerCommand>
+ChargerCommand::writeAll(SerialLink &link, const ChargerSettings &settings, WriteOptions options) {
+    auto command = newWrite(link, settings, std::move(options));
     command->d->work = Private::Work::WriteAll;
-    command->d->options = std::move(options);
     return command;
 }
 

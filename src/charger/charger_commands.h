@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charger/write_safety.h"
+#include "model/charger_settings.h"
 #include "model/failure.h"
 #include "model/place.h"
 #include "model/planned_change.h"
@@ -25,7 +26,7 @@ struct KeptBackup {
     QString path;
     QString error; // set when it could not be kept
 };
-using BackupKeeper = std::function<KeptBackup(const MemoryTable &, const CalibrationFields &)>;
+using BackupKeeper = std::function<KeptBackup(const ChargerSettings &)>;
 
 // How one write goes: the user's guarantees, and what the write needs to give them.
 struct WriteOptions {
@@ -43,8 +44,8 @@ struct WriteOptions {
 // goes out on a resynchronised line; a write checks, backs up, plans (and asks), sends what
 // differs and verifies.
 // start() returns at once; the command ends with exactly one of finished(), failed(), stopped() or
-// cancelled(). A write checks and copies every value it sends before the port is touched, so an
-// edit made while it runs waits for the next write.
+// cancelled(). A write is made with a copy of the settings it is to send and checks every value
+// before the port is touched, so an edit made while it runs waits for the next write.
 class ChargerCommand : public QObject {
     Q_OBJECT
 public:
@@ -70,16 +71,17 @@ public:
     // Where this write keeps the charger's settings from before it, once kept; empty before and
     // without a backup. A failure to confirm the write names it.
     QString backupPath() const;
-    // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
-    static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
-                                                       CalibrationFields &, WriteOptions);
+    // "Write selected mem to charger" for memory `index` (0 to 9) of `settings`; an index the
+    // settings hold no memory for sends nothing.
+    static std::unique_ptr<ChargerCommand>
+    writeMemory(int index, SerialLink &, const ChargerSettings &settings, WriteOptions);
     // "Write &calibration data".
-    static std::unique_ptr<ChargerCommand> writeCalibration(SerialLink &, MemoryTable &,
-                                                            CalibrationFields &, WriteOptions);
+    static std::unique_ptr<ChargerCommand>
+    writeCalibration(SerialLink &, const ChargerSettings &settings, WriteOptions);
     // "Write &ALL to charger": memories 0 to 9, then the calibration values; with both
-    // calibration fields empty the charger's calibration is left as it is.
-    static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, MemoryTable &,
-                                                    CalibrationFields &, WriteOptions);
+    // calibration values empty the charger's calibration is left as it is.
+    static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, const ChargerSettings &settings,
+                                                    WriteOptions);
 
 signals:
     // The first byte of a read has come and the table is cleared (a read that hears nothing
@@ -119,7 +121,10 @@ signals:
     void cancelled();
 
 private:
-    ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration);
+    // A read fills `table` and `calibration`; a write has neither.
+    ChargerCommand(SerialLink &link, MemoryTable *table, CalibrationFields *calibration);
+    static std::unique_ptr<ChargerCommand> newWrite(SerialLink &link, const ChargerSettings &,
+                                                    WriteOptions options);
 
     class Private;
     std::unique_ptr<Private> d;

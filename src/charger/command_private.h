@@ -68,15 +68,18 @@ public:
     // What the memories being read are for.
     enum class Purpose { ReadAll, Backup, ReadBack };
 
-    Private(ChargerCommand &q, SerialLink &link, MemoryTable &table, CalibrationFields &calibration)
+    Private(ChargerCommand &q, SerialLink &link, MemoryTable *table, CalibrationFields *calibration)
         : q(q), link(link), table(table), calibration(calibration) {}
 
     ChargerCommand &q;
     SerialLink &link;
-    MemoryTable &table;
-    CalibrationFields &calibration;
+    // Read ALL: what it fills; null for a write.
+    MemoryTable *table;
+    CalibrationFields *calibration;
     Work work = Work::ReadAll;
-    int memoryIndex = 0; // WriteMemory: the memory to write
+    // A write: what it is to send, copied when it is made, and for WriteMemory which memory.
+    ChargerSettings settings;
+    int memoryIndex = 0;
     WriteOptions options;
 
     Phase phase = Phase::Idle;

@@ -173,7 +173,7 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
         }
         // The charger has stopped answering; the memories after this one are not asked.
         for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
-            table.AddItem(QString());
+            table->AddItem(QString());
             problems << ChargerCommand::tr("memory %1: no reply").arg(m);
             emit q.memoryProblem(Place::memory(m), ChargerCommand::tr("no reply"));
         }
@@ -183,14 +183,14 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     if (read.check.isGood()) {
         // The row and the calibration come from the block's own ME line on.
         QByteArray own = read.block.sliced(read.check.rowStart);
-        ParseMemoryReply(own, table, calibration);
+        ParseMemoryReply(own, *table, *calibration);
         calibrationRead = calibrationRead || read.check.carriesCalibration();
         return true;
     }
     // The row shows what came, marked; a bad block's calibration is not taken.
     QByteArray copy = read.block;
     PlainCalibrationFields ignored;
-    ParseMemoryReply(copy, table, ignored);
+    ParseMemoryReply(copy, *table, ignored);
     problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(Place::memory(n), read.check.reason());
     return true;

@@ -7,6 +7,7 @@
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 namespace velmora {
 
@@ -27,24 +28,28 @@ Place placeOf(const WriteProblem &problem) {
     return Place::table();
 }
 
-// The backup as a read would show it: the rows a read fills and the calibration it takes.
-void putBackupIntoTable(const ChargerImage &image, MemoryTable &table,
-                        CalibrationFields &calibration) {
+// The backup as a read would show it: each memory numbered, its type by name, the values the
+// charger reports and the calibration it sent.
+ChargerSettings settingsOfBackup(const ChargerImage &image) {
+    ChargerSettings settings;
     for (const ChargerImage::Memory &memory : image.memories) {
-        QStringList cells{QString::number(table.Rows() - 1)};
-        for (const QString &value : memory.values)
-            cells << (cells.size() == 1 ? protocol::typeName(value) : value);
-        table.AddItem(cells.join(QLatin1Char('\t')));
+        MemorySettings shown;
+        shown.number = QString::number(settings.memories.size());
+        for (std::size_t i = 0; i < kWrittenFields.size(); ++i)
+            shown[kWrittenFields[i]] = memory.values[i];
+        shown.type = protocol::typeName(shown.type);
+        settings.memories << shown;
     }
-    calibration.setMACalibration(image.mACalibration.value_or(QString()));
-    calibration.setMVCalibration(image.mVCalibration.value_or(QString()));
+    settings.calibration.mA = image.mACalibration.value_or(QString());
+    settings.calibration.mV = image.mVCalibration.value_or(QString());
+    return settings;
 }
 
 } // namespace
 
 void ChargerCommand::Private::write() {
     // A row that is not a memory row sends nothing and says nothing, as before any check.
-    if (work == Work::WriteMemory && !holdsMemoryRow(table, memoryIndex))
+    if (work == Work::WriteMemory && !settings.holdsMemory(memoryIndex))
         return finish(QString());
     // Before the port is touched: every text the write would send is checked, and the texts that
     // go out are the checked copy, so an edit made while the write runs cannot slip past it.
@@ -58,6 +63,10 @@ void ChargerCommand::Private::write() {
 }
 
 WriteCheck ChargerCommand::Private::check() {
+    // The checks still read a text table.
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    putIntoTable(settings, table, calibration);
     switch (work) {
     case Work::WriteMemory:
         return checkMemoryWrite(memoryIndex, table);
@@ -69,7 +78,7 @@ WriteCheck ChargerCommand::Private::check() {
     }
     // A file without calibration values writes its memories and leaves the charger's
     // calibration as it is. The status line, where this is said, is the window's.
-    if (!calibration.mACalibration().isEmpty() || !calibration.mVCalibration().isEmpty())
+    if (!settings.calibration.isEmpty())
         return checkWriteAll(table, calibration);
     calibrationLeftAlone =
         ChargerCommand::tr("The calibration was left as it is: its fields are empty.");
@@ -103,11 +112,8 @@ bool ChargerCommand::Private::onBackupMemory(int n, const MemoryRead &read) {
 
 void ChargerCommand::Private::keepBackup() {
     // The backup file holds what the charger holds, as a read would show it.
-    PlainMemoryTable backupTable;
-    PlainCalibrationFields backupCalibration;
-    putBackupIntoTable(backupImage, backupTable, backupCalibration);
     const KeptBackup kept = options.keepBackup
-                                ? options.keepBackup(backupTable, backupCalibration)
+                                ? options.keepBackup(settingsOfBackup(backupImage))
                                 : KeptBackup{{}, ChargerCommand::tr("no place to keep it")};
     if (!kept.error.isEmpty()) {
         return fail(Failure::Kind::BackupNotKept,

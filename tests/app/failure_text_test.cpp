@@ -47,46 +47,62 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
         QString window;
         QString commandLine;
     } cases[] = {
-        {Kind::PortNotChosen, "No serial port is chosen.", {},
+        {Kind::PortNotChosen,
+         "No serial port is chosen.",
+         {},
          "No serial port is chosen. Choose the charger's port in Settings.",
          "No serial port is chosen. Give the charger's port with --port."},
-        {Kind::PortMissing, "The serial port /dev/ttyUSB0 does not exist.", {},
+        {Kind::PortMissing,
+         "The serial port /dev/ttyUSB0 does not exist.",
+         {},
          "The serial port /dev/ttyUSB0 does not exist. Check that the charger's cable is plugged "
          "in and that /dev/ttyUSB0 is the port chosen in Settings.",
          "The serial port /dev/ttyUSB0 does not exist. Check that the charger's cable is plugged "
          "in and that --port names its port."},
-        {Kind::PortInUse, "The serial port /dev/ttyUSB0 is in use by another program.", {},
+        {Kind::PortInUse,
+         "The serial port /dev/ttyUSB0 is in use by another program.",
+         {},
          "The serial port /dev/ttyUSB0 is in use by another program. Close that program, or "
          "choose another port in Settings.",
          "The serial port /dev/ttyUSB0 is in use by another program. Close that program, or give "
          "another port with --port."},
         {Kind::PortRefusesSettings,
-         "The serial port /dev/ttyUSB0 does not accept the line settings (why).", {},
+         "The serial port /dev/ttyUSB0 does not accept the line settings (why).",
+         {},
          "The serial port /dev/ttyUSB0 does not accept the line settings (why). Choose another "
          "speed or port in Settings.",
          "The serial port /dev/ttyUSB0 does not accept the line settings (why). Give another "
          "speed with --baud or another port with --port."},
-        {Kind::NoAnswer, "NO ANSWER: silence.", {},
+        {Kind::NoAnswer,
+         "NO ANSWER: silence.",
+         {},
          "NO ANSWER: silence. The table, the calibration values and the serial log are as they "
          "were.",
          "NO ANSWER: silence."},
-        {Kind::BadReply, "READ INCOMPLETE: 1 of the 10 memories could not be read.\nmemory 3: x",
+        {Kind::BadReply,
+         "READ INCOMPLETE: 1 of the 10 memories could not be read.\nmemory 3: x",
          {},
          "READ INCOMPLETE: 1 of the 10 memories could not be read.\nmemory 3: x\nThe table shows "
          "what came; those rows are marked. Read again, or check the cable and the speed.",
          "READ INCOMPLETE: 1 of the 10 memories could not be read.\nmemory 3: x\nRead again, or "
          "check the cable and the speed."},
-        {Kind::NoCalibration, "NO CALIBRATION: none.", {},
+        {Kind::NoCalibration,
+         "NO CALIBRATION: none.",
+         {},
          "NO CALIBRATION: none.\nThe table holds the ten memories; the calibration fields are as "
          "they were, so a file saved now does not hold the charger's calibration.",
          "NO CALIBRATION: none.\nNothing was saved; give --no-calibration to save the memories "
          "with empty calibration values."},
-        {Kind::BackupNotRead, "NOTHING WRITTEN: unread.\nNothing was sent to change them.", {},
+        {Kind::BackupNotRead,
+         "NOTHING WRITTEN: unread.\nNothing was sent to change them.",
+         {},
          "NOTHING WRITTEN: unread.\nNothing was sent to change them. Check the charger and the "
          "cable, or turn the backup off in Settings.",
          "NOTHING WRITTEN: unread.\nNothing was sent to change them. Check the charger and the "
          "cable, or give --no-backup."},
-        {Kind::NotConfirmed, "WRITE NOT CONFIRMED: differs.", {},
+        {Kind::NotConfirmed,
+         "WRITE NOT CONFIRMED: differs.",
+         {},
          "WRITE NOT CONFIRMED: differs.\nThe table is unchanged.",
          "WRITE NOT CONFIRMED: differs."},
         {Kind::NotConfirmed, "WRITE NOT CONFIRMED: differs.", backup,
@@ -96,7 +112,9 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "in /backups/b.txt: velmora write with that file puts them back."},
         {Kind::LineLost, "The connection was lost.", backup, "The connection was lost.",
          "The connection was lost."},
-        {Kind::Refused, "NOTHING SENT: 1 value cannot be written.\nmemory 2: x", {},
+        {Kind::Refused,
+         "NOTHING SENT: 1 value cannot be written.\nmemory 2: x",
+         {},
          "NOTHING SENT: 1 value cannot be written.\nmemory 2: x",
          "NOTHING SENT: 1 value cannot be written.\nmemory 2: x"},
     };

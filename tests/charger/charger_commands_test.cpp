@@ -2,6 +2,7 @@
 #include "charger/serial_link.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 #include "sim/charger_simulator.h"
 
 #include <QElapsedTimer>
@@ -101,6 +102,9 @@ protected:
         return cancelled.isEmpty() ? End::Finished : End::Cancelled;
     }
 
+    // The table and the calibration fields as a write takes them.
+    ChargerSettings settings() const { return settingsOfTable(m_table, m_calibration); }
+
     // Runs a command to its end; true when it finished, false when it failed.
     bool run(std::unique_ptr<ChargerCommand> command) {
         return runToEnd(std::move(command)) == End::Finished;
@@ -175,7 +179,7 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     fillTable();
     m_calibration.setMACalibration("2.75");
     m_calibration.setMVCalibration("+4.90"); // sent as typed
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -206,7 +210,7 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
     fillTable();
     for (int c = 1; c <= 6; ++c)
         m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "10", "3600", "999"}[c - 1]);
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, settings(), kBareWrite)));
     const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D10", "I3600"};
     EXPECT_EQ(m_sim->receivedCommands(), expected);
     EXPECT_EQ(m_statuses, (QStringList{"WRITING MEM 3...", "WROTE OK."}));
@@ -214,9 +218,9 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
 
 TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     startSimulator();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, settings(), kBareWrite)));
     fillTable();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, settings(), kBareWrite)));
     EXPECT_TRUE(m_sim->receivedCommands().empty());
     EXPECT_TRUE(m_statuses.isEmpty());
     EXPECT_FALSE(m_link.isOpen());
@@ -226,7 +230,7 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     m_table.SetRows(1);
     m_calibration.setMACalibration("2.5");
     m_calibration.setMVCalibration("4.88");
-    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
     EXPECT_TRUE(m_failure.contains("Write ALL needs all ten memories")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
     EXPECT_EQ(m_refusedAt, Place::table());
@@ -407,7 +411,7 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
 
     // The next command opens the port again.
     startSimulator();
-    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, settings(), kBareWrite)));
 }
 
 TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
@@ -418,7 +422,7 @@ TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     EXPECT_EQ(m_failureKind, Failure::Kind::PortMissing);
     ASSERT_EQ(m_table.Rows(), 11);
     EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
-    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 }
 
 namespace {
@@ -446,23 +450,21 @@ TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConf
     PlainMemoryTable kept;
     PlainCalibrationFields keptCalibration;
     WriteOptions options;
-    options.keepBackup = [&](const MemoryTable &table, const CalibrationFields &calibration) {
+    options.keepBackup = [&](const ChargerSettings &settings) {
         // Nothing may have been written when the backup is handed over.
         EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 0u);
-        for (int r = 0; r <= 10; ++r)
-            kept.AddItem(
-                QStringList{table.TextMatrix(r, 0), table.TextMatrix(r, 1), table.TextMatrix(r, 2)}
-                    .join('\t'));
-        keptCalibration.setMACalibration(calibration.mACalibration());
-        keptCalibration.setMVCalibration(calibration.mVCalibration());
+        putIntoTable(settings, kept, keptCalibration);
         return KeptBackup{QStringLiteral("/backups/b1.txt"), {}};
     };
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), options)))
         << m_failure.toStdString();
 
-    // The backup holds what the charger held before.
-    for (int m = 0; m < 10; ++m)
-        EXPECT_EQ(kept.TextMatrix(m + 2, 2), QString::fromStdString(before[m].current)) << m;
+    // The backup holds what the charger held before, memory by memory.
+    ASSERT_EQ(kept.Rows(), 11);
+    for (int m = 0; m < 10; ++m) {
+        EXPECT_EQ(kept.TextMatrix(m + 1, 0), QString::number(m));
+        EXPECT_EQ(kept.TextMatrix(m + 1, 2), QString::fromStdString(before[m].current)) << m;
+    }
     EXPECT_EQ(keptCalibration.mACalibration(), "2.5");
     // And the charger holds the table now, each memory confirmed.
     for (int m = 0; m < 10; ++m)
@@ -525,10 +527,10 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         m_statuses.clear();
         WriteOptions options;
         options.safety.backup = c.backup;
-        options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        options.keepBackup = [](const ChargerSettings &) {
             return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
         };
-        EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
+        EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
         EXPECT_EQ(m_failureKind,
@@ -552,10 +554,10 @@ TEST_F(ChargerCommandsTest, ABackupThatCannotBeKeptStopsTheWriteBeforeItsFirstBy
     startSimulator();
     fillTable();
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{{}, QStringLiteral("the disk is full")};
     };
-    EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, options)));
+    EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, settings(), options)));
     EXPECT_TRUE(m_failure.contains("the disk is full")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::BackupNotKept);
     EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
@@ -570,7 +572,7 @@ TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCode
     m_table.SetTextMatrix(3, 3, "45.0");
     WriteOptions verifiedOnly;
     verifiedOnly.safety.backup = false;
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, verifiedOnly)))
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, settings(), verifiedOnly)))
         << m_failure.toStdString();
     EXPECT_EQ(m_sim->memory(2).temperature, "45.0");
     EXPECT_EQ(m_sim->memory(2).type, "2");
@@ -600,7 +602,7 @@ TEST_F(ChargerCommandsTest, AStoppedWriteEndsAfterAWholeTextAndSaysWhatItDid) {
         m_calibration.setMVCalibration("4.88");
         m_statuses.clear();
         const End end =
-            runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+            runToEnd(ChargerCommand::writeAll(m_link, settings(), kBareWrite),
                      [delayMs](ChargerCommand &command) {
                          QObject::connect(&command, &ChargerCommand::statusChanged, &command,
                                           [&command, delayMs](const QString &text) {
@@ -631,33 +633,32 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
     startSimulator();
     fillTable();
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/b7.txt"), {}};
     };
     SimulatorOptions slow;
     slow.replyDelay = std::chrono::milliseconds(400);
     QElapsedTimer sinceStop;
-    const End end =
-        runToEnd(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, options),
-                 [&](ChargerCommand &command) {
-                     // The backup read is done when the first value goes out; then the charger
-                     // turns slow, and the stop comes once the read-back's select has arrived.
-                     QObject::connect(&command, &ChargerCommand::statusChanged, &command,
-                                      [&, this](const QString &text) {
-                                          if (text.startsWith("WRITING MEM"))
-                                              m_sim->setOptions(slow);
-                                      });
-                     auto *poll = new QTimer(&command);
-                     QObject::connect(poll, &QTimer::timeout, &command, [&, poll, this] {
-                         // Ten selects for the backup, six texts, the read-back's select.
-                         if (m_sim->receivedCommands().size() < 17 || sinceStop.isValid())
-                             return;
-                         poll->stop();
-                         sinceStop.start();
-                         command.stop();
-                     });
-                     poll->start(5);
-                 });
+    const End end = runToEnd(
+        ChargerCommand::writeMemory(2, m_link, settings(), options), [&](ChargerCommand &command) {
+            // The backup read is done when the first value goes out; then the charger
+            // turns slow, and the stop comes once the read-back's select has arrived.
+            QObject::connect(&command, &ChargerCommand::statusChanged, &command,
+                             [&, this](const QString &text) {
+                                 if (text.startsWith("WRITING MEM"))
+                                     m_sim->setOptions(slow);
+                             });
+            auto *poll = new QTimer(&command);
+            QObject::connect(poll, &QTimer::timeout, &command, [&, poll, this] {
+                // Ten selects for the backup, six texts, the read-back's select.
+                if (m_sim->receivedCommands().size() < 17 || sinceStop.isValid())
+                    return;
+                poll->stop();
+                sinceStop.start();
+                command.stop();
+            });
+            poll->start(5);
+        });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_LT(sinceStop.elapsed(), 350); // not the charger's 400 ms, let alone a time-out
     // The summary leaves the backup's sentence to the caller, who is handed its path.
@@ -671,7 +672,7 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
 TEST_F(ChargerCommandsTest, StopBeforeAnythingIsWrittenSaysNothingWasSent) {
     startSimulator();
     fillTable();
-    const End end = runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+    const End end = runToEnd(ChargerCommand::writeAll(m_link, settings(), kBareWrite),
                              [](ChargerCommand &command) { command.stop(); });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_TRUE(m_summary.contains("nothing was sent")) << m_summary.toStdString();
@@ -691,7 +692,7 @@ namespace {
 WriteOptions approvedWrite() {
     WriteOptions options;
     options.confirmChanges = true;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
     };
     return options;
@@ -723,7 +724,7 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         PlannedChanges planned;
         int plans = 0;
         const End end = runToEnd(
-            ChargerCommand::writeAll(m_link, m_table, m_calibration, approvedWrite()),
+            ChargerCommand::writeAll(m_link, settings(), approvedWrite()),
             [&](ChargerCommand &command) {
                 QObject::connect(&command, &ChargerCommand::changesPlanned, &command,
                                  [&](const PlannedChanges &changes) {
@@ -878,7 +879,7 @@ namespace {
 
 WriteOptions backedUpWrite() {
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/kept.txt"), {}};
     };
     return options;
@@ -933,8 +934,7 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
         m_table.SetTextMatrix(2, 2, "501");
         m_calibration.setMACalibration("2.75");
         m_statuses.clear();
-        const bool finished =
-            run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite()));
+        const bool finished = run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite()));
         const QList<int> differ = memoriesThatDiffer(*m_sim, m_table);
         if (c.succeeds) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
@@ -961,7 +961,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     copyCharger(*m_sim, m_table, m_calibration);
     m_statuses.clear();
     // Nothing differs: nothing is sent after the backup's selects.
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
     EXPECT_TRUE(m_statuses.last().contains("already holds these settings"))
@@ -970,7 +970,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     // One memory differs: only it goes out, then the whole charger is read back.
     m_sim->clearReceivedCommands();
     m_table.SetTextMatrix(4, 4, "9");
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     const std::vector<std::string> commands = m_sim->receivedCommands();
     ASSERT_EQ(commands.size(), 10u + 6u + 10u);
@@ -983,7 +983,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     m_sim->clearReceivedCommands();
     WriteOptions all = backedUpWrite();
     all.safety.sendAll = true;
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, all)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), all)));
     EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 10u * 5u + 2u);
 }
 
@@ -994,7 +994,7 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     m_calibration.setMACalibration("");
     m_calibration.setMVCalibration("");
     m_statuses.clear();
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     EXPECT_EQ(m_sim->memory(0).current, "1201");
     EXPECT_EQ(m_sim->mACalibration(), "2.5");
@@ -1002,8 +1002,7 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     EXPECT_TRUE(m_statuses.last().contains("calibration was left as it is"))
         << m_statuses.last().toStdString();
     // Write calibration with empty fields is still refused.
-    EXPECT_FALSE(
-        run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, backedUpWrite())));
+    EXPECT_FALSE(run(ChargerCommand::writeCalibration(m_link, settings(), backedUpWrite())));
     EXPECT_TRUE(m_failure.startsWith("NOTHING SENT")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
     EXPECT_EQ(m_refusedAt, Place::calibration(CalibrationField::MilliAmps));

@@ -168,21 +168,35 @@ int runCommand(ChargerCommand &command, const SerialLink &link, TerminationReque
     return QCoreApplication::exec();
 }
 
+// A Read ALL whose memories and calibration values gather in `read`, which must outlive it.
+std::unique_ptr<ChargerCommand> readInto(SerialLink &link, ChargerSettings &read) {
+    auto command = ChargerCommand::readAll(link);
+    QObject::connect(command.get(), &ChargerCommand::memoryRead, command.get(),
+                     [&read](int, const MemorySettings &memory) { read.memories << memory; });
+    QObject::connect(
+        command.get(), &ChargerCommand::calibrationRead, command.get(),
+        [&read](CalibrationField field, const QString &value) { read.calibration[field] = value; });
+    return command;
+}
+
 int runRead(const CommandLine &line, TerminationRequests &requests) {
     if (const auto error = checkReadTarget(line)) {
         say(*error);
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    const auto command = ChargerCommand::readAll(charger->link, table, calibration);
+    ChargerSettings read;
+    const auto command = readInto(charger->link, read);
     if (line.calibrationOptional)
         command->acceptMissingCalibration();
     const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
     if (status != kExitDone)
         return status;
+    // The memory file is still saved from a text table.
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    putIntoTable(read, table, calibration);
     if (const auto error = saveOutput(line, table, calibration)) {
         say(*error);
         return kExitFile;
@@ -267,9 +281,8 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     report.file = line.file;
     report.port = charger->run.settings.portName;
 
-    PlainMemoryTable held;
-    PlainCalibrationFields heldCalibration;
-    const auto command = ChargerCommand::readAll(charger->link, held, heldCalibration);
+    ChargerSettings held;
+    const auto command = readInto(charger->link, held);
     // A charger without calibration values is still compared; its calibration shows as empty.
     command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::failed, command.get(),
@@ -280,9 +293,13 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     charger->link.close();
     if (status == kExitInterrupted)
         return status;
-    if (status == kExitDone)
-        report.differences = differencesFromCharger(held, heldCalibration, wanted);
-    else
+    if (status == kExitDone) {
+        // The comparison still reads a text table.
+        PlainMemoryTable heldTable;
+        PlainCalibrationFields heldCalibration;
+        putIntoTable(held, heldTable, heldCalibration);
+        report.differences = differencesFromCharger(heldTable, heldCalibration, wanted);
+    } else
         report.readFailed = true;
 
     if (line.json) {

@@ -486,6 +486,17 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
+    // What a read hands over replaces the grid's rows and fills the calibration fields.
+    connect(started, &ChargerCommand::readStarted, this, [this] { fgMem->SetRows(1); });
+    connect(started, &ChargerCommand::memoryRead, this,
+            [this](int, const MemorySettings &memory) { fgMem->AddItem(rowTextOf(memory)); });
+    connect(started, &ChargerCommand::calibrationRead, this,
+            [this](CalibrationField field, const QString &value) {
+                if (field == CalibrationField::MilliAmps)
+                    m_calibration->setMACalibration(value);
+                else
+                    m_calibration->setMVCalibration(value);
+            });
     connect(started, &ChargerCommand::readStarted, txtLog, &SerialLog::clearLog);
     connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
     connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
@@ -586,8 +597,7 @@ WriteOptions MainWindow::writeOptions() const {
 
 void MainWindow::mnu_read_Click() {
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
-                          ChargerWork::Read);
+        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read);
     });
 }
 

@@ -105,7 +105,6 @@ void ChargerCommand::Private::logReceived(const QByteArray &bytes) {
         return;
     if (work == Work::ReadAll && !cleared) {
         cleared = true;
-        table->SetRows(1);
         emit q.readStarted();
     }
     emit q.replyReceived(bytes);
@@ -215,8 +214,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
 
 // ---------------------------------------------------------------- the command
 
-ChargerCommand::ChargerCommand(SerialLink &link, MemoryTable *table, CalibrationFields *calibration)
-    : d(std::make_unique<Private>(*this, link, table, calibration)) {}
+ChargerCommand::ChargerCommand(SerialLink &link) : d(std::make_unique<Private>(*this, link)) {}
 
 ChargerCommand::~ChargerCommand() {
     d->disconnectLink();
@@ -268,14 +266,13 @@ void ChargerCommand::cancel() {
     emit cancelled();
 }
 
-std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link, MemoryTable &table,
-                                                        CalibrationFields &calibration) {
-    return std::unique_ptr<ChargerCommand>(new ChargerCommand(link, &table, &calibration));
+std::unique_ptr<ChargerCommand> ChargerCommand::readAll(SerialLink &link) {
+    return std::unique_ptr<ChargerCommand>(new ChargerCommand(link));
 }
 
 std::unique_ptr<ChargerCommand>
 ChargerCommand::newWrite(SerialLink &link, const ChargerSettings &settings, WriteOptions options) {
-    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link, nullptr, nullptr));
+    std::unique_ptr<ChargerCommand> command(new ChargerCommand(link));
     command->d->settings = settings;
     command->d->options = std::move(options);
     return command;

@@ -17,8 +17,6 @@
 namespace velmora {
 
 class SerialLink;
-class MemoryTable;
-class CalibrationFields;
 
 // Keeps a copy of what the charger held before a write: gives the path it was kept at, or why it
 // could not be kept.
@@ -62,11 +60,11 @@ public:
     void proceed();
     void cancel();
 
-    // "&Read ALL data from charger": reads ten blocks; the table is cleared at the first byte the
-    // charger sends. A read whose blocks carry no calibration fails (the table holds the rows)
-    // unless acceptMissingCalibration() was called before start().
-    static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
-                                                   CalibrationFields &);
+    // "&Read ALL data from charger": reads ten blocks and hands over each memory with
+    // memoryRead() and each calibration value with calibrationRead() as it comes. A read whose
+    // blocks carry no calibration fails (every memory has been handed over) unless
+    // acceptMissingCalibration() was called before start().
+    static std::unique_ptr<ChargerCommand> readAll(SerialLink &);
     void acceptMissingCalibration();
     // Where this write keeps the charger's settings from before it, once kept; empty before and
     // without a backup. A failure to confirm the write names it.
@@ -84,9 +82,16 @@ public:
                                                     WriteOptions);
 
 signals:
-    // The first byte of a read has come and the table is cleared (a read that hears nothing
-    // leaves it as it was); the serial log is to be cleared too.
+    // The first byte of a read has come: what the read hands over replaces what was shown, so
+    // the table and the serial log are to be cleared now (a read that hears nothing leaves them
+    // as they were).
     void readStarted();
+    // A read took memory `index` (0 to 9) from its block, or nothing (every value empty) when the
+    // charger sent none for it; the memories come in order, one each. A block that does not count
+    // still gives what came (memoryProblem() follows), but never its calibration.
+    void memoryRead(int index, const MemorySettings &memory);
+    // A good block carried this calibration value; a value no block carries is not handed over.
+    void calibrationRead(CalibrationField field, const QString &value);
     // The status line's new text: "READING...", "WRITING MEM 3...", "WROTE OK." and so on.
     void statusChanged(const QString &text);
     // Memory `index` (0 to 9) is about to be read or written; for progress reports.
@@ -121,8 +126,7 @@ signals:
     void cancelled();
 
 private:
-    // A read fills `table` and `calibration`; a write has neither.
-    ChargerCommand(SerialLink &link, MemoryTable *table, CalibrationFields *calibration);
+    explicit ChargerCommand(SerialLink &link);
     static std::unique_ptr<ChargerCommand> newWrite(SerialLink &link, const ChargerSettings &,
                                                     WriteOptions options);
 

@@ -19,9 +19,6 @@
 
 namespace velmora {
 
-class MemoryTable;
-class CalibrationFields;
-
 using std::chrono::milliseconds;
 
 // What one memory's read gave: the block that counts (the retry's, if there was one), its check,
@@ -68,14 +65,10 @@ public:
     // What the memories being read are for.
     enum class Purpose { ReadAll, Backup, ReadBack };
 
-    Private(ChargerCommand &q, SerialLink &link, MemoryTable *table, CalibrationFields *calibration)
-        : q(q), link(link), table(table), calibration(calibration) {}
+    Private(ChargerCommand &q, SerialLink &link) : q(q), link(link) {}
 
     ChargerCommand &q;
     SerialLink &link;
-    // Read ALL: what it fills; null for a write.
-    MemoryTable *table;
-    CalibrationFields *calibration;
     Work work = Work::ReadAll;
     // A write: what it is to send, copied when it is made, and for WriteMemory which memory.
     ChargerSettings settings;
@@ -125,10 +118,12 @@ public:
     // Read ALL.
     void readAll();
     bool onMemoryRead(int n, const MemoryRead &read);
+    // Hands over what the block gives for memory `n`, with its calibration when `withCalibration`.
+    void handOver(int n, QByteArray block, bool withCalibration);
     void endRead();
     bool calibrationOptional = false;
     bool cleared = false;
-    bool calibrationRead = false;
+    bool calibrationCame = false; // a good block carried both values
     QStringList problems;
     int memoriesRead = 0;
 

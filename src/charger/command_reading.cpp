@@ -8,6 +8,7 @@
 #include "model/calibration_fields.h"
 #include "model/memory_table.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 
 #include <algorithm>
 
@@ -173,7 +174,7 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
         }
         // The charger has stopped answering; the memories after this one are not asked.
         for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
-            table->AddItem(QString());
+            emit q.memoryRead(m, MemorySettings{});
             problems << ChargerCommand::tr("memory %1: no reply").arg(m);
             emit q.memoryProblem(Place::memory(m), ChargerCommand::tr("no reply"));
         }
@@ -182,18 +183,29 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     memoriesRead = n + 1;
     if (read.check.isGood()) {
         // The row and the calibration come from the block's own ME line on.
-        QByteArray own = read.block.sliced(read.check.rowStart);
-        ParseMemoryReply(own, *table, *calibration);
-        calibrationRead = calibrationRead || read.check.carriesCalibration();
+        handOver(n, read.block.sliced(read.check.rowStart), true);
+        calibrationCame = calibrationCame || read.check.carriesCalibration();
         return true;
     }
     // The row shows what came, marked; a bad block's calibration is not taken.
-    QByteArray copy = read.block;
-    PlainCalibrationFields ignored;
-    ParseMemoryReply(copy, *table, ignored);
+    handOver(n, read.block, false);
     problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(Place::memory(n), read.check.reason());
     return true;
+}
+
+void ChargerCommand::Private::handOver(int n, QByteArray block, bool withCalibration) {
+    const ParsedReply reply = parseReplyBlock(block);
+    // The row's cells as a table row splits them.
+    PlainMemoryTable row;
+    row.AddItem(reply.rowText);
+    emit q.memoryRead(n, memoryOfRow(row, 1));
+    if (!withCalibration)
+        return;
+    if (reply.mACalibration)
+        emit q.calibrationRead(CalibrationField::MilliAmps, *reply.mACalibration);
+    if (reply.mVCalibration)
+        emit q.calibrationRead(CalibrationField::MilliVolts, *reply.mVCalibration);
 }
 
 void ChargerCommand::Private::endRead() {
@@ -207,12 +219,12 @@ void ChargerCommand::Private::endRead() {
                 .arg(MemoryTable::kMemoryRows)
                 .arg(problems.join(QLatin1Char('\n'))));
     }
-    if (!calibrationRead && !calibrationOptional) {
+    if (!calibrationCame && !calibrationOptional) {
         return fail(
             Failure::Kind::NoCalibration,
             ChargerCommand::tr("NO CALIBRATION: the charger's replies carry no MA and MV lines."));
     }
-    finish(calibrationRead
+    finish(calibrationCame
                ? ChargerCommand::tr("READ OK.")
                : ChargerCommand::tr("READ OK. The charger sent no calibration values."));
 }

@@ -67,6 +67,21 @@ protected:
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
         QObject::connect(command.get(), &ChargerCommand::readStarted, [this] { ++m_readStarted; });
+        // What a read hands over fills the table as the window fills its grid.
+        QObject::connect(command.get(), &ChargerCommand::readStarted,
+                         [this] { m_table.SetRows(1); });
+        QObject::connect(command.get(), &ChargerCommand::memoryRead,
+                         [this](int index, const MemorySettings &memory) {
+                             EXPECT_EQ(index, m_table.Rows() - 1) << "memories come in order";
+                             m_table.AddItem(rowTextOf(memory));
+                         });
+        QObject::connect(command.get(), &ChargerCommand::calibrationRead,
+                         [this](CalibrationField field, const QString &value) {
+                             if (field == CalibrationField::MilliAmps)
+                                 m_calibration.setMACalibration(value);
+                             else
+                                 m_calibration.setMVCalibration(value);
+                         });
         QObject::connect(command.get(), &ChargerCommand::memoryProblem,
                          [this](const Place &memory, const QString &reason) {
                              EXPECT_EQ(memory.kind(), Place::Kind::Memory);
@@ -146,7 +161,7 @@ protected:
 TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
     startSimulator();
     m_table.AddItem("stale\trow"); // a read replaces the table completely
-    ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
 
     ASSERT_EQ(m_table.Rows(), 11);
     for (int m = 0; m < 10; ++m) {
@@ -247,7 +262,7 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
     m_calibration.setMACalibration("1.5");
     const QString device = QString::fromStdString(m_sim->devicePath());
 
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.startsWith("NO ANSWER")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::NoAnswer);
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
@@ -298,8 +313,7 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
         m_problems.clear();
         m_problemMemories.clear();
         m_blocks.clear();
-        EXPECT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)))
-            << m_failure.toStdString();
+        EXPECT_TRUE(run(ChargerCommand::readAll(m_link))) << m_failure.toStdString();
         expectRowsInPlaceOrReported(m_table, m_problemMemories);
         EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
         EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
@@ -345,7 +359,7 @@ TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete
         startSimulator(c.options);
         m_problems.clear();
         m_problemMemories.clear();
-        EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
         EXPECT_TRUE(m_failure.startsWith("READ INCOMPLETE: 10 of the 10 memories"))
             << m_failure.toStdString();
         EXPECT_TRUE(m_failure.contains("memory 3: " + c.reason)) << m_failure.toStdString();
@@ -363,7 +377,7 @@ TEST_F(ChargerCommandsTest, AChatteringLineEndsTheReadWithAClearMessage) {
     options.chatter = true;
     startSimulator(options);
     fillTable();
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains("does not stop sending")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::Overrun);
     EXPECT_FALSE(m_link.isOpen());
@@ -386,7 +400,7 @@ TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
         m_table.SetRows(1);
-        ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
         ASSERT_EQ(m_table.Rows(), 11);
         for (int m = 0; m < 10; ++m) {
             EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
@@ -402,7 +416,7 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
     const QString device = QString::fromStdString(m_sim->devicePath());
     ASSERT_FALSE(device.isEmpty());
     m_sim->hangUpAfterCommands(4); // the fourth select gets no answer
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::LineLost);
     EXPECT_FALSE(m_link.isOpen());
@@ -417,7 +431,7 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
 TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     fillTable();
     m_link.setSettings({QStringLiteral("/nonexistent/velmora-port"), 19200});
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::PortMissing);
     ASSERT_EQ(m_table.Rows(), 11);
@@ -841,7 +855,7 @@ TEST_F(ChargerCommandsTest, AReadGivesTheRightDataOrSaysWhichMemoriesItCouldNotR
         m_table.SetRows(1);
         m_problems.clear();
         m_problemMemories.clear();
-        const bool finished = run(ChargerCommand::readAll(m_link, m_table, m_calibration));
+        const bool finished = run(ChargerCommand::readAll(m_link));
         ASSERT_EQ(m_table.Rows(), 11);
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
@@ -861,13 +875,13 @@ TEST_F(ChargerCommandsTest, AReadWithoutCalibrationSaysSoUnlessThatIsAccepted) {
     options.noCalibrationLines = true;
     startSimulator(options);
     m_calibration.setMACalibration("7");
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.startsWith("NO CALIBRATION")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::NoCalibration);
     EXPECT_EQ(m_table.Rows(), 11); // the memories are there
     EXPECT_EQ(m_calibration.mACalibration(), "7");
 
-    auto command = ChargerCommand::readAll(m_link, m_table, m_calibration);
+    auto command = ChargerCommand::readAll(m_link);
     command->acceptMissingCalibration();
     m_statuses.clear();
     EXPECT_TRUE(run(std::move(command))) << m_failure.toStdString();

@@ -49,6 +49,55 @@
 
 namespace velmora {
 
+namespace {
+
+// What a read hands over replaces the grid's rows and fills the calibration fields.
+void fillFromRead(ChargerCommand *command, MemoryGrid *grid, CalibrationFields *calibration) {
+    QObject::connect(command, &ChargerCommand::readStarted, grid, [grid] { grid->SetRows(1); });
+    QObject::connect(
+        command, &ChargerCommand::memoryRead, grid,
+        [grid](int, const MemorySettings &memory) { grid->AddItem(rowTextOf(memory)); });
+    QObject::connect(command, &ChargerCommand::calibrationRead, grid,
+                     [calibration](CalibrationField field, const QString &value) {
+                         if (field == CalibrationField::MilliAmps)
+                             calibration->setMACalibration(value);
+                         else
+                             calibration->setMVCalibration(value);
+                     });
+}
+
+// A row a read could not trust, or a value a write could not confirm, says why until it is
+// edited or read again; the first value a refused write names is where the user goes on.
+void showProblems(ChargerCommand *command, MemoryGrid *grid, CalibrationTextField *mA,
+                  CalibrationTextField *mV) {
+    QObject::connect(command, &ChargerCommand::memoryProblem, grid,
+                     [grid](const Place &memory, const QString &reason) {
+                         grid->markProblem(memory.memoryIndex() + 1, -1, reason);
+                     });
+    const auto fieldOf = [mA, mV](const Place &value) {
+        return value.calibrationField() == CalibrationField::MilliAmps ? mA : mV;
+    };
+    QObject::connect(command, &ChargerCommand::valueProblem, grid,
+                     [grid, fieldOf](const Place &value, const QString &reason) {
+                         if (value.isCalibration())
+                             fieldOf(value)->markProblem(reason);
+                         else
+                             grid->markProblem(value.memoryIndex() + 1,
+                                               value.isMemoryValue() ? columnOf(value.field()) : -1,
+                                               reason);
+                     });
+    QObject::connect(command, &ChargerCommand::refused, grid, [grid, fieldOf](const Place &first) {
+        if (first.isMemoryValue()) {
+            grid->setCurrentTableCell(first.memoryIndex() + 1, columnOf(first.field()));
+            grid->SetFocus();
+        } else if (first.isCalibration()) {
+            fieldOf(first)->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+} // namespace
+
 struct MainWindow::RunningCommand {
     std::unique_ptr<ChargerCommand> command;
     ChargerWork work;
@@ -486,47 +535,11 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
-    // What a read hands over replaces the grid's rows and fills the calibration fields.
-    connect(started, &ChargerCommand::readStarted, this, [this] { fgMem->SetRows(1); });
-    connect(started, &ChargerCommand::memoryRead, this,
-            [this](int, const MemorySettings &memory) { fgMem->AddItem(rowTextOf(memory)); });
-    connect(started, &ChargerCommand::calibrationRead, this,
-            [this](CalibrationField field, const QString &value) {
-                if (field == CalibrationField::MilliAmps)
-                    m_calibration->setMACalibration(value);
-                else
-                    m_calibration->setMVCalibration(value);
-            });
+    fillFromRead(started, fgMem, m_calibration.get());
     connect(started, &ChargerCommand::readStarted, txtLog, &SerialLog::clearLog);
     connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
     connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
-    // A row a read could not trust, or a value a write could not confirm, says why until it is
-    // edited or read again.
-    connect(started, &ChargerCommand::memoryProblem, this,
-            [this](const Place &memory, const QString &reason) {
-                fgMem->markProblem(memory.memoryIndex() + 1, -1, reason);
-            });
-    const auto fieldOf = [this](const Place &value) {
-        return value.calibrationField() == CalibrationField::MilliAmps ? txtmAcalib : txtmVcalib;
-    };
-    connect(started, &ChargerCommand::valueProblem, this,
-            [this, fieldOf](const Place &value, const QString &reason) {
-                if (value.isCalibration())
-                    fieldOf(value)->markProblem(reason);
-                else
-                    fgMem->markProblem(value.memoryIndex() + 1,
-                                       value.isMemoryValue() ? columnOf(value.field()) : -1,
-                                       reason);
-            });
-    // The first value a refused write names is where the user goes on.
-    connect(started, &ChargerCommand::refused, this, [this, fieldOf](const Place &first) {
-        if (first.isMemoryValue()) {
-            fgMem->setCurrentTableCell(first.memoryIndex() + 1, columnOf(first.field()));
-            fgMem->SetFocus();
-        } else if (first.isCalibration()) {
-            fieldOf(first)->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    showProblems(started, fgMem, txtmAcalib, txtmVcalib);
     // The row being written or read back shows in the grid; the current cell stays put.
     connect(started, &ChargerCommand::memoryStarted, this,
             [this](int index) { fgMem->setBusyRow(index + 1); });

@@ -103,11 +103,6 @@ public:
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
-    // The line to the charger. Faulted: the line was lost and the port is being closed; the next
-    // operation opens it afresh.
-    enum class Connection { Closed, Opening, Open, Faulted };
-    // What runs on it. Ending: the operation is over and its signal is on its way.
-    enum class Operation { Idle, Sending, Collecting, Ending };
     bool isOpen() const { return m_connection == Connection::Open; }
     // True while sendCommand or collectReply has not yet signalled its end.
     bool isBusy() const { return m_operation != Operation::Idle; }
@@ -153,6 +148,11 @@ signals:
     void failed(const Failure &failure);
 
 private:
+    // The line to the charger. Faulted: the line was lost and the port is being closed; the next
+    // operation opens it afresh.
+    enum class Connection { Closed, Opening, Open, Faulted };
+    // What runs on it. Ending: the operation is over and its signal is on its way.
+    enum class Operation { Idle, Sending, Collecting, Ending };
     enum class Outcome { Sent, Collected, Failed };
 
     void listenTo(ChargerPort *port);

@@ -5,16 +5,9 @@
 
 #include <QMetaObject>
 
-#include <algorithm>
-
 namespace velmora {
 
 namespace {
-
-// The wait for a first byte, once the charger's reply time is known: twice that time and a
-// margin, within bounds, so a slow charger is served and a silent one still given up on soon.
-constexpr milliseconds kReplyTimeMargin{100};
-constexpr milliseconds kLongestFirstByteWait{1000};
 
 // "memory 3", "memories 0, 4"
 QString memoryList(const QList<int> &memories) {
@@ -91,13 +84,6 @@ void ChargerCommand::Private::advance(const QByteArray &received) {
     case Phase::AwaitingApproval:
         break;
     }
-}
-
-milliseconds ChargerCommand::Private::firstByteWait() const {
-    const milliseconds standard = link.timing().firstByteTimeout;
-    if (!replyTime)
-        return standard;
-    return std::clamp(2 * *replyTime + kReplyTimeMargin, standard, kLongestFirstByteWait);
 }
 
 void ChargerCommand::Private::logReceived(const QByteArray &bytes) {

@@ -1,5 +1,5 @@
 // Reading memories: one memory's read with its retry, in the order it goes on the wire, and
-// Read ALL, which fills the table with what the charger holds.
+// Read ALL, which hands over what the charger holds.
 
 #include "charger/charger_commands.h"
 #include "charger/charger_protocol.h"
@@ -16,11 +16,19 @@ namespace velmora {
 
 namespace {
 
-// A retry waits twice as long as the first ask, so a charger that answers just after the wait is
-// read right, and no longer than this, so a silent one is given up on in about two seconds.
+// The wait for a first byte, once the charger's reply time is known: twice that time and a
+// margin, within bounds, so a slow charger is served and a silent one still given up on soon.
+constexpr milliseconds kReplyTimeMargin{100};
 constexpr milliseconds kLongestFirstByteWait{1000};
 
 } // namespace
+
+milliseconds ChargerCommand::Private::firstByteWait() const {
+    const milliseconds standard = link.timing().firstByteTimeout;
+    if (!replyTime)
+        return standard;
+    return std::clamp(2 * *replyTime + kReplyTimeMargin, standard, kLongestFirstByteWait);
+}
 
 // ---------------------------------------------------------------- one memory after another
 
@@ -62,6 +70,8 @@ void ChargerCommand::Private::advanceRead(const QByteArray &received) {
         logReceived(received);
         return select(ReadStep::SelectingAgain);
     case ReadStep::SelectingAgain:
+        // Twice the wait, so a charger that answers just after it is read right, and no more
+        // than the longest wait, so a silent one is given up on in about two seconds.
         return collectBlock(
             ReadStep::CollectingAgain,
             std::min(2 * firstByteWait(), std::max(kLongestFirstByteWait, firstByteWait())));

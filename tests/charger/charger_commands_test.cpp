@@ -331,7 +331,8 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     logged += m_link.takeWaiting();
-                    return logged.count("MV:") >= selects;
+                    // The last block is in once its MV line has ended.
+                    return logged.count("MV:") >= selects && logged.endsWith("\r\n");
                 },
                 5000));
             EXPECT_EQ(std::size_t(logged.size()), m_sim->bytesSent());

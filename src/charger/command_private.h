@@ -91,9 +91,6 @@ public:
     // collection gave (empty after a send).
     void advance(const QByteArray &received);
     void logReceived(const QByteArray &bytes);
-    milliseconds firstByteWait() const;
-    std::optional<milliseconds> replyTime; // learned from the first good reply
-    int blockKeyedLines = 0;               // likewise: how many keyed lines a block has
 
     // ------------------------------------------------ reading memories (command_reading.cpp)
     // Reads the memories `which` in turn for `purpose`; with `settle` above zero the line is
@@ -107,6 +104,9 @@ public:
     void takeBlock(const QByteArray &block);
     void memoryDone();
     void memoriesDone();
+    milliseconds firstByteWait() const;
+    std::optional<milliseconds> replyTime; // learned from the first good reply
+    int blockKeyedLines = 0;               // likewise: how many keyed lines a block has
     struct Reading {
         QList<int> which;
         qsizetype next = 0;

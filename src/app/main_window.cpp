@@ -7,6 +7,7 @@
 #include "app/calibration_text_field.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
+#include "app/failure_text.h"
 #include "app/port_choice.h"
 #include "app/restore_dialog.h"
 #include "app/serial_log.h"
@@ -46,6 +47,55 @@
 #include <algorithm>
 
 namespace velmora {
+
+namespace {
+
+// What a read hands over replaces the grid's rows and fills the calibration fields.
+void fillFromRead(ChargerCommand *command, MemoryGrid *grid, CalibrationFields *calibration) {
+    QObject::connect(command, &ChargerCommand::readStarted, grid, [grid] { grid->SetRows(1); });
+    QObject::connect(
+        command, &ChargerCommand::memoryRead, grid,
+        [grid](int, const MemorySettings &memory) { grid->AddItem(rowTextOf(memory)); });
+    QObject::connect(command, &ChargerCommand::calibrationRead, grid,
+                     [calibration](CalibrationField field, const QString &value) {
+                         if (field == CalibrationField::MilliAmps)
+                             calibration->setMACalibration(value);
+                         else
+                             calibration->setMVCalibration(value);
+                     });
+}
+
+// A row a read could not trust, or a value a write could not confirm, says why until it is
+// edited or read again; the first value a refused write names is where the user goes on.
+void showProblems(ChargerCommand *command, MemoryGrid *grid, CalibrationTextField *mA,
+                  CalibrationTextField *mV) {
+    QObject::connect(command, &ChargerCommand::memoryProblem, grid,
+                     [grid](const Place &memory, const QString &reason) {
+                         grid->markProblem(memory.memoryIndex() + 1, -1, reason);
+                     });
+    const auto fieldOf = [mA, mV](const Place &value) {
+        return value.calibrationField() == CalibrationField::MilliAmps ? mA : mV;
+    };
+    QObject::connect(command, &ChargerCommand::valueProblem, grid,
+                     [grid, fieldOf](const Place &value, const QString &reason) {
+                         if (value.isCalibration())
+                             fieldOf(value)->markProblem(reason);
+                         else
+                             grid->markProblem(value.memoryIndex() + 1,
+                                               value.isMemoryValue() ? columnOf(value.field()) : -1,
+                                               reason);
+                     });
+    QObject::connect(command, &ChargerCommand::refused, grid, [grid, fieldOf](const Place &first) {
+        if (first.isMemoryValue()) {
+            grid->setCurrentTableCell(first.memoryIndex() + 1, columnOf(first.field()));
+            grid->SetFocus();
+        } else if (first.isCalibration()) {
+            fieldOf(first)->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+} // namespace
 
 struct MainWindow::RunningCommand {
     std::unique_ptr<ChargerCommand> command;
@@ -483,30 +533,11 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     m_running.reset(new RunningCommand{std::move(command), work, {}});
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
+    fillFromRead(started, fgMem, m_calibration.get());
     connect(started, &ChargerCommand::readStarted, txtLog, &SerialLog::clearLog);
     connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
     connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
-    // A row a read could not trust, or a value a write could not confirm, says why until it is
-    // edited or read again.
-    connect(
-        started, &ChargerCommand::memoryProblem, this,
-        [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
-    connect(started, &ChargerCommand::valueProblem, this,
-            [this](int index, int column, const QString &reason) {
-                if (index >= 0)
-                    fgMem->markProblem(index + 1, column, reason);
-                else
-                    (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
-            });
-    // The first value a refused write names is where the user goes on.
-    connect(started, &ChargerCommand::refused, this, [this](int index, int column) {
-        if (index >= 0) {
-            fgMem->setCurrentTableCell(index + 1, column);
-            fgMem->SetFocus();
-        } else if (index == -1) {
-            (column == 0 ? txtmAcalib : txtmVcalib)->setFocus(Qt::OtherFocusReason);
-        }
-    });
+    showProblems(started, fgMem, txtmAcalib, txtmVcalib);
     // The row being written or read back shows in the grid; the current cell stays put.
     connect(started, &ChargerCommand::memoryStarted, this,
             [this](int index) { fgMem->setBusyRow(index + 1); });
@@ -527,21 +558,26 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
         lblStatus->setStatus(MainWindow::tr("Nothing was written: the write was cancelled."));
         closeIfAsked();
     });
-    connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
-        endChargerCommand();
-        if (m_closeWhenStopped) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        // The summary says what the charger now holds and where its backup is.
-        lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
-        QMessageBox *box =
-            showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
-        // The user who stopped it to close sees what the charger holds first.
-        if (m_closeAfterWrite)
-            connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
-    });
-    connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
+    connect(started, &ChargerCommand::stopped, this,
+            [this](const QString &stoppedSummary, const QString &backupPath) {
+                const QString summary = stoppedText(stoppedSummary, backupPath, Frontend::Window);
+                endChargerCommand();
+                if (m_closeWhenStopped) {
+                    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+                    return;
+                }
+                // The summary says what the charger now holds and where its backup is.
+                lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
+                QMessageBox *box =
+                    showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
+                // The user who stopped it to close sees what the charger holds first.
+                if (m_closeAfterWrite)
+                    connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked,
+                            Qt::QueuedConnection);
+            });
+    connect(started, &ChargerCommand::failed, this, [this, started](const Failure &failure) {
+        const QString message = failureText(failure, Frontend::Window,
+                                            {m_link->settings().portName, started->backupPath()});
         // A failed write keeps the window open whatever was asked: the user needs to see it.
         m_closeAfterWrite = false;
         endChargerCommand();
@@ -573,8 +609,7 @@ WriteOptions MainWindow::writeOptions() const {
 
 void MainWindow::mnu_read_Click() {
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
-                          ChargerWork::Read);
+        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read);
     });
 }
 
@@ -585,23 +620,26 @@ void MainWindow::mnu_write_Click() {
         return reportError(MainWindow::tr("The table is empty, so there is no memory to write. "
                                           "Read the charger or load a file first."));
     const int index = fgMem->Row() - 1;
-    runChargerCommand(
-        ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
+    runChargerCommand(ChargerCommand::writeMemory(
+                          index, *m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+                      ChargerWork::Write, [this, written = m_reference->memoryWrite(index)] {
+                          m_reference->confirm(written);
+                      });
 }
 
 void MainWindow::mnu_write_calibration_Click() {
-    runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
+    runChargerCommand(ChargerCommand::writeCalibration(
+                          *m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+                      ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
+                          m_reference->confirm(written);
+                      });
 }
 
 void MainWindow::mnu_write_all_Click() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
-                      ChargerWork::Write,
-                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
+    runChargerCommand(
+        ChargerCommand::writeAll(*m_link, settingsOfTable(*fgMem, *m_calibration), writeOptions()),
+        ChargerWork::Write,
+        [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
 }
 
 void MainWindow::mnu_load_Click() {

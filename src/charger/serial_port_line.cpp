@@ -18,7 +18,7 @@ SerialPortLine::SerialPortLine(QObject *parent) : ChargerPort(parent) {
         // Errors while opening are open()'s to report, not a lost line.
         if (error == QSerialPort::NoError || !m_port->isOpen())
             return;
-        emit lost(describePortError(error, m_portName, m_port->errorString(), true, m_frontend));
+        emit lost(describePortError(error, m_portName, m_port->errorString(), true).detail);
     });
 }
 
@@ -27,12 +27,11 @@ SerialPortLine::~SerialPortLine() {
     m_port->close();
 }
 
-bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, QString *error) {
+bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) {
     m_portName = settings.portName;
     if (m_portName.isEmpty()) {
-        if (error)
-            *error = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false,
-                                       m_frontend);
+        if (failure)
+            *failure = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false);
         return false;
     }
     // The lock on the port is taken by this name: the device's own, whatever path was given.
@@ -51,9 +50,9 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
     QSerialPort::SerialPortError code = m_port->error();
     if (code == QSerialPort::PermissionError && !portDeviceExists(m_portName))
         code = QSerialPort::DeviceNotFoundError;
-    if (error) {
-        *error = describePortError(code, m_portName, m_port->errorString(),
-                                   portDeviceAccessible(m_portName), m_frontend);
+    if (failure) {
+        *failure = describePortError(code, m_portName, m_port->errorString(),
+                                     portDeviceAccessible(m_portName));
     }
     return false;
 }
@@ -64,18 +63,14 @@ void SerialPortLine::close() {
         m_port->close();
 }
 
-bool SerialPortLine::isOpen() const {
-    return m_port->isOpen();
-}
-
 bool SerialPortLine::writeByte(char byte, QString *error) {
     if (m_port->write(&byte, 1) == 1) {
         m_port->flush();
         return true;
     }
     if (error) {
-        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true,
-                                   m_frontend);
+        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true)
+                     .detail;
     }
     return false;
 }

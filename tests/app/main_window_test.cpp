@@ -234,8 +234,8 @@ TEST_F(MainWindowTest, ExitClosesAnOpenPort) {
     char name[128] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     m_window->link().setSettings({QString::fromLatin1(name), 19200});
-    QString error;
-    ASSERT_TRUE(m_window->link().ensureOpen(&error)) << error.toStdString();
+    Failure error;
+    ASSERT_TRUE(m_window->link().ensureOpen(&error)) << error.detail.toStdString();
     QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_FALSE(m_window->link().isOpen());

@@ -462,7 +462,7 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     SerialLink probe;
     probe.setSettings(m_port);
     QSignalSpy sent(&probe, &SerialLink::commandSent);
-    ASSERT_TRUE(probe.SendCommand("S0\r", true));
+    ASSERT_TRUE(probe.sendCommand("S0\r", true));
     ASSERT_TRUE(sent.wait(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() > before; }, 5000));
     EXPECT_EQ(m_sim.receivedCommands().back(), "S0");

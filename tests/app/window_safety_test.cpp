@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "table_cells.h"
 #include "app/restore_dialog.h"
 #include "app/write_preview_dialog.h"
 #include "app/write_preview_setting.h"
@@ -35,9 +36,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_window->asksBeforeWriting());
-        m_window->mnu_read_Click();
+        m_window->onReadAllTriggered();
         ASSERT_TRUE(waitForCommand());
-        ASSERT_EQ(grid().Rows(), 11);
+        ASSERT_EQ(grid().tableRows(), 11);
         m_sim.clearReceivedCommands();
     }
     MemoryGrid &grid() { return m_window->grid(); }
@@ -61,10 +62,10 @@ protected:
     // Gives every memory a new drop value, so that a write has something to send to each.
     void changeEveryMemory() {
         for (int row = 1; row <= 10; ++row)
-            grid().SetTextMatrix(row, 4, QString::number(grid().TextMatrix(row, 4).toInt() + 1));
+            grid().memories().setValue(table_cells::cell(row, 4), QString::number(grid().cellText(row, 4).toInt() + 1));
     }
     void pressCtrl(Qt::Key key) {
-        grid().SetFocus();
+        grid().setFocus();
         QTest::keyClick(&grid(), key, Qt::ControlModifier);
     }
 };
@@ -72,12 +73,12 @@ protected:
 } // namespace
 
 TEST_F(WindowSafetyTest, ThePreviewListsExactlyTheDifferencesAndCancelSendsNothing) {
-    const QString oldCurrent = grid().TextMatrix(3, 2); // memory 2
-    const QString oldTime = grid().TextMatrix(8, 5);    // memory 7
+    const QString oldCurrent = grid().cellText(3, 2); // memory 2
+    const QString oldTime = grid().cellText(8, 5);    // memory 7
     const QString oldMV = find<QLineEdit>("txtmVcalib")->text();
     editCell(grid(), 3, 2, "1234");
     editCell(grid(), 8, 5, "4321");
-    editCell(grid(), 6, 3, grid().TextMatrix(6, 3)); // typed over with the same value: no change
+    editCell(grid(), 6, 3, grid().cellText(6, 3)); // typed over with the same value: no change
     find<QLineEdit>("txtmVcalib")->setText("5.5");
 
     pressCtrl(Qt::Key_A);
@@ -169,7 +170,7 @@ TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
 
 TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
     // Closed once the fourth select has begun: a byte of it has reached the charger, its CR not.
-    m_window->mnu_read_Click();
+    m_window->onReadAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() >= 3; }, 10000));
     const std::size_t threeSelects = m_sim.bytesReceived();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.bytesReceived() > threeSelects; }, 10000));
@@ -181,7 +182,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
     // The next program to talk to the charger finds a clean line: its first select is whole.
     m_sim.clearReceivedCommands();
     MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
-    next.mnu_read_Click();
+    next.onReadAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sim.receivedCommands().empty(); }, 10000));
     EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
     QSignalSpy ended(&next, &MainWindow::chargerCommandEnded);
@@ -223,7 +224,7 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
 
 TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAndWrittenAsAny) {
     m_window->setAskBeforeWriting(false);
-    const QString original = grid().TextMatrix(3, 2);
+    const QString original = grid().cellText(3, 2);
     // A write keeps what the charger held before it; afterwards the charger holds 1234.
     editCell(grid(), 3, 2, "1234");
     pressCtrl(Qt::Key_A);
@@ -243,7 +244,7 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
               QStringLiteral("memory 2, Current (mA): 1234 becomes %1").arg(original));
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
 
-    EXPECT_EQ(grid().TextMatrix(3, 2), original);
+    EXPECT_EQ(grid().cellText(3, 2), original);
     EXPECT_EQ(grid().mark(3, 2), EditMark::Changed);
     EXPECT_TRUE(grid().tipText(3, 2).contains("Was: 1234")) << grid().tipText(3, 2).toStdString();
     for (int row = 1; row <= 10; ++row) {
@@ -266,7 +267,7 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
 // later value in the table unmarked.
 TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
     m_window->setAskBeforeWriting(false);
-    const QString original = grid().TextMatrix(5, 5);
+    const QString original = grid().cellText(5, 5);
     editCell(grid(), 5, 5, QString::number(original.toInt() + 1));
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(waitForCommand());
@@ -279,7 +280,7 @@ TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
         2000));
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
 
-    EXPECT_EQ(grid().TextMatrix(5, 5), original);
+    EXPECT_EQ(grid().cellText(5, 5), original);
     EXPECT_EQ(grid().mark(5, 5), EditMark::Changed);
 }
 

@@ -140,7 +140,8 @@ ChargerSettings MemoryTableModel::referenceSettings() const {
 }
 
 void MemoryTableModel::setMemories(const QList<MemorySettings> &memories) {
-    // Rows out and in rather than a reset, which would take the view's column widths with it.
+    // Rows out and in rather than a reset, as a read brings them: a view makes its first cell
+    // current as rows come in.
     setMemoryCount(0);
     if (memories.isEmpty())
         return;

@@ -300,7 +300,11 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
             EXPECT_EQ(ok->text(), "OK");
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        action("mnu_about")->trigger(); // shown modal; the answer comes from the event loop
+        action("mnu_about")->trigger();
+        // Shown modal for the whole program, without a nested event loop: the handler has
+        // returned, and the answer comes from the event loop.
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget()->windowModality(), Qt::ApplicationModal);
         ASSERT_TRUE(modal_dialog::waitUntilClosed());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
@@ -362,6 +366,9 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    // Modal as About is, and as little a nested event loop.
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget()->windowModality(), Qt::ApplicationModal);
     ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/ttyVELMORA9", 9600}));
     // The next command's port and speed, in the title.

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
@@ -116,6 +118,66 @@ TEST_F(GridTest, ColumnsFollowTheirHeadingsAndCannotBeResized) {
     for (int c = 0; c < m_grid->model()->columnCount(); ++c)
         EXPECT_EQ(top->sectionResizeMode(c), QHeaderView::Fixed);
     EXPECT_EQ(m_grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+
+}
+
+// The "#" heading of the row a command works on is highlighted; a memory with a problem is
+// tinted there too, and the highlight wins while both hold.
+TEST_F(GridTest, TheBusyRowAndAProblemShowInTheRowHeadings) {
+    fill();
+    auto headingColour = [this](int row) {
+        QHeaderView *left = m_grid->verticalHeader();
+        const QImage image = left->grab().toImage();
+        const int y = left->sectionViewportPosition(row - 1) + left->sectionSize(row - 1) / 2;
+        return image.pixelColor(2, y);
+    };
+    // What the style draws for a heading of that colour, at the same spot.
+    auto drawnAs = [this](const QBrush &colour) {
+        QHeaderView *left = m_grid->verticalHeader();
+        QStyleOptionHeader option;
+        option.initFrom(left);
+        option.rect = QRect(0, 0, left->width(), left->sectionSize(0));
+        option.orientation = Qt::Vertical;
+        option.palette.setBrush(QPalette::Button, colour);
+        option.palette.setBrush(QPalette::Window, colour);
+        QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        left->style()->drawControl(QStyle::CE_HeaderSection, &option, &painter, left);
+        painter.end();
+        return image.pixelColor(2, option.rect.height() / 2);
+    };
+    const QColor busy = drawnAs(m_grid->palette().highlight());
+    const QColor problem = drawnAs(markBackground(EditMark::Problem, m_grid->palette()));
+    const QColor plain = headingColour(2);
+    ASSERT_NE(busy, plain);
+    ASSERT_NE(problem, plain);
+    m_grid->setBusyRow(3);
+    EXPECT_EQ(headingColour(3), busy);
+    EXPECT_EQ(headingColour(2), plain);
+    m_model.markProblem(Place::memory(4), "no reply");
+    EXPECT_EQ(headingColour(5), problem);
+    m_model.markProblem(Place::memory(2), "no reply");
+    EXPECT_EQ(headingColour(3), busy);
+    m_grid->setBusyRow(0);
+    EXPECT_EQ(m_grid->busyRow(), 0);
+    EXPECT_EQ(headingColour(3), problem);
+    EXPECT_EQ(headingColour(4), plain);
+}
+
+// The first memory a read or a load brings makes a cell current, so the editor has one to open
+// over; cutting the memories leaves none.
+TEST_F(GridTest, MemoriesComingInMakeTheFirstCellCurrent) {
+    EXPECT_FALSE(m_grid->hasCurrentCell());
+    m_model.setMemories({table_cells::memoryOf("0\tNiMh\t500"), table_cells::memoryOf("1")});
+    ASSERT_TRUE(m_grid->hasCurrentCell());
+    EXPECT_EQ(m_grid->currentTableRow(), 1);
+    EXPECT_EQ(m_grid->currentTableColumn(), 1);
+    EXPECT_EQ(m_grid->currentText(), "NiMh");
+    m_model.setMemoryCount(0);
+    EXPECT_FALSE(m_grid->hasCurrentCell());
+    EXPECT_EQ(m_grid->currentTableRow(), 0);
+    table_cells::addMemory(m_model, "5\tLiIon");
+    EXPECT_EQ(m_grid->currentText(), "LiIon");
 }
 
 TEST_F(GridTest, CurrentCellIsNeverInTheHeadings) {

@@ -15,9 +15,8 @@ CalibrationTextField::CalibrationTextField(MemoryTableModel &model, CalibrationF
         if (refused)
             m_model.markProblem(Place::calibration(m_field), oneLine->refusal());
     });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_model.setValue(Place::calibration(m_field), text);
-    });
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.setValue(Place::calibration(m_field), text); });
     connect(&m_model, &MemoryTableModel::calibrationChanged, this,
             &CalibrationTextField::showModel);
     showModel(m_field);

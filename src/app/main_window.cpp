@@ -2,20 +2,15 @@
 #include "app/main_window_running.h"
 
 #include "app/about_dialog.h"
-#include "app/backup_keeper.h"
-#include "app/backup_offers.h"
-#include "app/busy_cursor.h"
 #include "app/calibration_text_field.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
 #include "app/port_choice.h"
-#include "app/restore_dialog.h"
 #include "app/serial_log.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
 #include "app/status_line.h"
 #include "app/twips.h"
-#include "app/write_preview_dialog.h"
 #include "app/write_preview_setting.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
@@ -23,7 +18,6 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
-#include "model/memory_values.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
@@ -104,7 +98,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     sizeToDesign();
     if (!m_prompts)
         m_prompts = std::make_unique<QtFilePrompts>(this);
-    m_table = std::make_unique<ModelMemoryTable>(*m_model, [this] { return fgMem->currentTableRow(); });
+    m_table =
+        std::make_unique<ModelMemoryTable>(*m_model, [this] { return fgMem->currentTableRow(); });
     m_fileCommands = std::make_unique<MemoryFileCommands>(*m_table, *m_table, *m_prompts);
     m_reference = std::make_unique<EditReference>(*m_model);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
@@ -149,13 +144,15 @@ void MainWindow::buildControls() {
 
     QGroupBox *settings =
         frame(client, "Frame2", MainWindow::tr("Settings"), 120, 4080, 5055, 1095);
-    txtmAcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliAmps, settings), "txtmAcalib", 1800, 360, 735, 285);
+    txtmAcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliAmps, settings),
+                       "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
     QLabel *mALabel = place(new QLabel(MainWindow::tr("mA/AD calibration"), settings), "Label1(0)",
                             240, 360, 1290, 195);
     mALabel->adjustSize();
     mALabel->setBuddy(txtmAcalib);
-    txtmVcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliVolts, settings), "txtmVcalib", 1800, 720, 735, 285);
+    txtmVcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliVolts, settings),
+                       "txtmVcalib", 1800, 720, 735, 285);
     QLabel *mVLabel = place(new QLabel(MainWindow::tr("mV/AD calibration"), settings), "Label1(1)",
                             240, 720, 1290, 195);
     mVLabel->adjustSize();

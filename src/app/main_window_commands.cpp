@@ -1,5 +1,4 @@
 #include "app/backup_keeper.h"
-#include "app/busy_cursor.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
 #include "app/main_window.h"
@@ -125,8 +124,7 @@ WriteOptions MainWindow::writeOptions() const {
 
 void MainWindow::onReadAllTriggered() {
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *m_table, *m_table),
-                          ChargerWork::Read);
+        runChargerCommand(ChargerCommand::readAll(*m_link, *m_table, *m_table), ChargerWork::Read);
     });
 }
 
@@ -144,10 +142,10 @@ void MainWindow::onWriteSelectedTriggered() {
 }
 
 void MainWindow::onWriteCalibrationTriggered() {
-    runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, *m_table, *m_table, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
+    runChargerCommand(ChargerCommand::writeCalibration(*m_link, *m_table, *m_table, writeOptions()),
+                      ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
+                          m_reference->confirm(written);
+                      });
 }
 
 void MainWindow::onWriteAllTriggered() {

@@ -160,7 +160,6 @@ private:
     MemoryGrid &m_grid;
 };
 
-
 } // namespace
 
 MemoryGrid::MemoryGrid(MemoryTableModel &model, QWidget *parent)
@@ -349,8 +348,8 @@ bool MemoryGrid::viewportEvent(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex index = indexAt(help->pos());
-        const QString tip = index.isValid() ? m_model.tipText(MemoryTableModel::placeOf(index))
-                                            : QString();
+        const QString tip =
+            index.isValid() ? m_model.tipText(MemoryTableModel::placeOf(index)) : QString();
         if (!tip.isEmpty())
             QToolTip::showText(help->globalPos(), tip, viewport());
         else

@@ -1,10 +1,10 @@
 #include "app/main_window.h"
-#include "table_cells.h"
 #include "app/status_line.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
 #include "modal_dialog.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 #include "velmora_version.h"
 #include "window_fixture.h"
 

@@ -1,5 +1,4 @@
 #include "app/calibration_text_field.h"
-#include "table_cells.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "app/termination_requests.h"
@@ -8,6 +7,7 @@
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -431,7 +431,8 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
 
     // Every memory gets a current of its own, so the write has ten memories to send.
     for (int row = 1; row <= 10; ++row)
-        m_window->grid().memories().setValue(table_cells::cell(row, 2), QString::number(1000 + row));
+        m_window->grid().memories().setValue(table_cells::cell(row, 2),
+                                             QString::number(1000 + row));
     m_sim.clearReceivedCommands();
     m_window->onWriteAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor(

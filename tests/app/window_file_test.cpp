@@ -1,6 +1,6 @@
 #include "app/main_window.h"
-#include "table_cells.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 #include "window_fixture.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "app/main_window.h"
-#include "table_cells.h"
 #include "app/restore_dialog.h"
 #include "app/write_preview_dialog.h"
 #include "app/write_preview_setting.h"
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,7 +62,8 @@ protected:
     // Gives every memory a new drop value, so that a write has something to send to each.
     void changeEveryMemory() {
         for (int row = 1; row <= 10; ++row)
-            grid().memories().setValue(table_cells::cell(row, 4), QString::number(grid().cellText(row, 4).toInt() + 1));
+            grid().memories().setValue(table_cells::cell(row, 4),
+                                       QString::number(grid().cellText(row, 4).toInt() + 1));
     }
     void pressCtrl(Qt::Key key) {
         grid().setFocus();

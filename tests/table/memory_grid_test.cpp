@@ -1,15 +1,15 @@
 #include "qt_printers.h"
-#include "table_cells.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
+#include "table_cells.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QStyleOptionHeader>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolTip>
 
@@ -34,7 +34,9 @@ protected:
 
     void fill() {
         for (int m = 0; m < 10; ++m)
-            table_cells::addMemory(m_grid->memories(), QStringLiteral("%1\tNiMh\t%2\t45\t5\t900\t42").arg(m).arg(500 + m));
+            table_cells::addMemory(
+                m_grid->memories(),
+                QStringLiteral("%1\tNiMh\t%2\t45\t5\t900\t42").arg(m).arg(500 + m));
     }
     QPoint cellCentre(int row, int column) const {
         return m_grid->visualRect(m_grid->model()->index(row - 1, column - 1)).center();
@@ -118,7 +120,6 @@ TEST_F(GridTest, ColumnsFollowTheirHeadingsAndCannotBeResized) {
     for (int c = 0; c < m_grid->model()->columnCount(); ++c)
         EXPECT_EQ(top->sectionResizeMode(c), QHeaderView::Fixed);
     EXPECT_EQ(m_grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-
 }
 
 // The "#" heading of the row a command works on is highlighted; a memory with a problem is
@@ -195,8 +196,8 @@ TEST_F(GridTest, CurrentCellIsNeverInTheHeadings) {
 TEST_F(GridTest, SettingTheCurrentTextChangesThatCellAloneInASelection) {
     fill();
     m_grid->setCurrentTableCell(2, 2);
-    m_grid->selectionModel()->select(
-        QItemSelection(m_model.index(0, 0), m_model.index(3, 3)), QItemSelectionModel::Select);
+    m_grid->selectionModel()->select(QItemSelection(m_model.index(0, 0), m_model.index(3, 3)),
+                                     QItemSelectionModel::Select);
     m_grid->setCurrentText("777");
     EXPECT_EQ(m_grid->cellText(2, 2), "777");
     EXPECT_EQ(m_grid->cellText(1, 2), "500");
@@ -357,7 +358,8 @@ TEST_F(GridTest, ProblemsAreDrawnOverChangesUntilTheCellChanges) {
 
 TEST_F(GridTest, TypingOnTheGridNeverMovesTheCurrentCell) {
     for (int m = 0; m < 10; ++m)
-        table_cells::addMemory(m_grid->memories(), 
+        table_cells::addMemory(
+            m_grid->memories(),
             QStringLiteral("%1\t%2\t%3").arg(m).arg(m % 2 ? "LiIon" : "NiCd").arg(m * 100));
     struct Start {
         int row;

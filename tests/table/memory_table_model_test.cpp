@@ -44,8 +44,8 @@ protected:
 TEST_F(ModelTest, ShowsTenMemoriesAsRowsWithTheNumbersAsRowHeadings) {
     ASSERT_EQ(m_model.rowCount(), 10);
     ASSERT_EQ(m_model.columnCount(), 6);
-    const QStringList headings{"Type   ",   "Current (mA)", "Temp (C)", "Drop (mV)",
-                               "Time (s)", "LiIon"};
+    const QStringList headings{"Type   ",   "Current (mA)", "Temp (C)",
+                               "Drop (mV)", "Time (s)",     "LiIon"};
     for (int c = 0; c < 6; ++c)
         EXPECT_EQ(m_model.headerData(c, Qt::Horizontal).toString(), headings[c]) << c;
     EXPECT_EQ(m_model.headerData(3, Qt::Vertical).toString(), "3");

@@ -135,15 +135,15 @@ void MainWindow::showOnTable(ChargerCommand &command) {
 }
 
 // The commands still name a value by memory index and table column, a calibration value by index
-// -1 and column 0 (mA/AD) or 1 (mV/AD), and the whole table by index -2.
+// -1 and column 0 (mA/AD) or 1 (mV/AD), and the whole table by index -2; they name no other
+// place, and the table marks nothing at one.
 Place MainWindow::placeNamedBy(int index, int column) {
     if (index == -1)
         return Place::calibration(calibrationFieldNumbered(column));
-    if (index < 0)
+    const std::optional<MemoryField> field = fieldAtColumn(column);
+    if (index < 0 || !field)
         return Place::table();
-    if (const std::optional<MemoryField> field = fieldAtColumn(column))
-        return Place::memoryValue(index, *field);
-    return Place::memory(index);
+    return Place::memoryValue(index, *field);
 }
 
 } // namespace velmora

@@ -151,9 +151,9 @@ TEST_F(BatchModeTest, ReadSavesWhatTheWindowSavesAfterAReadOfTheSameCharger) {
     prompts->saveAnswer = path("window.txt");
     MainWindow window(PortSettings{device(), 19200}, std::move(prompts));
     QSignalSpy ended(&window, &MainWindow::chargerCommandEnded);
-    window.mnu_read_Click();
+    window.onReadAllTriggered();
     ASSERT_TRUE(ended.wait(20000));
-    window.mnu_save_Click();
+    window.onSaveTriggered();
 
     const QByteArray saved = contents(path("window.txt"));
     ASSERT_FALSE(saved.isEmpty());

@@ -1135,6 +1135,10 @@ wurde zuvor zu Ende gesendet).
         <source>ME came twice</source>
         <translation>ME kam zweimal</translation>
     </message>
+    <message>
+        <source>%1: %2 cannot be written back as a plain number of at most 15 digits</source>
+        <translation>%1: %2 lässt sich nicht als einfache Zahl mit höchstens 15 Stellen zurückschreiben</translation>
+    </message>
 </context>
 <context>
     <name>velmora::RestoreDialog</name>
@@ -1389,6 +1393,14 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>Write ALL needs all ten memories: %1</source>
         <translation>ALLE schreiben braucht alle zehn Speicher: %1</translation>
+    </message>
+    <message>
+        <source>has more than 15 significant digits</source>
+        <translation>hat mehr als 15 signifikante Stellen</translation>
+    </message>
+    <message>
+        <source>is outside the plain numbers from 0.0001 up to below 1000000000000000</source>
+        <translation>liegt außerhalb der einfachen Zahlen von 0.0001 bis unter 1000000000000000</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "charger/port_device.h"
 #include "charger/port_error.h"
+#include "charger/port_lock.h"
 
 #include <QSerialPort>
 
@@ -35,7 +36,8 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, F
         return false;
     }
     // The lock on the port is taken by this name: the device's own, whatever path was given.
-    m_port->setPortName(canonicalPortDevice(m_portName));
+    const QString device = canonicalPortDevice(m_portName);
+    m_port->setPortName(device);
     m_port->setBaudRate(settings.baudRate);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
@@ -45,9 +47,16 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, F
     m_held = false;
     m_port->setReadBufferSize(readBufferSize);
     m_port->clearError();
-    if (m_port->open(QIODevice::ReadWrite))
-        return true;
+    // Another program's lock, of either kind, refuses the port before a byte goes out and
+    // before QSerialPort could take that program's lock file for stale.
+    if (claimPortLockFiles(device) && m_port->open(QIODevice::ReadWrite)) {
+        if (lockOpenedPort(m_port->handle()))
+            return true;
+        m_port->close();
+    }
     QSerialPort::SerialPortError code = m_port->error();
+    if (code == QSerialPort::NoError)
+        code = QSerialPort::PermissionError; // refused by a lock above: the port is in use
     if (code == QSerialPort::PermissionError && !portDeviceExists(m_portName))
         code = QSerialPort::DeviceNotFoundError;
     if (failure) {

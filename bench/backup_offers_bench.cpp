@@ -4,10 +4,10 @@
 //
 //   backup_offers_bench [--rounds N]
 
-#include "app/backup_offers.h"
 #include "memfile/backup_store.h"
 #include "model/plain_memory_table.h"
 #include "model/table_settings.h"
+#include "window/backup_offers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,15 +1,15 @@
 #include "app/application_identity.h"
-#include "app/batch_mode.h"
-#include "app/command_line.h"
-#include "app/exit_status.h"
-#include "app/main_window.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
-#include "app/run_port.h"
-#include "app/standard_streams.h"
 #include "app/termination_requests.h"
-#include "app/window_termination.h"
+#include "cli/batch_mode.h"
+#include "cli/command_line.h"
+#include "cli/exit_status.h"
+#include "cli/run_port.h"
+#include "cli/standard_streams.h"
 #include "velmora_version.h"
+#include "window/main_window.h"
+#include "window/window_termination.h"
 
 #include <QApplication>
 

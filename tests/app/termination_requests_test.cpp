@@ -1,6 +1,6 @@
 #include "app/termination_requests.h"
 
-#include "app/window_termination.h"
+#include "window/window_termination.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>

@@ -56,7 +56,7 @@ QString thirdRequestText(const QString &name) {
 
 QString heldUpText(const QString &name) {
     return Texts::tr("%1: ended at once, as the program was held up and could not take the "
-                     "request; nothing was on its way to the charger.")
+                     "request.")
         .arg(name);
 }
 

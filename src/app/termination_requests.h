@@ -14,8 +14,9 @@ namespace velmora {
 //
 // Two requests are the program's to honour; a third ends it at once, from the handler itself.
 // A request that the event loop does not take within a grace time (the program is held up in
-// a system call, say an open() that waits for a FIFO's other end) also ends it at once: nothing
-// goes out on the line while the loop stands still, so no text can be cut.
+// a system call, say an open() that waits for a FIFO's other end) also ends it at once: the
+// line sends only from the event loop, so a program that stands still that long could not have
+// finished its text in order anyway.
 //
 // POSIX: SIGINT, SIGTERM and SIGHUP, through a socket pair that the handler writes one byte to,
 // and a watchdog thread that the handler wakes through a pipe.

@@ -256,7 +256,8 @@ TEST_F(BatchModeTest, WithoutAPortNamedOrRememberedNoneIsGuessed) {
         }
         for (const DetectedPort &port : ports)
             EXPECT_TRUE(result.err.contains(port.systemLocation.toUtf8()))
-                << port.systemLocation.toStdString() << " not listed in " << result.err.toStdString();
+                << port.systemLocation.toStdString() << " not listed in "
+                << result.err.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(path("new.txt")));
     EXPECT_TRUE(m_sim.receivedCommands().empty());

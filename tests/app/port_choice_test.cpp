@@ -102,7 +102,8 @@ TEST(PortChoice, AnUnnamedPortIsRefusedWithThePortsFound) {
     ASSERT_TRUE(dir.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-unnamed-port-test"));
-    QList<DetectedPort> found{{"/dev/ttyUSB5", "FT232R", true, "FTDI"}, {"/dev/ttyS0", "", false, ""}};
+    QList<DetectedPort> found{{"/dev/ttyUSB5", "FT232R", true, "FTDI"},
+                              {"/dev/ttyS0", "", false, ""}};
     int detections = 0;
     const auto detect = [&] {
         ++detections;

@@ -923,9 +923,9 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
 }
 
 // A second request while the first is being honoured ends the program once the text on its way
-// is out, not in its middle. Both come 5 ms apart as memory 1's current starts on its way (six
-// characters, some 60 ms), so the second is taken while the text still goes out; the next run,
-// a plain read, finds the charger holding only whole texts.
+// is out, not in its middle. Both come 5 ms apart once memory 1's current has started on its way
+// (six characters, some 60 ms), so the second is taken while the text still goes out: every
+// byte the charger got belongs to a whole text, and the next run, a plain read, changes nothing.
 TEST_F(BatchModeTest, ASecondSignalEndsOnceTheTextOnItsWayIsOut) {
     ASSERT_TRUE(
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
@@ -935,12 +935,16 @@ TEST_F(BatchModeTest, ASecondSignalEndsOnceTheTextOnItsWayIsOut) {
         for (int m = 0; m < 10; ++m)
             m_sim.setMemory(m, defaults[m]);
         m_sim.clearReceivedCommands();
+        const std::size_t bytesBefore = m_sim.bytesReceived();
         QProcess process;
         startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
                      m_dir.filePath("config"));
         QElapsedTimer waited;
         waited.start();
         while (countOf(m_sim.receivedCommands(), "Y2") < 2 && waited.elapsed() < 20000)
+            QThread::usleep(200);
+        const std::size_t typeSent = m_sim.bytesReceived();
+        while (m_sim.bytesReceived() == typeSent && waited.elapsed() < 20000)
             QThread::usleep(200);
         const pid_t pid = pid_t(process.processId());
         ASSERT_EQ(::kill(pid, SIGINT), 0);
@@ -953,8 +957,12 @@ TEST_F(BatchModeTest, ASecondSignalEndsOnceTheTextOnItsWayIsOut) {
         EXPECT_TRUE(err.contains("SIGINT: stopping")) << err.toStdString();
         EXPECT_TRUE(err.contains("SIGINT again: ending once the command text on its way"))
             << err.toStdString();
-        for (const std::string &command : m_sim.receivedCommands())
+        std::size_t wholeTexts = 0;
+        for (const std::string &command : m_sim.receivedCommands()) {
             EXPECT_TRUE(isWholeWriteText(command)) << command;
+            wholeTexts += command.size() + 1; // and its CR
+        }
+        EXPECT_EQ(m_sim.bytesReceived() - bytesBefore, wholeTexts) << "a text was cut";
 
         const sim::StoredMemory heldBefore = m_sim.memory(1);
         m_sim.clearReceivedCommands();

@@ -2,8 +2,8 @@
 
 #include "app/backup_keeper.h"
 #include "app/diff_report.h"
-#include "app/failure_text.h"
 #include "app/end_after_text.h"
+#include "app/failure_text.h"
 #include "app/planned_change_text.h"
 #include "app/port_choice.h"
 #include "app/program_language.h"
@@ -130,7 +130,7 @@ QString failureMessage(const Failure &failure, const ChargerCommand &command,
 // Runs one charger command to its end on the application's own event loop; a failure ends it
 // with the status of its kind. A request to end (Ctrl+C, kill, a closed terminal) lets the text
 // on its way finish, then stops the command; a second one ends the program once that text is
-// out, without the summary; a third ends it at once (the requests' own handler does that).
+// out; a third ends it at once (the requests' own handler does that).
 int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &requests,
                bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {

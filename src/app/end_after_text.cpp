@@ -9,10 +9,6 @@ namespace velmora {
 
 namespace {
 
-bool textOnItsWay(const SerialLink &link) {
-    return link.operation() == SerialLink::Operation::Sending;
-}
-
 void endNow(SerialLink &link, int status) {
     link.close();
     endProcess(status);
@@ -21,18 +17,17 @@ void endNow(SerialLink &link, int status) {
 } // namespace
 
 void endOnceTextIsOut(SerialLink &link, int status) {
-    if (!textOnItsWay(link))
+    if (!link.isBusy())
         return endNow(link, status);
-    // Looked at often, so the end comes within a millisecond or two of the text's end. The
-    // next text of a command can start only after the link has left Sending for its signal,
-    // which a look sees first or, at worst, sees as a new text on its way to be let finish.
-    auto *look = new QTimer(&link);
-    look->setInterval(1);
-    QObject::connect(look, &QTimer::timeout, &link, [&link, status] {
-        if (!textOnItsWay(link))
-            endNow(link, status);
-    });
-    look->start();
+    // The running operation's end: a text's last character is out, or a collection, which sends
+    // nothing, is over. The command on the link has been stopped, so its own handler, which runs
+    // first, starts no new text.
+    const auto end = [&link, status] { endNow(link, status); };
+    QObject::connect(&link, &SerialLink::commandSent, &link, end);
+    QObject::connect(&link, &SerialLink::replyCollected, &link, end);
+    QObject::connect(&link, &SerialLink::failed, &link, end);
+    // A text takes a fraction of this; a collection may wait longer, but sends nothing.
+    QTimer::singleShot(TerminationRequests::kGraceMs, &link, end);
 }
 
 } // namespace velmora

@@ -100,14 +100,6 @@
 </translation>
     </message>
     <message>
-        <source>%1: stopping once the command text on its way has gone out (once more to end at once).</source>
-        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein zweites Mal beendet sofort).</translation>
-    </message>
-    <message>
-        <source>%1 again: ended at once; the last command text may not have gone out whole.</source>
-        <translation>%1 erneut: sofort beendet; der letzte Befehlstext ist vielleicht nicht vollständig hinausgegangen.</translation>
-    </message>
-    <message>
         <source>Nothing on the charger would change.</source>
         <translation>Auf dem Ladegerät würde sich nichts ändern.</translation>
     </message>
@@ -151,6 +143,14 @@
     <message>
         <source>%1; give --force to replace it.</source>
         <translation>%1; geben Sie --force an, um die Datei zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>%1: stopping once the command text on its way has gone out (a third time to end at once).</source>
+        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein drittes Mal beendet sofort).</translation>
+    </message>
+    <message>
+        <source>%1 again: ending once the command text on its way has gone out (a third time to end at once).</source>
+        <translation>%1 erneut: Das Programm endet, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein drittes Mal beendet sofort).</translation>
     </message>
 </context>
 <context>
@@ -546,14 +546,18 @@ und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
     <message>
         <source>Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
 settings), 1 the port or the charger failed (diff: or the charger differs),
-2 wrong usage, 3 the file could not be read, written or parsed,
-4 interrupted (the command text on its way was finished first).
+2 wrong usage (also: no --port and no remembered port), 3 the file could
+not be read, written or parsed. Ctrl+C, kill or a closed terminal let the
+command text on its way finish, then the program ends by that signal
+(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.
 </source>
         <translation>Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
 Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
-das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
-geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
-wurde zuvor zu Ende gesendet).
+das Ladegerät weicht ab), 2 falscher Aufruf (auch: kein --port und keine
+gespeicherte Schnittstelle), 3 die Datei konnte nicht gelesen, geschrieben oder
+verstanden werden. Strg+C, kill oder ein geschlossenes Terminal lassen den
+laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
+(die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes beendet sofort.
 </translation>
     </message>
 </context>
@@ -1000,6 +1004,21 @@ wurde zuvor zu Ende gesendet).
     </message>
 </context>
 <context>
+    <name>velmora::PortChoice</name>
+    <message>
+        <source>No port given: name the charger&apos;s port with --port DEVICE; without one nothing is sent, as no port is remembered.</source>
+        <translation>Keine Schnittstelle angegeben: Geben Sie die Schnittstelle des Ladegeräts mit --port GERÄT an; ohne sie wird nichts gesendet, da keine Schnittstelle gespeichert ist.</translation>
+    </message>
+    <message>
+        <source>No serial ports were found.</source>
+        <translation>Es wurden keine seriellen Schnittstellen gefunden.</translation>
+    </message>
+    <message>
+        <source>The serial ports of this computer:</source>
+        <translation>Die seriellen Schnittstellen dieses Computers:</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PortError</name>
     <message>
         <source>You have no permission to use the serial port %1. On Linux, add yourself to the dialout group with &quot;sudo usermod -aG dialout $USER&quot;, then log out and log in again.</source>
@@ -1299,6 +1318,14 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>signal %1</source>
         <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>%1 a third time: ended at once; the last command text may not have gone out whole.</source>
+        <translation>%1 zum dritten Mal: sofort beendet; der letzte Befehlstext ist vielleicht nicht vollständig hinausgegangen.</translation>
+    </message>
+    <message>
+        <source>%1: ended at once, as the program was held up and could not take the request.</source>
+        <translation>%1: sofort beendet, da das Programm aufgehalten war und die Anforderung nicht annehmen konnte.</translation>
     </message>
 </context>
 <context>

@@ -1,12 +1,12 @@
 #include "app/application_identity.h"
+#include "app/exit_status.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
+#include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "cli/batch_mode.h"
 #include "cli/command_line.h"
-#include "cli/exit_status.h"
 #include "cli/run_port.h"
-#include "cli/standard_streams.h"
 #include "velmora_version.h"
 #include "window/main_window.h"
 #include "window/window_termination.h"
@@ -55,7 +55,7 @@ int main(int argc, char **argv) {
     case CommandLine::Mode::BatchWrite:
     case CommandLine::Mode::BatchDiff:
         setApplicationNames();
-        return runBatch(argc, argv, line);
+        return endProcess(runBatch(argc, argv, line));
     case CommandLine::Mode::Window:
         break;
     }
@@ -82,7 +82,10 @@ int main(int argc, char **argv) {
         window.setSimulatorPort(SimulatedCharger::portName());
     }
     TerminationRequests requests;
-    closeOnTerminationRequests(requests, window, [] { QApplication::exit(kExitInterrupted); });
+    closeOnTerminationRequests(requests, window,
+                               [&] { endWindowAfterText(window, requests.exitStatus()); });
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // A window closed on a request ends by its signal, as batch mode does.
+    return endProcess(requests.statusAfterRun(status));
 }

@@ -1,10 +1,13 @@
 #include "cli/batch_mode.h"
 
 #include "app/backup_keeper.h"
+#include "app/end_after_text.h"
 #include "app/failure_text.h"
 #include "app/planned_change_text.h"
+#include "app/port_choice.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
+#include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "charger/charger_commands.h"
 #include "charger/charger_differences.h"
@@ -12,7 +15,6 @@
 #include "charger/write_check.h"
 #include "cli/diff_report.h"
 #include "cli/run_port.h"
-#include "cli/standard_streams.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
@@ -127,8 +129,9 @@ QString failureMessage(const Failure &failure, const ChargerCommand &command,
 
 // Runs one charger command to its end on the application's own event loop; a failure ends it
 // with the status of its kind. A request to end (Ctrl+C, kill, a closed terminal) lets the text
-// on its way finish, then stops the command; a second one ends at once.
-int runCommand(ChargerCommand &command, const SerialLink &link, TerminationRequests &requests,
+// on its way finish, then stops the command; a second one ends the program once that text is
+// out; a third ends it at once (the requests' own handler does that).
+int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &requests,
                bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
@@ -147,23 +150,23 @@ int runCommand(ChargerCommand &command, const SerialLink &link, TerminationReque
                          QCoreApplication::exit(exitStatusOf(failure.kind));
                      });
     QObject::connect(&command, &ChargerCommand::stopped, &command,
-                     [](const QString &summary, const QString &backupPath) {
+                     [&requests](const QString &summary, const QString &backupPath) {
                          say(stoppedText(summary, backupPath, Frontend::CommandLine));
-                         QCoreApplication::exit(kExitInterrupted);
+                         QCoreApplication::exit(requests.exitStatus());
                      });
     QObject::connect(&requests, &TerminationRequests::requested, &command,
-                     [&command, &requests](const QString &name) {
-                         if (requests.count() == 1) {
+                     [&command, &link, &requests](const QString &name) {
+                         if (requests.response() == TerminationRequests::Response::Stop) {
                              say(Texts::tr("%1: stopping once the command text on its way "
-                                           "has gone out (once more to end at once).")
+                                           "has gone out (a third time to end at once).")
                                      .arg(name));
                              command.stop();
                              return;
                          }
-                         say(Texts::tr("%1 again: ended at once; the last command text may "
-                                       "not have gone out whole.")
+                         say(Texts::tr("%1 again: ending once the command text on its way "
+                                       "has gone out (a third time to end at once).")
                                  .arg(name));
-                         QCoreApplication::exit(kExitInterrupted);
+                         endOnceTextIsOut(link, requests.exitStatus());
                      });
     command.start();
     return QCoreApplication::exec();
@@ -285,7 +288,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
                      });
     const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
-    if (status == kExitInterrupted)
+    if (endsBySignal(status))
         return status;
     if (status == kExitDone)
         report.differences = differencesFromCharger(held, wanted);
@@ -326,16 +329,26 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     TerminationRequests requests;
     if (!requests.isActive())
         say(Texts::tr("Ctrl+C and kill will end the program at once: %1").arg(requests.error()));
-    switch (line.mode) {
-    case CommandLine::Mode::BatchRead:
-        return runRead(line, requests);
-    case CommandLine::Mode::BatchWrite:
-        return runWrite(line, requests);
-    case CommandLine::Mode::BatchDiff:
-        return runDiff(line, requests);
-    default:
-        return kExitUsage;
+    if (!line.simulate) {
+        if (const auto refusal = refuseUnnamedPort(line.port)) {
+            say(*refusal);
+            return kExitUsage;
+        }
     }
+    const int status = [&] {
+        switch (line.mode) {
+        case CommandLine::Mode::BatchRead:
+            return runRead(line, requests);
+        case CommandLine::Mode::BatchWrite:
+            return runWrite(line, requests);
+        case CommandLine::Mode::BatchDiff:
+            return runDiff(line, requests);
+        default:
+            return kExitUsage;
+        }
+    }();
+    // A request that came after the command ended still ends the run by its signal.
+    return requests.statusAfterRun(status);
 }
 
 } // namespace velmora

@@ -271,8 +271,10 @@ QString usageText() {
         Texts::tr("Exit status of read, write and diff: 0 done (diff: the charger holds the "
                   "file's\n"
                   "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-                  "2 wrong usage, 3 the file could not be read, written or parsed,\n"
-                  "4 interrupted (the command text on its way was finished first).\n");
+                  "2 wrong usage (also: no --port and no remembered port), 3 the file could\n"
+                  "not be read, written or parsed. Ctrl+C, kill or a closed terminal let the\n"
+                  "command text on its way finish, then the program ends by that signal\n"
+                  "(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
     return text;
 }
 

@@ -1,5 +1,5 @@
+#include "app/exit_status.h"
 #include "app/failure_text.h"
-#include "cli/exit_status.h"
 
 #include <gtest/gtest.h>
 

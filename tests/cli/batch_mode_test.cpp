@@ -1,3 +1,4 @@
+#include "app/port_choice.h"
 #include "awkward_files.h"
 #include "fake_file_prompts.h"
 #include "sim/charger_simulator.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -234,6 +236,41 @@ TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
 
 // Messages speak the user's language, as the environment sets it, and English in the C locale:
 // one from the command and the usage error, which is said before the command runs.
+// Without --port and without a remembered port batch mode guesses none: every command is
+// refused as wrong usage, naming --port and the serial ports the system has, and nothing is
+// sent anywhere. A remembered port is taken.
+TEST_F(BatchModeTest, WithoutAPortNamedOrRememberedNoneIsGuessed) {
+    ASSERT_TRUE(put("in.txt", simulatorFile()));
+    const QList<DetectedPort> ports = detectSerialPorts();
+    for (const char *command : {"read", "write", "diff"}) {
+        SCOPED_TRACE(command);
+        const QString file = path(command == std::string("read") ? "new.txt" : "in.txt");
+        const ProgramRun result = launch({command, file});
+        EXPECT_EQ(result.status, 2) << result.err.toStdString();
+        EXPECT_TRUE(result.err.startsWith("velmora: No port given: name the charger's port with "
+                                          "--port DEVICE"))
+            << result.err.toStdString();
+        if (ports.isEmpty()) {
+            EXPECT_TRUE(result.err.contains("No serial ports were found."))
+                << result.err.toStdString();
+        }
+        for (const DetectedPort &port : ports)
+            EXPECT_TRUE(result.err.contains(port.systemLocation.toUtf8()))
+                << port.systemLocation.toStdString() << " not listed in "
+                << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path("new.txt")));
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+
+    QDir().mkpath(m_dir.filePath("config/velmora"));
+    QSettings remembered(m_dir.filePath("config/velmora/velmora.conf"), QSettings::IniFormat);
+    remembered.setValue("serial/port", device());
+    remembered.sync();
+    const ProgramRun read = launch({"read", path("new.txt"), "--quiet"});
+    EXPECT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_EQ(contents(path("new.txt")), simulatorFile());
+}
+
 TEST_F(BatchModeTest, MessagesSpeakTheLanguageOfTheEnvironment) {
     const QString absent = path("absent.txt");
     const struct {
@@ -849,8 +886,8 @@ std::size_t countOf(const std::vector<std::string> &commands, const std::string 
 } // namespace
 
 // Ctrl+C, kill or a closed terminal at any point of a write: the text on its way goes out whole
-// and nothing after it, the status says "interrupted", the summary says what was written, and
-// the next run, a plain read, changes nothing on the charger.
+// and nothing after it, the summary says what was written, the program ends by the signal
+// itself, and the next run, a plain read, changes nothing on the charger.
 TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
     ASSERT_TRUE(
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
@@ -896,8 +933,8 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
                 QTest::qWaitFor([&] { return point.reached(m_sim.receivedCommands()); }, 20000));
             ASSERT_EQ(::kill(pid_t(process.processId()), number), 0);
             ASSERT_TRUE(process.waitForFinished(20000));
-            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-            EXPECT_EQ(process.exitCode(), 4);
+            EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+            EXPECT_EQ(process.exitCode(), number) << "not ended by the signal";
             const QByteArray err = process.readAllStandardError();
             EXPECT_TRUE(err.contains(QByteArray(name) + ": stopping")) << err.toStdString();
             EXPECT_TRUE(err.contains("STOPPED")) << err.toStdString();
@@ -927,33 +964,107 @@ TEST_F(BatchModeTest, ASignalStopsAWriteOnlyAfterTheTextOnItsWay) {
     }
 }
 
-// A second request while the first is being honoured ends the program at once. The first comes
-// as memory 1's current starts on its way (six characters, some 60 ms), the second as soon as
-// the program has said that it is stopping.
-TEST_F(BatchModeTest, ASecondSignalEndsAtOnce) {
+// A second request while the first is being honoured ends the program once the text on its way
+// is out, not in its middle. Both come 5 ms apart once memory 1's current has started on its way
+// (six characters, some 60 ms), so the second is taken while the text still goes out: every
+// byte the charger got belongs to a whole text, and the next run, a plain read, changes nothing.
+TEST_F(BatchModeTest, ASecondSignalEndsOnceTheTextOnItsWayIsOut) {
     ASSERT_TRUE(
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        const auto defaults = sim::defaultMemories();
+        for (int m = 0; m < 10; ++m)
+            m_sim.setMemory(m, defaults[m]);
+        m_sim.clearReceivedCommands();
+        const std::size_t bytesBefore = m_sim.bytesReceived();
+        QProcess process;
+        startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
+                     m_dir.filePath("config"));
+        QElapsedTimer waited;
+        waited.start();
+        while (countOf(m_sim.receivedCommands(), "Y2") < 2 && waited.elapsed() < 20000)
+            QThread::usleep(200);
+        const std::size_t typeSent = m_sim.bytesReceived();
+        while (m_sim.bytesReceived() == typeSent && waited.elapsed() < 20000)
+            QThread::usleep(200);
+        const pid_t pid = pid_t(process.processId());
+        ASSERT_EQ(::kill(pid, SIGINT), 0);
+        QThread::usleep(5000);
+        ASSERT_EQ(::kill(pid, SIGINT), 0);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << err.toStdString();
+        EXPECT_EQ(process.exitCode(), SIGINT);
+        EXPECT_TRUE(err.contains("SIGINT: stopping")) << err.toStdString();
+        EXPECT_TRUE(err.contains("SIGINT again: ending once the command text on its way"))
+            << err.toStdString();
+        std::size_t wholeTexts = 0;
+        for (const std::string &command : m_sim.receivedCommands()) {
+            EXPECT_TRUE(isWholeWriteText(command)) << command;
+            wholeTexts += command.size() + 1; // and its CR
+        }
+        EXPECT_EQ(m_sim.bytesReceived() - bytesBefore, wholeTexts) << "a text was cut";
+
+        const sim::StoredMemory heldBefore = m_sim.memory(1);
+        m_sim.clearReceivedCommands();
+        const ProgramRun read =
+            launch({"read", path("after.txt"), "--port", device(), "--force", "--quiet"});
+        EXPECT_EQ(read.status, 0) << read.err.toStdString();
+        ASSERT_FALSE(m_sim.receivedCommands().empty());
+        EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
+        EXPECT_EQ(m_sim.memory(1), heldBefore);
+    }
+}
+
+// A shell loop of reads stops at Ctrl+C, as it does with any other tool: the program ends by the
+// signal, which the shell takes as its own end. The whole process group gets the signal, as
+// from a terminal.
+TEST_F(BatchModeTest, AShellLoopStopsAtCtrlC) {
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+    env.insert("XDG_DATA_HOME", m_dir.filePath("config"));
+    env.insert("VELMORA", QStringLiteral(VELMORA_EXECUTABLE));
+    env.insert("DEVICE", device());
+    shell.setProcessEnvironment(env);
+    shell.setChildProcessModifier([] { ::setpgid(0, 0); });
+    shell.start("bash", {"-c", "while \"$VELMORA\" read - --port \"$DEVICE\" --quiet >/dev/null; "
+                               "do :; done; echo after the loop"});
+    ASSERT_TRUE(shell.waitForStarted());
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return countOf(m_sim.receivedCommands(), "S3") >= 1; }, 20000));
+    ASSERT_EQ(::kill(-pid_t(shell.processId()), SIGINT), 0);
+    const bool ended = shell.waitForFinished(10000);
+    if (!ended) {
+        ::kill(-pid_t(shell.processId()), SIGKILL);
+        shell.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "the loop runs on";
+    EXPECT_EQ(shell.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(shell.exitCode(), SIGINT);
+    EXPECT_EQ(shell.readAllStandardOutput(), "");
+    EXPECT_TRUE(shell.readAllStandardError().contains("SIGINT: stopping"));
+}
+
+// A program held up in a system call still ends on a request: here a write waits for a standard
+// input that never ends, and SIGTERM ends it within the grace time, by the signal.
+TEST_F(BatchModeTest, ASignalEndsAProgramHeldUpInASystemCall) {
     QProcess process;
-    startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
-                 m_dir.filePath("config"));
-    QElapsedTimer waited;
-    waited.start();
-    while (countOf(m_sim.receivedCommands(), "Y2") < 2 && waited.elapsed() < 20000)
-        QThread::usleep(200);
-    const pid_t pid = pid_t(process.processId());
-    ASSERT_EQ(::kill(pid, SIGINT), 0);
-    process.setReadChannel(QProcess::StandardError);
-    QByteArray err;
-    while (!err.contains("stopping") && process.waitForReadyRead(5000))
-        err += process.readAllStandardError();
-    ASSERT_TRUE(err.contains("SIGINT: stopping")) << err.toStdString();
-    ASSERT_EQ(::kill(pid, SIGINT), 0);
-    ASSERT_TRUE(process.waitForFinished(20000));
-    err += process.readAllStandardError();
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 4);
-    EXPECT_TRUE(err.contains("SIGINT again: ended at once")) << err.toStdString();
-    EXPECT_FALSE(err.contains("STOPPED")) << err.toStdString();
+    startProgram(process, {"write", "-", "--port", device()}, m_dir.filePath("config"));
+    ASSERT_TRUE(process.waitForStarted());
+    QThread::msleep(300); // into its read of standard input, which stays open
+    ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
+    const bool ended = process.waitForFinished(10000);
+    if (!ended) {
+        process.kill();
+        process.waitForFinished();
+    }
+    ASSERT_TRUE(ended) << "still waiting for its input";
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGTERM);
+    EXPECT_TRUE(process.readAllStandardError().contains("SIGTERM: ended at once"));
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
 }
 
 // Standard error piped into a reader that goes away (`2>&1 | head -1`): the write goes on to its
@@ -981,7 +1092,8 @@ TEST_F(BatchModeTest, AnInterruptedReadSavesNoFile) {
         QTest::qWaitFor([this] { return countOf(m_sim.receivedCommands(), "S4") == 1; }, 20000));
     ASSERT_EQ(::kill(pid_t(process.processId()), SIGTERM), 0);
     ASSERT_TRUE(process.waitForFinished(20000));
-    EXPECT_EQ(process.exitCode(), 4);
+    EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(process.exitCode(), SIGTERM);
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.contains("the read was stopped")) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("part.txt")));

@@ -1,4 +1,4 @@
-#include "cli/standard_streams.h"
+#include "app/standard_streams.h"
 
 #include <QCoreApplication>
 #include <QtGlobal>

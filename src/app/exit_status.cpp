@@ -1,4 +1,4 @@
-#include "cli/exit_status.h"
+#include "app/exit_status.h"
 
 namespace velmora {
 

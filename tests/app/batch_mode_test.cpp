@@ -188,6 +188,9 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
 TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
     ASSERT_TRUE(put("existing.txt", "keep me"));
     ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
+    QByteArray swapped = memoryFile("NiMh", [](int m) { return QByteArray::number(100 + m); });
+    swapped.replace("2,\"NiMh\",\"102\"", "3,\"NiMh\",\"103\"");
+    ASSERT_TRUE(put("swapped.txt", swapped));
 
     struct Case {
         const char *what;
@@ -213,6 +216,10 @@ TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
          "--force"},
         {"missing file", {"write", path("absent.txt"), "--port", device()}, 3, "absent.txt"},
         {"short file", {"write", path("bad.txt"), "--port", device()}, 3, "bad.txt"},
+        {"records out of order",
+         {"write", path("swapped.txt"), "--port", device()},
+         3,
+         "line 3 should begin with the record number 2, not \"3\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

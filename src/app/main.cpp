@@ -6,6 +6,7 @@
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
 #include "app/run_port.h"
+#include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "app/window_termination.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv) {
     installProgramLanguage(app);
     setApplicationNames();
     setDesktopIdentity();
+    const std::optional<QString> settingsProblem = setAsideUnusableSettings();
     const RunPort run = prepareRunPort(line);
     MainWindow window(run.settings);
     window.setBackupFolder(run.backupFolder);
@@ -84,5 +86,7 @@ int main(int argc, char **argv) {
     TerminationRequests requests;
     closeOnTerminationRequests(requests, window, [] { QApplication::exit(kExitInterrupted); });
     window.show();
+    if (settingsProblem)
+        showSettingsProblem(window, *settingsProblem);
     return app.exec();
 }

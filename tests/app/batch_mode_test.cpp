@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/types.h>
 
 using namespace velmora;
@@ -753,6 +754,40 @@ TEST_F(BatchModeTest, TheWindowHandsQtItsOptionsAndKeepsItsWarningsOff) {
     };
     EXPECT_EQ(firstWords(false), "");
     EXPECT_TRUE(firstWords(true).contains("velmora: Qt: QStandardPaths:"));
+}
+
+// A FIFO where the settings file should be would hold the program for ever in its opening: the
+// batch run says so and goes on without remembered settings, and neither it nor the window ever
+// opens it (a FIFO that nobody reads refuses a writer that will not wait).
+TEST_F(BatchModeTest, AFifoForTheSettingsFileIsNamedAndNeverOpened) {
+    const QString home = m_dir.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(home + "/velmora"));
+    const QString fifo = home + "/velmora/velmora.conf";
+    ASSERT_TRUE(awkward_files::makeFifo(fifo));
+    const auto readByNobody = [&fifo] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0 && errno == ENXIO;
+    };
+
+    const ProgramRun run = runProgram({"read", path("out.txt"), "--port", device()}, home, 20000);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("velmora: The settings file \"" + fifo.toUtf8() +
+                                   "\" cannot be used: it is a FIFO (named pipe), not a regular "
+                                   "file. This run neither reads nor keeps remembered settings.\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(contents(path("out.txt")).count("\r\n"), 12);
+    EXPECT_TRUE(readByNobody());
+
+    QProcess window;
+    startProgram(window, {"--simulate"}, home);
+    ASSERT_TRUE(window.waitForStarted());
+    EXPECT_FALSE(window.waitForFinished(2000)) << "the window ended by itself";
+    EXPECT_TRUE(readByNobody());
+    window.kill();
+    window.waitForFinished();
+    EXPECT_TRUE(awkward_files::isFifo(fifo));
 }
 
 TEST_F(BatchModeTest, DryRunListsWhatAWriteWouldChangeAndSendsNothing) {

@@ -15,7 +15,6 @@ void require(bool condition) {
         std::abort();
 }
 
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

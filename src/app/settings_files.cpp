@@ -31,11 +31,11 @@ QStringList settingsFilePaths() {
     const QString organization = QCoreApplication::organizationName();
     const QString application = QCoreApplication::applicationName();
     QStringList paths;
-    const QStringList folders = QStandardPaths::standardLocations(
-        QStandardPaths::GenericConfigLocation);
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     for (const QString &folder : folders) {
-        const QString own = QDir(folder).filePath(organization + '/' + application +
-                                                  QStringLiteral(".conf"));
+        const QString own =
+            QDir(folder).filePath(organization + '/' + application + QStringLiteral(".conf"));
         paths << own << QDir(folder).filePath(organization + QStringLiteral(".conf"));
         if (paths.size() == 2)
             paths << own + QStringLiteral(".lock");

@@ -181,9 +181,8 @@ private:
             return fail(Texts::tr("line %1 holds more than one field").arg(m_line));
         if (peek() == ',')
             return fail(Texts::tr("line %1 holds more than six fields").arg(m_line));
-        return fail(Texts::tr("line %1 holds \"%2\" after its last field")
-                        .arg(m_line)
-                        .arg(shownRest()));
+        return fail(
+            Texts::tr("line %1 holds \"%2\" after its last field").arg(m_line).arg(shownRest()));
     }
 
     // `record,"type","current","temp","drop","time"` CR LF, the number being the record's own.

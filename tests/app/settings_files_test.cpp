@@ -96,11 +96,11 @@ TEST_P(SettingsFilesOddTest, SomethingElseIsSetAsideWithAMessageAndNeverOpened) 
 
 INSTANTIATE_TEST_SUITE_P(
     EachFile, SettingsFilesOddTest,
-    ::testing::Values(Odd{"velmora/velmora.conf", true, "it is a FIFO (named pipe), not a regular file"},
-                      Odd{"velmora.conf", true, "it is a FIFO (named pipe), not a regular file"},
-                      Odd{"velmora/velmora.conf.lock", true,
-                          "it is a FIFO (named pipe), not a regular file"},
-                      Odd{"velmora/velmora.conf", false, "it is a folder, not a file"}),
+    ::testing::Values(
+        Odd{"velmora/velmora.conf", true, "it is a FIFO (named pipe), not a regular file"},
+        Odd{"velmora.conf", true, "it is a FIFO (named pipe), not a regular file"},
+        Odd{"velmora/velmora.conf.lock", true, "it is a FIFO (named pipe), not a regular file"},
+        Odd{"velmora/velmora.conf", false, "it is a folder, not a file"}),
     [](const ::testing::TestParamInfo<Odd> &info) {
         return std::string(info.param.fifo ? "Fifo" : "Folder") + std::to_string(info.index);
     });

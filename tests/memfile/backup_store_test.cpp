@@ -210,14 +210,18 @@ TEST_F(BackupStoreTest, AnIndexOrLockThatIsNoFileIsRefusedWithoutWaiting) {
         QString reason;
     };
     const Case cases[] = {
-        {"backup-index.lock", true, "the lock of its index \"%1\" cannot be used: it is a FIFO "
-                                    "(named pipe), not a regular file"},
-        {"backup-index.json", true, "its index \"%1\" cannot be used: it is a FIFO (named "
-                                    "pipe), not a regular file"},
-        {"backup-index.lock", false, "the lock of its index \"%1\" cannot be used: it is a "
-                                     "folder, not a file"},
-        {"backup-index.json", false, "its index \"%1\" cannot be used: it is a folder, not a "
-                                     "file"},
+        {"backup-index.lock", true,
+         "the lock of its index \"%1\" cannot be used: it is a FIFO "
+         "(named pipe), not a regular file"},
+        {"backup-index.json", true,
+         "its index \"%1\" cannot be used: it is a FIFO (named "
+         "pipe), not a regular file"},
+        {"backup-index.lock", false,
+         "the lock of its index \"%1\" cannot be used: it is a "
+         "folder, not a file"},
+        {"backup-index.json", false,
+         "its index \"%1\" cannot be used: it is a folder, not a "
+         "file"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " folder"));
@@ -230,8 +234,8 @@ TEST_F(BackupStoreTest, AnIndexOrLockThatIsNoFileIsRefusedWithoutWaiting) {
         const BackupStore store(there);
         const BackupResult result = store.save(m_settings, at(0));
         EXPECT_FALSE(result.saved());
-        EXPECT_EQ(result.error,
-                  QStringLiteral("Cannot write a backup in \"%1\": ").arg(there) + c.reason.arg(odd));
+        EXPECT_EQ(result.error, QStringLiteral("Cannot write a backup in \"%1\": ").arg(there) +
+                                    c.reason.arg(odd));
         EXPECT_EQ(QDir(there).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                         QDir::NoDotAndDotDot),
                   QStringList{c.name});

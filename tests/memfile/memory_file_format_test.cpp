@@ -142,8 +142,9 @@ TEST(MemoryFileFormat, RefusesEveryOtherFormNamingTheLine) {
         {standard + "17,\"more\"\r\n", "line 13 should not be there: a memory file ends with "
                                        "the line break of line 12"},
         {standard + '\0', "line 13 holds a NUL character, which a memory file never holds"},
-        {changed("m2c3", QByteArray("m2\0c3", 5)), "line 3 holds a NUL character, which a memory file never "
-                                    "holds"},
+        {changed("m2c3", QByteArray("m2\0c3", 5)),
+         "line 3 holds a NUL character, which a memory file never "
+         "holds"},
         {"\xEF\xBB\xBF" + standard, "line 1 starts with a UTF-8 byte-order mark, which a "
                                     "memory file never holds"},
         {"\xFF\xFE" + standard, "line 1 starts with a UTF-16 byte-order mark, which a memory "

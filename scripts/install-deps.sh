@@ -16,7 +16,7 @@ run=(build-essential cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev
 # packaging test.
 test=(clang clang-format libclang-rt-dev libgtest-dev libgmock-dev xvfb xauth
     desktop-file-utils appstream xdotool x11-utils bash-completion lintian)
-package=(dpkg-dev file fakeroot)
+package=(dpkg-dev debhelper)
 # MinGW-w64 with POSIX threads; the Linux Qt's tools (moc, rcc) serve the cross build; icoutils
 # makes the icon, NSIS the installer; Wine, Xvfb and xdotool run the tests and the window.
 windows=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools icoutils nsis zip

@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# Builds the Debian package as scripts/package.sh makes it and checks it as Debian would: lintian
-# --pedantic finds no error and no warning, and every other tag it reports is named in the README
-# with why it stays; the executables are hardened (PIE, fortify, stack protector, relro, bindnow)
-# and stripped; the package carries the changelog, the manual pages and the bash completion.
-# A second configure checks that the maintainer can be chosen at build time.
+# Builds the Debian package as scripts/package.sh makes it (dpkg-buildpackage on debian/) and
+# checks it as Debian would: lintian --pedantic finds no error and no warning in the package or
+# its .changes, and every other tag it reports is named in the README with why it stays; the
+# executables are hardened (PIE, fortify, stack protector, relro, bindnow) and stripped, their
+# debug symbols in velmora-dbgsym; the package carries every file the program installs, the
+# changelog and the machine-readable copyright of debian/; the autopkgtest in debian/tests
+# passes against the unpacked package; and the source package built from the same folder is
+# lintian clean too.
 #
 # Usage: check_package.sh SOURCE_DIR BUILD_DIR VERSION
-# Exits 77 (skipped) where lintian is not installed.
+# Exits 77 (skipped) where lintian or debhelper is not installed.
 set -uo pipefail
 
 source_dir=$1
 build=$2
 version=$3
 
-if ! command -v lintian >/dev/null; then
-    echo "SKIP: lintian is not installed (scripts/test.sh installs it); the package was not checked"
-    exit 77
-fi
+for tool in lintian dh dpkg-buildpackage; do
+    if ! command -v $tool >/dev/null; then
+        echo "SKIP: $tool is not installed (scripts/test.sh installs it); the package was not checked"
+        exit 77
+    fi
+done
 
 failures=0
 fail() {
@@ -24,27 +29,32 @@ fail() {
     failures=$((failures + 1))
 }
 
-# The build folder is kept for speed, but its cache goes: the package must come out right from
-# the defaults, as from a fresh checkout, not from values an earlier run left there.
-rm -f "$build/CMakeCache.txt"
+mkdir -p "$build"
 if ! bash "$source_dir/scripts/package.sh" --no-deps --build-dir "$build" >"$build.log" 2>&1; then
     tail -n 40 "$build.log"
     echo "FAIL: scripts/package.sh did not build the package"
     exit 1
 fi
 deb=$(ls "$build"/velmora_"$version"_*.deb 2>/dev/null | head -n 1)
-if [ -z "$deb" ]; then
-    echo "FAIL: no velmora_${version}_*.deb in $build"
+changes=$(ls "$build"/velmora_"$version"_*.changes 2>/dev/null | head -n 1)
+if [ -z "$deb" ] || [ -z "$changes" ]; then
+    echo "FAIL: no velmora_${version}_*.deb and .changes in $build"
     exit 1
 fi
 echo "package: $deb"
+# The sources the package was built from, and the build folder debhelper used in them.
+tree=$build/velmora-$version
+debian=$source_dir/debian
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/velmora-package.XXXXXX") || exit 1
 trap 'rm -rf "$scratch"' EXIT
 
 # lintian --------------------------------------------------------------------------------------
-# "running with root privileges" goes to standard error and is no tag.
-lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$deb" >"$scratch/lintian" 2>"$scratch/lintian.err"
+# "running with root privileges" goes to standard error and is no tag. The .changes brings the
+# .buildinfo and the debug symbols' package along.
+grep -qF " $(basename "$deb")" "$changes" || fail "$(basename "$changes") does not list $(basename "$deb")"
+lintian --pedantic --display-info --display-experimental --tag-display-limit 0 "$deb" "$changes" \
+    >"$scratch/lintian" 2>"$scratch/lintian.err"
 cat "$scratch/lintian"
 if grep -q '^[EW]: ' "$scratch/lintian"; then
     fail "lintian reports errors or warnings"
@@ -62,16 +72,45 @@ fi
 
 # Contents -------------------------------------------------------------------------------------
 dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb cannot unpack the package"
-for path in usr/share/doc/velmora/changelog.gz usr/share/doc/velmora/copyright \
-    usr/share/man/man1/velmora.1.gz usr/share/man/man1/charger-sim.1.gz \
-    usr/share/bash-completion/completions/velmora; do
-    [ -s "$scratch/root/$path" ] || fail "the package has no $path"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not $version"
+# Every file the program installs, and nothing else.
+expected="usr/bin/charger-sim
+usr/bin/velmora
+usr/share/applications/io.github.velmora.Controller.desktop
+usr/share/bash-completion/completions/velmora
+usr/share/doc/velmora/changelog.gz
+usr/share/doc/velmora/copyright
+usr/share/icons/hicolor/256x256/apps/velmora.png
+usr/share/icons/hicolor/48x48/apps/velmora.png
+usr/share/icons/hicolor/scalable/apps/velmora.svg
+usr/share/man/man1/charger-sim.1.gz
+usr/share/man/man1/velmora.1.gz
+usr/share/metainfo/io.github.velmora.Controller.metainfo.xml"
+contents=$(cd "$scratch/root" && find . ! -type d -printf '%P\n' | LC_ALL=C sort)
+if [ "$contents" != "$expected" ]; then
+    diff <(echo "$expected") <(echo "$contents")
+    fail "the package does not carry exactly the program's files"
+fi
+for path in $expected; do
+    [ -s "$scratch/root/$path" ] || fail "the package has an empty $path"
 done
+
+# The changelog and the copyright are debian/'s: the changelog as it is, signed by the package's
+# maintainer; the copyright machine-readable, with the project's licence in it.
 maintainer=$(dpkg-deb -f "$deb" Maintainer)
 echo "maintainer: $maintainer"
+[ "$maintainer" = "$(sed -n 's/^Maintainer: //p' "$debian/control")" ] ||
+    fail "the package's maintainer '$maintainer' is not debian/control's"
 changelog=$(gzip -dc "$scratch/root/usr/share/doc/velmora/changelog.gz" 2>/dev/null)
+[ "$changelog" = "$(cat "$debian/changelog")" ] || fail "the package's changelog is not debian/changelog"
 grep -qF -- " -- $maintainer  " <<<"$changelog" ||
     fail "the changelog is not signed by the maintainer '$maintainer'"
+copyright=$scratch/root/usr/share/doc/velmora/copyright
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+while IFS= read -r line; do
+    [ -z "$line" ] || grep -qF -- " $line" "$copyright" || fail "the copyright lacks the licence's line '$line'"
+done < <(sed -n '/^Permission/,$p' "$source_dir/LICENSE")
 
 # Hardening and stripping, read from the executables themselves --------------------------------
 for exe in "$scratch"/root/usr/bin/*; do
@@ -90,33 +129,59 @@ for exe in "$scratch"/root/usr/bin/*; do
     done
 done
 
+# The debug symbols went into their own package.
+dbgsym=$(dpkg-deb -c "$build/velmora-dbgsym_${version}_$(dpkg-deb -f "$deb" Architecture).deb" 2>/dev/null)
+grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$dbgsym" || fail "velmora-dbgsym carries no debug symbols"
+
 # Fortify turns only the calls whose bounds the compiler cannot prove into checked ones, so an
 # executable without them may still be fortified: every compile must have had the flag, and the
 # window program, which has such calls, must use the checked functions.
-commands=$(grep -c '"command":' "$build/compile_commands.json")
-fortified=$(grep '"command":' "$build/compile_commands.json" | grep -- '-D_FORTIFY_SOURCE=[23]' |
+compile_commands=$(ls "$tree"/obj-*/compile_commands.json 2>/dev/null | head -n 1)
+commands=$(grep -c '"command":' "$compile_commands")
+fortified=$(grep '"command":' "$compile_commands" | grep -- '-D_FORTIFY_SOURCE=[23]' |
     grep -c -- '-fstack-protector-strong')
 [ "$commands" -gt 0 ] && [ "$fortified" -eq "$commands" ] ||
     fail "only $fortified of $commands compiles had the fortify and stack protector flags"
 velmora_imports=$(readelf -sW --dyn-syms "$scratch/root/usr/bin/velmora")
 grep -Eq ' __[a-z0-9_]+_chk@' <<<"$velmora_imports" || fail "velmora calls no fortified function"
 
-# The maintainer is a build-time choice --------------------------------------------------------
-chosen="Packaging Test <packaging-test@velmora.github.io>"
-if cmake -S "$source_dir" -B "$scratch/configured" -G Ninja -DVELMORA_TESTS=OFF -DVELMORA_BENCH=OFF \
-    -DVELMORA_MAINTAINER="$chosen" >"$scratch/configure.log" 2>&1 &&
-    cmake --build "$scratch/configured" --target velmora_compressed_docs >>"$scratch/configure.log" 2>&1; then
-    grep -qF "set(CPACK_PACKAGE_CONTACT \"$chosen\")" "$scratch/configured/CPackConfig.cmake" ||
-        fail "-DVELMORA_MAINTAINER does not become the package's maintainer"
-    changelog=$(gzip -dc "$scratch/configured/packaging/generated/changelog.gz")
-    grep -qF -- " -- $chosen  " <<<"$changelog" || fail "-DVELMORA_MAINTAINER does not sign the changelog"
+# The autopkgtest ------------------------------------------------------------------------------
+# autopkgtest would install the package on this machine; its tests run as well from the unpacked
+# package, with its programs first on PATH.
+tests=$(sed -n 's/^Tests: *//p' "$debian/tests/control")
+[ -n "$tests" ] || fail "debian/tests/control names no test"
+for test in $tests; do
+    echo "autopkgtest $test:"
+    if ! PATH="$scratch/root/usr/bin:$PATH" AUTOPKGTEST_TMP="$scratch/$test" \
+        bash -c 'mkdir -p "$AUTOPKGTEST_TMP" && exec "$1"' - "$debian/tests/$test"; then
+        fail "the autopkgtest $test fails against the package"
+    fi
+done
+
+# The source package ---------------------------------------------------------------------------
+# Built last, as it cleans the build away: lintian checks debian/ itself there (control, rules,
+# the copyright's format), which it does not see in the binary package.
+if (cd "$tree" && dpkg-buildpackage -us -uc -S) >"$scratch/source.log" 2>&1; then
+    lintian --pedantic --display-info --display-experimental --tag-display-limit 0 \
+        "$build/velmora_${version}_source.changes" >"$scratch/lintian-source" 2>"$scratch/lintian-source.err"
+    status=$?
+    cat "$scratch/lintian-source"
+    # 1 is lintian failing to run; 2 is tags it found, which the check below reports.
+    if [ "$status" -eq 1 ]; then
+        cat "$scratch/lintian-source.err"
+        fail "lintian did not run on the source package"
+    fi
+    if grep -q '^[EWIPX]: ' "$scratch/lintian-source"; then
+        fail "lintian reports tags for the source package"
+    fi
+    grep -q "^Format: 3.0 (native)" "$build/velmora_$version.dsc" || fail "the source is not 3.0 (native)"
 else
-    cat "$scratch/configure.log"
-    fail "configuring with -DVELMORA_MAINTAINER failed"
+    tail -n 20 "$scratch/source.log"
+    fail "dpkg-buildpackage -S did not build the source package"
 fi
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) of the package failed"
     exit 1
 fi
-echo "the package is lintian clean, hardened and complete"
+echo "the package is lintian clean, hardened, complete and passes its autopkgtest"

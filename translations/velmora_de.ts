@@ -66,6 +66,22 @@
         <source>too many in one second</source>
         <translation>zu viele in einer Sekunde</translation>
     </message>
+    <message>
+        <source>the disk is full (no space is left for the lock of its index)</source>
+        <translation>die Festplatte ist voll (für die Sperre ihres Verzeichnisses ist kein Platz mehr)</translation>
+    </message>
+    <message>
+        <source>its index cannot be locked (the system gives no reason)</source>
+        <translation>ihr Verzeichnis lässt sich nicht sperren (das System nennt keinen Grund)</translation>
+    </message>
+    <message>
+        <source>its index &quot;%1&quot; cannot be used: %2</source>
+        <translation>ihr Verzeichnis „%1“ ist nicht verwendbar: %2</translation>
+    </message>
+    <message>
+        <source>the lock of its index &quot;%1&quot; cannot be used: %2</source>
+        <translation>die Sperre ihres Verzeichnisses „%1“ ist nicht verwendbar: %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::BatchMode</name>
@@ -905,6 +921,82 @@ laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
         <source>the file is cut short: line %1, which holds the last field, does not end with a line break</source>
         <translation>die Datei ist abgeschnitten: Zeile %1, die das letzte Feld enthält, endet nicht mit einem Zeilenumbruch</translation>
     </message>
+    <message>
+        <source>line %1 should not be there: a memory file ends with the line break of line %2</source>
+        <translation>Zeile %1 dürfte nicht da sein: Eine Speicherdatei endet mit dem Zeilenumbruch von Zeile %2</translation>
+    </message>
+    <message>
+        <source>line 1 starts with a %1 byte-order mark, which a memory file never holds</source>
+        <translation>Zeile 1 beginnt mit einer %1-Bytereihenfolge-Markierung, die eine Speicherdatei nie enthält</translation>
+    </message>
+    <message>
+        <source>line %1 holds a NUL character, which a memory file never holds</source>
+        <translation>Zeile %1 enthält ein NUL-Zeichen, das eine Speicherdatei nie enthält</translation>
+    </message>
+    <message>
+        <source>field %1 on line %2 is not a text in double quotes, but &quot;%3&quot;</source>
+        <translation>Feld %1 in Zeile %2 ist kein Text in doppelten Anführungszeichen, sondern „%3“</translation>
+    </message>
+    <message>
+        <source>the quoted field %1 on line %2 does not close before the line ends</source>
+        <translation>das Feld %1 in Zeile %2 hat vor dem Zeilenende kein schließendes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>line %1 ends after field %2, where a memory record has six fields</source>
+        <translation>Zeile %1 endet nach Feld %2, ein Speichereintrag hat aber sechs Felder</translation>
+    </message>
+    <message>
+        <source>line %1 holds &quot;%2&quot; after field %3, where a comma belongs</source>
+        <translation>Zeile %1 enthält nach Feld %3 „%2“, wo ein Komma stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 does not end with carriage return and line feed, as every line of a memory file does</source>
+        <translation>Zeile %1 endet nicht mit Wagenrücklauf und Zeilenvorschub, wie jede Zeile einer Speicherdatei</translation>
+    </message>
+    <message>
+        <source>line %1 holds more than one field</source>
+        <translation>Zeile %1 enthält mehr als ein Feld</translation>
+    </message>
+    <message>
+        <source>line %1 holds more than six fields</source>
+        <translation>Zeile %1 enthält mehr als sechs Felder</translation>
+    </message>
+    <message>
+        <source>line %1 holds &quot;%2&quot; after its last field</source>
+        <translation>Zeile %1 enthält nach ihrem letzten Feld „%2“</translation>
+    </message>
+    <message>
+        <source>line %1 is empty, where the record of memory %2 belongs</source>
+        <translation>Zeile %1 ist leer, wo der Eintrag von Speicher %2 stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with the record number %2, not &quot;%3&quot;</source>
+        <translation>Zeile %1 müsste mit der Eintragsnummer %2 beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 should hold the %2 as one text in double quotes, but begins &quot;%3&quot;</source>
+        <translation>Zeile %1 müsste „%2“ als einen Text in doppelten Anführungszeichen enthalten, beginnt aber mit „%3“</translation>
+    </message>
+    <message>
+        <source>a double quote</source>
+        <translation>ein doppeltes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>a line break</source>
+        <translation>einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>a NUL character</source>
+        <translation>ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>the text of memory %1 in column &quot;%2&quot; holds %3, which a memory file cannot store</source>
+        <translation>der Text von Speicher %1 in der Spalte „%2“ enthält %3; das kann eine Speicherdatei nicht speichern</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; holds %2, which a memory file cannot store</source>
+        <translation>das Feld „%1“ enthält %2; das kann eine Speicherdatei nicht speichern</translation>
+    </message>
 </context>
 <context>
     <name>velmora::MemoryGrid</name>
@@ -1210,6 +1302,13 @@ laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
     <message>
         <source>(older lines dropped: the log keeps the newest %1)</source>
         <translation>(ältere Zeilen entfernt: Das Protokoll behält die neuesten %1)</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SettingsFiles</name>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be used: %2. This run neither reads nor keeps remembered settings.</source>
+        <translation>Die Einstellungsdatei „%1“ ist nicht verwendbar: %2. Dieser Lauf liest keine gespeicherten Einstellungen und speichert keine.</translation>
     </message>
 </context>
 <context>

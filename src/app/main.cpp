@@ -2,6 +2,7 @@
 #include "app/exit_status.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
+#include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "cli/batch_mode.h"
@@ -74,6 +75,7 @@ int main(int argc, char **argv) {
     installProgramLanguage(app);
     setApplicationNames();
     setDesktopIdentity();
+    const std::optional<QString> settingsProblem = setAsideUnusableSettings();
     const RunPort run = prepareRunPort(line);
     MainWindow window(run.settings);
     window.setBackupFolder(run.backupFolder);
@@ -85,6 +87,8 @@ int main(int argc, char **argv) {
     closeOnTerminationRequests(requests, window,
                                [&] { endWindowAfterText(window, requests.exitStatus()); });
     window.show();
+    if (settingsProblem)
+        showSettingsProblem(window, *settingsProblem);
     const int status = app.exec();
     // A window closed on a request ends by its signal, as batch mode does.
     return endProcess(requests.statusAfterRun(status));

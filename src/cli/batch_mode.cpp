@@ -7,6 +7,7 @@
 #include "app/port_choice.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
+#include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "charger/charger_commands.h"
@@ -325,6 +326,8 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     keepQtMessagesOffTheTerminal();
     QCoreApplication app(argc, argv);
     installProgramLanguage(app);
+    if (const auto settingsProblem = setAsideUnusableSettings())
+        say(*settingsProblem);
     // From the start: a request that comes before the command runs stops it before it sends.
     TerminationRequests requests;
     if (!requests.isActive())

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -190,6 +191,9 @@ TEST_F(BatchModeTest, WriteLeavesTheChargerHoldingTheFile) {
 TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
     ASSERT_TRUE(put("existing.txt", "keep me"));
     ASSERT_TRUE(put("bad.txt", "0,\"NiCd\"\r\n"));
+    QByteArray swapped = memoryFile("NiMh", [](int m) { return QByteArray::number(100 + m); });
+    swapped.replace("2,\"NiMh\",\"102\"", "3,\"NiMh\",\"103\"");
+    ASSERT_TRUE(put("swapped.txt", swapped));
 
     struct Case {
         const char *what;
@@ -215,6 +219,10 @@ TEST_F(BatchModeTest, EachKindOfFailureExitsWithItsStatusAndNamesTheCause) {
          "--force"},
         {"missing file", {"write", path("absent.txt"), "--port", device()}, 3, "absent.txt"},
         {"short file", {"write", path("bad.txt"), "--port", device()}, 3, "bad.txt"},
+        {"records out of order",
+         {"write", path("swapped.txt"), "--port", device()},
+         3,
+         "line 3 should begin with the record number 2, not \"3\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -825,6 +833,40 @@ TEST_F(BatchModeTest, TheWindowHandsQtItsOptionsAndKeepsItsWarningsOff) {
     };
     EXPECT_EQ(firstWords(false), "");
     EXPECT_TRUE(firstWords(true).contains("velmora: Qt: QStandardPaths:"));
+}
+
+// A FIFO where the settings file should be would hold the program for ever in its opening: the
+// batch run says so and goes on without remembered settings, and neither it nor the window ever
+// opens it (a FIFO that nobody reads refuses a writer that will not wait).
+TEST_F(BatchModeTest, AFifoForTheSettingsFileIsNamedAndNeverOpened) {
+    const QString home = m_dir.filePath("config");
+    ASSERT_TRUE(QDir().mkpath(home + "/velmora"));
+    const QString fifo = home + "/velmora/velmora.conf";
+    ASSERT_TRUE(awkward_files::makeFifo(fifo));
+    const auto readByNobody = [&fifo] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+        return fd < 0 && errno == ENXIO;
+    };
+
+    const ProgramRun run = runProgram({"read", path("out.txt"), "--port", device()}, home, 20000);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith("velmora: The settings file \"" + fifo.toUtf8() +
+                                   "\" cannot be used: it is a FIFO (named pipe), not a regular "
+                                   "file. This run neither reads nor keeps remembered settings.\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(contents(path("out.txt")).count("\r\n"), 12);
+    EXPECT_TRUE(readByNobody());
+
+    QProcess window;
+    startProgram(window, {"--simulate"}, home);
+    ASSERT_TRUE(window.waitForStarted());
+    EXPECT_FALSE(window.waitForFinished(2000)) << "the window ended by itself";
+    EXPECT_TRUE(readByNobody());
+    window.kill();
+    window.waitForFinished();
+    EXPECT_TRUE(awkward_files::isFifo(fifo));
 }
 
 TEST_F(BatchModeTest, DryRunListsWhatAWriteWouldChangeAndSendsNothing) {

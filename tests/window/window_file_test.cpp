@@ -64,6 +64,20 @@ TEST_F(WindowFileTest, AFailedLoadIsReportedAndLeavesTheTable) {
     EXPECT_EQ(m_window->grid().cellText(1, 2), "111");
 }
 
+// A file in another form than the program's own is refused as a cut one is, naming its line.
+TEST_F(WindowFileTest, AFileInAnotherFormIsRefusedNamingItsLine) {
+    table_cells::addMemory(m_window->grid().memories(), "0\tNiCd\t111");
+    write(path("marked.txt"), "\xEF\xBB\xBF" + window_test::twelveLineMemoryFile());
+    m_prompts->openAnswer = path("marked.txt");
+    QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
+    auto *box = m_window->findChild<QMessageBox *>("errorMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains("line 1 starts with a UTF-8 byte-order mark"))
+        << box->text().toStdString();
+    EXPECT_EQ(m_window->grid().tableRows(), 2);
+    EXPECT_EQ(m_window->grid().cellText(1, 2), "111");
+}
+
 TEST_F(WindowFileTest, SavingAnEmptyTableAsksNothing) {
     QTest::keyClick(field(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(m_prompts->asked.isEmpty());

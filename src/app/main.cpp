@@ -1,6 +1,7 @@
 #include "app/application_identity.h"
 #include "app/batch_mode.h"
 #include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/exit_status.h"
 #include "app/main_window.h"
 #include "app/program_language.h"
@@ -59,6 +60,8 @@ int main(int argc, char **argv) {
     case CommandLine::Mode::Window:
         break;
     }
+    if (windowHasNoDisplay(line.qtArguments))
+        return reportNoDisplay(argc, argv);
 
     // Qt gets its own options in the form it reads, and none of ours, which it would not know.
     QByteArrayList qtArguments{QByteArray(argc > 0 ? argv[0] : "velmora")};

@@ -3,6 +3,7 @@
 #include "charger/line_format.h"
 #include "charger/reply_parser.h"
 #include "charger/serial_port_line.h"
+#include "model/log_categories.h"
 
 #include <QTimer>
 #include <QtDebug>
@@ -184,6 +185,7 @@ bool SerialLink::SendCommand(const QByteArray &text, bool drain) {
         return false;
     if (m_operation != Operation::Sending)
         return true; // the port did not open; failed() is on its way
+    qCDebug(lcLink) << "sending" << text;
     m_text = text;
     m_nextByte = 0;
     m_drain = drain;
@@ -385,6 +387,9 @@ void SerialLink::onGatherOver() {
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
+    if (outcome == Outcome::Collected)
+        qCDebug(lcLink) << "reply of" << block.size() << "bytes after" << m_collecting.elapsed()
+                        << "ms:" << block;
     m_timer->stop();
     m_limit->stop();
     m_gather->stop();

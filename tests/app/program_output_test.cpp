@@ -8,8 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A standard error that failed a comparison, shown as its text.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QByteArray &bytes, std::ostream *out) {
+    *out << '"' << bytes.toStdString() << '"';
+}
+QT_END_NAMESPACE
 
 namespace {
 
@@ -33,8 +41,8 @@ protected:
         env.insert("XDG_CONFIG_HOME", m_dir.path());
         env.insert("XDG_DATA_HOME", m_dir.path());
         env.insert("LC_ALL", "C");
-        for (const char *name : {"LANGUAGE", "VELMORA_DEBUG", "QT_LOGGING_RULES",
-                                 "QT_LOGGING_CONF", "QT_DEBUG_PLUGINS"})
+        for (const char *name : {"LANGUAGE", "VELMORA_DEBUG", "QT_LOGGING_RULES", "QT_LOGGING_CONF",
+                                 "QT_DEBUG_PLUGINS"})
             env.remove(name);
         for (const std::string &change : changes) {
             const QString text = QString::fromStdString(change);
@@ -89,7 +97,8 @@ TEST_F(ProgramOutputTest, TheWindowWithoutADisplaySaysSoInOneLine) {
          "velmora: kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt), "
          "daher lässt sich das Fenster nicht öffnen; die Befehle read, write und diff laufen "
          "auch ohne (velmora --help)\n"},
-        {"empty variables", {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+        {"empty variables",
+         {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
          "velmora: no display found (DISPLAY and WAYLAND_DISPLAY are not set), so the window "
          "cannot open; the commands read, write and diff work without one (velmora --help)\n"},
     };
@@ -145,8 +154,8 @@ TEST_F(ProgramOutputTest, QtsOwnLoggingVariablesStillWork) {
     const EnvironmentChanges noRuntimeDir{"-XDG_RUNTIME_DIR"}; // Qt warns about it
     EXPECT_EQ(run(window, noRuntimeDir, 2000).err, "");
 
-    const ProgramRun warnings = run(window, {"-XDG_RUNTIME_DIR", "QT_LOGGING_RULES=*.warning=true"},
-                                    2000);
+    const ProgramRun warnings =
+        run(window, {"-XDG_RUNTIME_DIR", "QT_LOGGING_RULES=*.warning=true"}, 2000);
     EXPECT_TRUE(warnings.err.contains("velmora: Qt: QStandardPaths: XDG_RUNTIME_DIR not set"))
         << warnings.err.toStdString();
 

@@ -47,6 +47,26 @@ constexpr int kDefaultRounds = 5;
 using CommandFactory = std::function<std::unique_ptr<ChargerCommand>(SerialLink &, MemoryTable &,
                                                                      CalibrationFields &)>;
 
+// Read ALL into the bench's table, as the window fills its grid.
+std::unique_ptr<ChargerCommand> readAllInto(SerialLink &link, MemoryTable &table,
+                                            CalibrationFields &calibration) {
+    auto command = ChargerCommand::readAll(link);
+    ChargerCommand *read = command.get();
+    QObject::connect(read, &ChargerCommand::readStarted, read, [&table] { table.SetRows(1); });
+    QObject::connect(read, &ChargerCommand::memoryRead, read,
+                     [&table](int, const velmora::MemorySettings &memory) {
+                         table.AddItem(velmora::rowTextOf(memory));
+                     });
+    QObject::connect(read, &ChargerCommand::calibrationRead, read,
+                     [&calibration](velmora::CalibrationField field, const QString &value) {
+                         if (field == velmora::CalibrationField::MilliAmps)
+                             calibration.setMACalibration(value);
+                         else
+                             calibration.setMVCalibration(value);
+                     });
+    return command;
+}
+
 // One run of one command.
 struct Round {
     Nanoseconds wall{0};
@@ -88,8 +108,8 @@ public:
                          [&](const QByteArray &block) { replies.push_back(block.size()); });
         QObject::connect(command.get(), &ChargerCommand::finished, &loop, [&] { loop.exit(0); });
         QObject::connect(command.get(), &ChargerCommand::failed, &loop,
-                         [&](const QString &message) {
-                             error = message;
+                         [&](const velmora::Failure &failure) {
+                             error = failure.detail;
                              loop.exit(1);
                          });
 
@@ -377,7 +397,7 @@ int main(int argc, char **argv) {
     };
 
     QString error;
-    if (!bench.run(ChargerCommand::readAll, error))
+    if (!bench.run(readAllInto, error))
         return fail("the first Read ALL", error);
     if (bench.memoryRows() != MemoryTable::kMemoryRows)
         return fail("the first Read ALL", QStringLiteral("it gave %1 rows, not %2")
@@ -388,7 +408,7 @@ int main(int argc, char **argv) {
     std::vector<Summary> summaries{
         {"Read ALL", {}}, {"Write ALL", {}}, {"Write ALL+", {}}, {"Write 1", {}}};
     for (int i = 0; i < options->rounds; ++i) {
-        const std::optional<Round> round = bench.run(ChargerCommand::readAll, error);
+        const std::optional<Round> round = bench.run(readAllInto, error);
         if (!round)
             return fail("Read ALL", error);
         // The kernel's count and the blocks the command saw must agree, or bytes went astray.
@@ -403,7 +423,8 @@ int main(int argc, char **argv) {
             [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
                 velmora::WriteOptions bare;
                 bare.safety = {.verify = false, .backup = false};
-                return ChargerCommand::writeAll(link, table, calibration, bare);
+                return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
+                                                bare);
             },
             error);
         if (!round)
@@ -423,11 +444,12 @@ int main(int argc, char **argv) {
                 table.SetTextMatrix(m + 1, 2, QString::number(current + delta));
             }
             velmora::WriteOptions options;
-            options.keepBackup = [&backups](const MemoryTable &t, const CalibrationFields &c) {
-                const velmora::BackupResult kept = backups.save(velmora::settingsOfTable(t, c));
+            options.keepBackup = [&backups](const velmora::ChargerSettings &settings) {
+                const velmora::BackupResult kept = backups.save(settings);
                 return velmora::KeptBackup{kept.path, kept.error};
             };
-            return ChargerCommand::writeAll(link, table, calibration, options);
+            return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
+                                            options);
         };
     };
     for (int i = 0; i < options->rounds; ++i) {
@@ -448,7 +470,7 @@ int main(int argc, char **argv) {
     if (options->rounds % 2 != 0 && !bench.run(guarded(1, -1), error))
         return fail("Write ALL putting memory 0 back", error);
     // The writes sent back what was read, so the charger must still read the same.
-    if (!bench.run(ChargerCommand::readAll, error))
+    if (!bench.run(readAllInto, error))
         return fail("the Read ALL after the writes", error);
     if (bench.snapshot() != charger)
         return fail("Write ALL", QStringLiteral("a read after it differs from the one before"));

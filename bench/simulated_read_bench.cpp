@@ -7,8 +7,6 @@
 #include "charger/charger_commands.h"
 #include "charger/line_format.h"
 #include "charger/serial_link.h"
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
 #include "sim/simulated_line.h"
 
 #include <QCoreApplication>
@@ -54,9 +52,7 @@ int main(int argc, char **argv) {
 
     std::vector<double> walls;
     for (int round = 0; round < rounds; ++round) {
-        PlainMemoryTable table;
-        PlainCalibrationFields calibration;
-        const auto command = ChargerCommand::readAll(link, table, calibration);
+        const auto command = ChargerCommand::readAll(link);
         QEventLoop loop;
         bool ok = false;
         QObject::connect(command.get(), &ChargerCommand::finished, &loop, [&] {

@@ -71,9 +71,9 @@ private:
                 return;
             }
             ++m_cycle;
-            m_window.mnu_read_Click();
+            m_window.onReadAllTriggered();
         } else {
-            m_window.mnu_write_all_Click();
+            m_window.onWriteAllTriggered();
         }
         m_readNext = !m_readNext;
         if (!m_window.isChargerCommandRunning()) {

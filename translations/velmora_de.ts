@@ -213,20 +213,6 @@ Prüfen Sie, ob das Ladegerät eingeschaltet ist, ob das Kabel an beiden Enden s
         <translation>Lesen Sie noch einmal, oder prüfen Sie Kabel und Geschwindigkeit.</translation>
     </message>
     <message>
-        <source>READ INCOMPLETE: %1 of the %2 memories could not be read.
-%3
-%4</source>
-        <translation>UNVOLLSTÄNDIG GELESEN: %1 der %2 Speicher konnten nicht gelesen werden.
-%3
-%4</translation>
-    </message>
-    <message>
-        <source>NO CALIBRATION: the charger&apos;s replies carry no MA and MV lines.
-</source>
-        <translation>KEINE KALIBRIERUNG: Die Antworten des Ladegeräts enthalten keine MA- und MV-Zeilen.
-</translation>
-    </message>
-    <message>
         <source>The table holds the ten memories; the calibration fields are as they were, so a file saved now does not hold the charger&apos;s calibration.</source>
         <translation>Die Tabelle enthält die zehn Speicher; die Kalibrierfelder sind unverändert, eine jetzt gespeicherte Datei enthält also nicht die Kalibrierung des Ladegeräts.</translation>
     </message>
@@ -241,20 +227,6 @@ Prüfen Sie, ob das Ladegerät eingeschaltet ist, ob das Kabel an beiden Enden s
     <message>
         <source>READ OK. The charger sent no calibration values.</source>
         <translation>LESEN OK. Das Ladegerät hat keine Kalibrierwerte gesendet.</translation>
-    </message>
-    <message>
-        <source>NOTHING WRITTEN: the charger&apos;s settings could not be read for the backup (memory %1: %2).
-Nothing was sent to change them. Check the charger and the cable, or %3.</source>
-        <translation>NICHTS GESCHRIEBEN: Die Einstellungen des Ladegeräts konnten für die Sicherung nicht gelesen werden (Speicher %1: %2).
-Es wurde nichts gesendet, das sie ändert. Prüfen Sie Ladegerät und Kabel, oder %3.</translation>
-    </message>
-    <message>
-        <source>turn the backup off in Settings</source>
-        <translation>schalten Sie die Sicherung in den Einstellungen ab</translation>
-    </message>
-    <message>
-        <source>give --no-backup</source>
-        <translation>geben Sie --no-backup an</translation>
     </message>
     <message>
         <source>no place to keep it</source>
@@ -355,8 +327,28 @@ Die Tabelle ist unverändert.</translation>
         <translation>Die Kalibrierung blieb unverändert, denn ihre Felder sind leer.</translation>
     </message>
     <message>
-        <source>The calibration was left as it is: the file has none.</source>
-        <translation>Die Kalibrierung blieb unverändert, denn die Datei enthält keine.</translation>
+        <source>READ INCOMPLETE: %1 of the %2 memories could not be read.
+%3</source>
+        <translation>UNVOLLSTÄNDIG GELESEN: %1 der %2 Speicher konnten nicht gelesen werden.
+%3</translation>
+    </message>
+    <message>
+        <source>NO CALIBRATION: the charger&apos;s replies carry no MA and MV lines.</source>
+        <translation>KEINE KALIBRIERUNG: Die Antworten des Ladegeräts enthalten keine MA- und MV-Zeilen.</translation>
+    </message>
+    <message>
+        <source>NOTHING WRITTEN: the charger&apos;s settings could not be read for the backup (memory %1: %2).
+Nothing was sent to change them.</source>
+        <translation>NICHTS GESCHRIEBEN: Die Einstellungen des Ladegeräts konnten für die Sicherung nicht gelesen werden (Speicher %1: %2).
+Es wurde nichts gesendet, das sie ändert.</translation>
+    </message>
+    <message>
+        <source>Check the charger and the cable, or turn the backup off in Settings.</source>
+        <translation>Prüfen Sie Ladegerät und Kabel, oder schalten Sie die Sicherung in den Einstellungen ab.</translation>
+    </message>
+    <message>
+        <source>Check the charger and the cable, or give --no-backup.</source>
+        <translation>Prüfen Sie Ladegerät und Kabel, oder geben Sie --no-backup an.</translation>
     </message>
 </context>
 <context>
@@ -1019,30 +1011,6 @@ wurde zuvor zu Ende gesendet).
 <context>
     <name>velmora::PortError</name>
     <message>
-        <source>No serial port is chosen. Choose the charger&apos;s port in Settings.</source>
-        <translation>Es ist keine serielle Schnittstelle gewählt. Wählen Sie die Schnittstelle des Ladegeräts in den Einstellungen.</translation>
-    </message>
-    <message>
-        <source>No serial port is chosen. Give the charger&apos;s port with --port.</source>
-        <translation>Es ist keine serielle Schnittstelle gewählt. Geben Sie die Schnittstelle des Ladegeräts mit --port an.</translation>
-    </message>
-    <message>
-        <source>The serial port %1 does not exist. Check that the charger&apos;s cable is plugged in and that %1 is the port chosen in Settings.</source>
-        <translation>Die serielle Schnittstelle %1 existiert nicht. Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob %1 die in den Einstellungen gewählte Schnittstelle ist.</translation>
-    </message>
-    <message>
-        <source>The serial port %1 does not exist. Check that the charger&apos;s cable is plugged in and that --port names its port.</source>
-        <translation>Die serielle Schnittstelle %1 existiert nicht. Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob --port dessen Schnittstelle nennt.</translation>
-    </message>
-    <message>
-        <source>The serial port %1 is in use by another program. Close that program, or choose another port in Settings.</source>
-        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt. Schließen Sie dieses Programm, oder wählen Sie in den Einstellungen eine andere Schnittstelle.</translation>
-    </message>
-    <message>
-        <source>The serial port %1 is in use by another program. Close that program, or give another port with --port.</source>
-        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt. Schließen Sie dieses Programm, oder geben Sie mit --port eine andere Schnittstelle an.</translation>
-    </message>
-    <message>
         <source>You have no permission to use the serial port %1. On Linux, add yourself to the dialout group with &quot;sudo usermod -aG dialout $USER&quot;, then log out and log in again.</source>
         <translation>Sie haben keine Berechtigung, die serielle Schnittstelle %1 zu benutzen. Unter Linux fügen Sie sich mit „sudo usermod -aG dialout $USER“ der Gruppe dialout hinzu, melden sich ab und wieder an.</translation>
     </message>
@@ -1063,16 +1031,56 @@ wurde zuvor zu Ende gesendet).
         <translation>Die Verbindung zum Ladegerät an %1 ist abgerissen: Von der Schnittstelle kann nichts mehr gelesen werden, vielleicht wurde das Kabel gezogen. Prüfen Sie das Kabel; der nächste Befehl öffnet die Schnittstelle wieder.</translation>
     </message>
     <message>
-        <source>The serial port %1 does not accept the line settings%2. Choose another speed or port in Settings.</source>
-        <translation>Die serielle Schnittstelle %1 nimmt die Leitungseinstellungen nicht an%2. Wählen Sie in den Einstellungen eine andere Geschwindigkeit oder Schnittstelle.</translation>
-    </message>
-    <message>
-        <source>The serial port %1 does not accept the line settings%2. Give another speed with --baud or another port with --port.</source>
-        <translation>Die serielle Schnittstelle %1 nimmt die Leitungseinstellungen nicht an%2. Geben Sie mit --baud eine andere Geschwindigkeit oder mit --port eine andere Schnittstelle an.</translation>
-    </message>
-    <message>
         <source>The serial port %1 reported an error%2.</source>
         <translation>Die serielle Schnittstelle %1 hat einen Fehler gemeldet%2.</translation>
+    </message>
+    <message>
+        <source>No serial port is chosen.</source>
+        <translation>Es ist keine serielle Schnittstelle gewählt.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not exist.</source>
+        <translation>Die serielle Schnittstelle %1 existiert nicht.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 is in use by another program.</source>
+        <translation>Die serielle Schnittstelle %1 wird von einem anderen Programm benutzt.</translation>
+    </message>
+    <message>
+        <source>The serial port %1 does not accept the line settings%2.</source>
+        <translation>Die serielle Schnittstelle %1 nimmt die Leitungseinstellungen nicht an%2.</translation>
+    </message>
+    <message>
+        <source>Choose the charger&apos;s port in Settings.</source>
+        <translation>Wählen Sie die Schnittstelle des Ladegeräts in den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Give the charger&apos;s port with --port.</source>
+        <translation>Geben Sie die Schnittstelle des Ladegeräts mit --port an.</translation>
+    </message>
+    <message>
+        <source>Check that the charger&apos;s cable is plugged in and that %1 is the port chosen in Settings.</source>
+        <translation>Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob %1 die in den Einstellungen gewählte Schnittstelle ist.</translation>
+    </message>
+    <message>
+        <source>Check that the charger&apos;s cable is plugged in and that --port names its port.</source>
+        <translation>Prüfen Sie, ob das Kabel des Ladegeräts steckt und ob --port dessen Schnittstelle nennt.</translation>
+    </message>
+    <message>
+        <source>Close that program, or choose another port in Settings.</source>
+        <translation>Schließen Sie dieses Programm, oder wählen Sie in den Einstellungen eine andere Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>Close that program, or give another port with --port.</source>
+        <translation>Schließen Sie dieses Programm, oder geben Sie mit --port eine andere Schnittstelle an.</translation>
+    </message>
+    <message>
+        <source>Choose another speed or port in Settings.</source>
+        <translation>Wählen Sie in den Einstellungen eine andere Geschwindigkeit oder Schnittstelle.</translation>
+    </message>
+    <message>
+        <source>Give another speed with --baud or another port with --port.</source>
+        <translation>Geben Sie mit --baud eine andere Geschwindigkeit oder mit --port eine andere Schnittstelle an.</translation>
     </message>
 </context>
 <context>
@@ -1135,6 +1143,10 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>ME came twice</source>
         <translation>ME kam zweimal</translation>
+    </message>
+    <message>
+        <source>%1: %2 cannot be written back as a plain number of at most 15 digits</source>
+        <translation>%1: %2 lässt sich nicht als einfache Zahl mit höchstens 15 Stellen zurückschreiben</translation>
     </message>
 </context>
 <context>
@@ -1390,6 +1402,14 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>Write ALL needs all ten memories: %1</source>
         <translation>ALLE schreiben braucht alle zehn Speicher: %1</translation>
+    </message>
+    <message>
+        <source>has more than 15 significant digits</source>
+        <translation>hat mehr als 15 signifikante Stellen</translation>
+    </message>
+    <message>
+        <source>is outside the plain numbers from 0.0001 up to below 1000000000000000</source>
+        <translation>liegt außerhalb der einfachen Zahlen von 0.0001 bis unter 1000000000000000</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "app/backup_keeper.h"
 #include "app/diff_report.h"
+#include "app/failure_text.h"
 #include "app/planned_change_text.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
@@ -15,8 +16,6 @@
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 #include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -113,17 +112,24 @@ struct Charger {
         if (run.simulator)
             run.simulator->attachTo(link);
         link.setSettings(run.settings);
-        link.setFrontend(Frontend::CommandLine);
     }
     RunPort run;
     SerialLink link;
     BackupStore backups;
 };
 
-// Runs one charger command to its end on the application's own event loop. A request to end
-// (Ctrl+C, kill, a closed terminal) lets the text on its way finish, then stops the command; a
-// second one ends at once.
-int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quiet) {
+// A failed command in the command line's words.
+QString failureMessage(const Failure &failure, const ChargerCommand &command,
+                       const SerialLink &link) {
+    return failureText(failure, Frontend::CommandLine,
+                       {link.settings().portName, command.backupPath()});
+}
+
+// Runs one charger command to its end on the application's own event loop; a failure ends it
+// with the status of its kind. A request to end (Ctrl+C, kill, a closed terminal) lets the text
+// on its way finish, then stops the command; a second one ends at once.
+int runCommand(ChargerCommand &command, const SerialLink &link, TerminationRequests &requests,
+               bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
             std::fputs(
@@ -135,18 +141,16 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });
-    // A write refused by its check sent nothing, not even opened the port: the file is at fault.
-    auto refused = std::make_shared<bool>(false);
-    QObject::connect(&command, &ChargerCommand::refused, &command, [refused] { *refused = true; });
     QObject::connect(&command, &ChargerCommand::failed, &command,
-                     [refused](const QString &message) {
-                         say(message);
-                         QCoreApplication::exit(*refused ? kExitFile : kExitCharger);
+                     [&command, &link](const Failure &failure) {
+                         say(failureMessage(failure, command, link));
+                         QCoreApplication::exit(exitStatusOf(failure.kind));
                      });
-    QObject::connect(&command, &ChargerCommand::stopped, &command, [](const QString &summary) {
-        say(summary);
-        QCoreApplication::exit(kExitInterrupted);
-    });
+    QObject::connect(&command, &ChargerCommand::stopped, &command,
+                     [](const QString &summary, const QString &backupPath) {
+                         say(stoppedText(summary, backupPath, Frontend::CommandLine));
+                         QCoreApplication::exit(kExitInterrupted);
+                     });
     QObject::connect(&requests, &TerminationRequests::requested, &command,
                      [&command, &requests](const QString &name) {
                          if (requests.count() == 1) {
@@ -165,22 +169,32 @@ int runCommand(ChargerCommand &command, TerminationRequests &requests, bool quie
     return QCoreApplication::exec();
 }
 
+// A Read ALL whose memories and calibration values gather in `read`, which must outlive it.
+std::unique_ptr<ChargerCommand> readInto(SerialLink &link, ChargerSettings &read) {
+    auto command = ChargerCommand::readAll(link);
+    QObject::connect(command.get(), &ChargerCommand::memoryRead, command.get(),
+                     [&read](int, const MemorySettings &memory) { read.memories << memory; });
+    QObject::connect(
+        command.get(), &ChargerCommand::calibrationRead, command.get(),
+        [&read](CalibrationField field, const QString &value) { read.calibration[field] = value; });
+    return command;
+}
+
 int runRead(const CommandLine &line, TerminationRequests &requests) {
     if (const auto failure = checkReadTarget(line)) {
         say(failure->detail);
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    const auto command = ChargerCommand::readAll(charger->link, table, calibration);
+    ChargerSettings read;
+    const auto command = readInto(charger->link, read);
     if (line.calibrationOptional)
         command->acceptMissingCalibration();
-    const int status = runCommand(*command, requests, line.quiet);
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
     if (status != kExitDone)
         return status;
-    if (const auto failure = saveOutput(line, settingsOfTable(table, calibration))) {
+    if (const auto failure = saveOutput(line, read)) {
         say(failure->detail);
         return kExitFile;
     }
@@ -192,9 +206,7 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
 // would push an older backup of a real write out of the store.
 WriteOptions dryRunOptions(WriteOptions options) {
     options.safety.backup = true;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
-        return KeptBackup{};
-    };
+    options.keepBackup = [](const ChargerSettings &) { return KeptBackup{}; };
     options.confirmChanges = true;
     return options;
 }
@@ -206,23 +218,11 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         say(input.failure.detail);
         return kExitFile;
     }
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    putIntoTable(*input.settings, table, calibration);
     const auto charger = std::make_unique<Charger>(line);
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
-    // A backup that cannot be kept (a full disk, a folder that cannot be written) is a file
-    // problem, not the charger's: a script must be able to tell the two apart.
-    auto backupNotKept = std::make_shared<bool>(false);
-    options.keepBackup = [keep = options.keepBackup, backupNotKept](
-                             const MemoryTable &memories, const CalibrationFields &values) {
-        KeptBackup kept = keep(memories, values);
-        *backupNotKept = !kept.error.isEmpty();
-        return kept;
-    };
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
-    const auto command = ChargerCommand::writeAll(charger->link, table, calibration, options);
+    const auto command = ChargerCommand::writeAll(charger->link, *input.settings, options);
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);
@@ -247,9 +247,9 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
                         .arg(shownFileName(backup)));
             });
     }
-    const int status = runCommand(*command, requests, line.quiet);
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
-    return status == kExitCharger && *backupNotKept ? kExitFile : status;
+    return status;
 }
 
 int runDiff(const CommandLine &line, TerminationRequests &requests) {
@@ -258,12 +258,9 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
         say(input.failure.detail);
         return kExitFile;
     }
-    PlainMemoryTable fileTable;
-    PlainCalibrationFields fileCalibration;
-    putIntoTable(*input.settings, fileTable, fileCalibration);
     // The file is held to what a write of it would send; a value the charger cannot take has no
     // answer to "does the charger hold it".
-    const WriteCheck wanted = checkWriteAll(settingsOfTable(fileTable, fileCalibration));
+    const WriteCheck wanted = checkWriteAll(*input.settings);
     if (!wanted.passed()) {
         QStringList problems;
         for (const WriteProblem &problem : wanted.problems)
@@ -278,19 +275,20 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     report.file = line.file;
     report.port = charger->run.settings.portName;
 
-    PlainMemoryTable held;
-    PlainCalibrationFields heldCalibration;
-    const auto command = ChargerCommand::readAll(charger->link, held, heldCalibration);
+    ChargerSettings held;
+    const auto command = readInto(charger->link, held);
     // A charger without calibration values is still compared; its calibration shows as empty.
     command->acceptMissingCalibration();
     QObject::connect(command.get(), &ChargerCommand::failed, command.get(),
-                     [&report](const QString &message) { report.readError = message; });
-    const int status = runCommand(*command, requests, line.quiet);
+                     [&report, &command, &charger](const Failure &failure) {
+                         report.readError = failureMessage(failure, *command, charger->link);
+                     });
+    const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();
     if (status == kExitInterrupted)
         return status;
     if (status == kExitDone)
-        report.differences = differencesFromCharger(settingsOfTable(held, heldCalibration), wanted);
+        report.differences = differencesFromCharger(held, wanted);
     else
         report.readFailed = true;
 

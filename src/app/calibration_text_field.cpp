@@ -1,45 +1,42 @@
 #include "app/calibration_text_field.h"
 
+#include "table/memory_table_model.h"
 #include "table/one_line_validator.h"
 
 #include <QApplication>
 
 namespace velmora {
 
-CalibrationTextField::CalibrationTextField(QWidget *parent) : QLineEdit(parent) {
+CalibrationTextField::CalibrationTextField(MemoryTableModel &model, CalibrationField field,
+                                           QWidget *parent)
+    : QLineEdit(parent), m_model(model), m_field(field) {
     auto *oneLine = new OneLineValidator(*this);
     connect(oneLine, &OneLineValidator::refusedChanged, this, [this, oneLine](bool refused) {
         if (refused)
-            markProblem(oneLine->refusal());
+            m_model.markProblem(Place::calibration(m_field), oneLine->refusal());
     });
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        m_problem.clear(); // the problem was with the old text
-        refreshMark();
-    });
-}
-
-void CalibrationTextField::setTextAndReference(const QString &text) {
-    m_reference = text;
-    m_problem.clear(); // also when the new value is the old one
-    setText(text);
-    refreshMark();
-}
-
-void CalibrationTextField::setReference(const QString &text) {
-    m_reference = text;
-    refreshMark();
-}
-
-void CalibrationTextField::markProblem(const QString &reason) {
-    m_problem = reason;
-    refreshMark();
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_model.setValue(Place::calibration(m_field), text); });
+    connect(&m_model, &MemoryTableModel::calibrationChanged, this,
+            &CalibrationTextField::showModel);
+    showModel(m_field);
 }
 
 EditMark CalibrationTextField::mark() const {
-    return editMark(text(), m_reference, m_problem);
+    return m_model.mark(Place::calibration(m_field));
+}
+
+void CalibrationTextField::showModel(CalibrationField field) {
+    if (field != m_field)
+        return;
+    const QString value = m_model.value(Place::calibration(m_field));
+    if (text() != value)
+        setText(value);
+    refreshMark();
 }
 
 void CalibrationTextField::refreshMark() {
+    const Place place = Place::calibration(m_field);
     const EditMark now = mark();
     // Only the base colour is our own; the rest, and the base of an unmarked field, follow the
     // window. The tint is taken from the window's base, not from our tinted one.
@@ -50,11 +47,7 @@ void CalibrationTextField::refreshMark() {
         own.setColor(QPalette::Base, markBackground(now, window));
     }
     setPalette(own);
-    setToolTip(markTip(text(), m_reference, m_problem));
-    if (isChanged() != m_changed) {
-        m_changed = isChanged();
-        emit changedStateChanged(m_changed);
-    }
+    setToolTip(markTip(text(), m_model.reference(place), m_model.problem(place)));
 }
 
 } // namespace velmora

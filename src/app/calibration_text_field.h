@@ -1,42 +1,35 @@
 #pragma once
 
+#include "model/charger_settings.h"
 #include "table/edit_marks.h"
 
 #include <QLineEdit>
 
 namespace velmora {
 
-// A calibration value's text field, marked like a grid cell: it keeps a reference text, what
-// the last read, load, save or confirmed write left there, and is drawn as changed, its old value
-// in the tip, while its text differs. A problem found with the value is drawn over that, its
-// reason in the tip, until the text changes or the charger or a file sets it again.
+class MemoryTableModel;
+
+// A calibration value's text field, a view of that value in the memory table model, bound both
+// ways: what the user types is the model's value, and what the charger, a file or an undo puts
+// into the model shows here. It is marked like a grid cell by the value's state in the model:
+// drawn as changed, its old value in the tip, while its text differs from the reference; a
+// problem found with the value is drawn over that, its reason in the tip, until the text changes
+// or the charger or a file sets it again.
 class CalibrationTextField : public QLineEdit {
     Q_OBJECT
 public:
-    explicit CalibrationTextField(QWidget *parent = nullptr);
+    CalibrationTextField(MemoryTableModel &model, CalibrationField field,
+                         QWidget *parent = nullptr);
 
-    // Shows the text as the charger or a file gives it, which becomes the reference too.
-    void setTextAndReference(const QString &text);
-    // Only the reference changes, to `text` (what a confirmed write sent) or to the current text;
-    // what the field shows stays.
-    void setReference(const QString &text);
-    void takeReference() { setReference(text()); }
-    bool isChanged() const { return text() != m_reference; }
-    const QString &reference() const { return m_reference; }
-
-    void markProblem(const QString &reason);
+    CalibrationField field() const { return m_field; }
     EditMark mark() const;
 
-signals:
-    // The field became changed or unchanged.
-    void changedStateChanged(bool changed);
-
 private:
+    void showModel(CalibrationField field);
     void refreshMark();
 
-    QString m_reference;
-    QString m_problem;
-    bool m_changed = false;
+    MemoryTableModel &m_model;
+    CalibrationField m_field;
 };
 
 } // namespace velmora

@@ -1,8 +1,8 @@
 #include "app/edit_history.h"
 
 #include "app/calibration_text_field.h"
-#include "model/calibration_fields.h"
 #include "table/memory_grid.h"
+#include "table/memory_table_model.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,25 +21,23 @@ constexpr int kFieldEditId = 1;
 
 class CellEdit : public QUndoCommand {
 public:
-    CellEdit(EditHistory &history, MemoryGrid &grid, int row, int column, QString before,
-             QString after)
-        : m_history(history), m_grid(grid), m_row(row), m_column(column),
-          m_before(std::move(before)), m_after(std::move(after)) {
-        setText(Texts::tr("edit of memory %1, %2").arg(row - 1).arg(memoryColumnName(column)));
+    CellEdit(MemoryGrid &grid, const Place &place, QString before, QString after)
+        : m_grid(grid), m_place(place), m_before(std::move(before)), m_after(std::move(after)) {
+        setText(Texts::tr("edit of memory %1, %2")
+                    .arg(place.memoryIndex())
+                    .arg(memoryFieldName(place.field())));
     }
     void undo() override { apply(m_before); }
     void redo() override { apply(m_after); }
 
 private:
     void apply(const QString &text) {
-        m_grid.SetTextMatrix(m_row, m_column, text);
-        m_history.showCell(m_row, m_column);
+        m_grid.memories().setValue(m_place, text);
+        m_grid.showPlace(m_place);
     }
 
-    EditHistory &m_history;
     MemoryGrid &m_grid;
-    int m_row;
-    int m_column;
+    Place m_place;
     QString m_before;
     QString m_after;
 };
@@ -124,13 +122,16 @@ void EditHistory::redo() {
     m_stack->redo();
 }
 
-void EditHistory::putBack(int row, int column) {
-    const QString now = m_grid.TextMatrix(row, column);
-    const QString reference = m_grid.referenceText(row, column);
-    if (row < 1 || row >= m_grid.Rows() || column < 1 || now == reference)
+void EditHistory::putBack(const Place &place) {
+    const MemoryTableModel &model = m_grid.memories();
+    if (!place.isMemoryValue() || !model.indexOf(place).isValid())
+        return;
+    const QString now = model.value(place);
+    const QString reference = model.reference(place);
+    if (now == reference)
         return;
     ++m_typingRun;
-    m_stack->push(new CellEdit(*this, m_grid, row, column, now, reference));
+    m_stack->push(new CellEdit(m_grid, place, now, reference));
 }
 
 void EditHistory::clear() {
@@ -138,26 +139,20 @@ void EditHistory::clear() {
     m_stack->clear();
 }
 
-void EditHistory::showCell(int row, int column) {
-    m_grid.setCurrentTableCell(row, column);
-    m_grid.scrollToItem(m_grid.item(row - 1, column - 1));
-}
-
 EditHistory::FieldTexts &EditHistory::textsOf(const CalibrationTextField &field) {
     return &field == &m_mA ? m_mAText : m_mVText;
 }
 
-void EditHistory::recordCell(int row, int column, const QString &before, const QString &after) {
+void EditHistory::recordCell(const Place &place, const QString &before, const QString &after) {
     ++m_typingRun;
     // The text is in the cell already; the step's first redo puts it there again.
-    m_stack->push(new CellEdit(*this, m_grid, row, column, before, after));
+    m_stack->push(new CellEdit(m_grid, place, before, after));
 }
 
 void EditHistory::recordField(CalibrationTextField &field, const QString &after) {
     const FieldTexts &texts = textsOf(field);
     const QString before = texts.current == after ? texts.previous : texts.current;
-    const QString name = calibrationFieldName(&field == &m_mA ? CalibrationField::MilliAmps
-                                                              : CalibrationField::MilliVolts);
+    const QString name = calibrationFieldName(field.field());
     m_stack->push(new FieldEdit(field, before, after, m_typingRun, name));
 }
 

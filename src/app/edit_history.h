@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/place.h"
+
 #include <QObject>
 #include <QString>
 
@@ -34,17 +36,14 @@ public:
     void undo();
     void redo();
 
-    // Puts cell (row, column) back to its reference, as one step that can be undone. Does nothing
-    // when the cell holds its reference already.
-    void putBack(int row, int column);
+    // Puts a memory value back to its reference, as one step that can be undone. Does nothing
+    // when it holds its reference already or is not in the table.
+    void putBack(const Place &place);
 
     void clear();
 
-    // Where an undone or redone cell edit took place; for the grid to show it.
-    void showCell(int row, int column);
-
 private:
-    void recordCell(int row, int column, const QString &before, const QString &after);
+    void recordCell(const Place &place, const QString &before, const QString &after);
     void recordField(CalibrationTextField &field, const QString &after);
 
     MemoryGrid &m_grid;

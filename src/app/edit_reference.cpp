@@ -1,79 +1,69 @@
 #include "app/edit_reference.h"
 
-#include "app/calibration_text_field.h"
-#include "model/charger_settings.h"
-#include "table/memory_grid.h"
+#include "model/table_settings.h"
+#include "table/memory_table_model.h"
 
 namespace velmora {
 
-EditReference::EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
-                             QObject *parent)
-    : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV) {
-    connect(&m_grid, &MemoryGrid::marksChanged, this, &EditReference::update);
-    connect(&m_mA, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
-    connect(&m_mV, &CalibrationTextField::changedStateChanged, this, &EditReference::update);
+EditReference::EditReference(MemoryTableModel &model, QObject *parent)
+    : QObject(parent), m_model(model) {
+    connect(&m_model, &MemoryTableModel::marksChanged, this, &EditReference::update);
     update();
 }
 
 void EditReference::takeAll() {
-    m_grid.takeReference();
-    m_mA.takeReference();
-    m_mV.takeReference();
+    m_model.takeReference();
 }
 
 WrittenTexts EditReference::memoryWrite(int index) const {
     WrittenTexts written;
-    if (!holdsMemoryRow(m_grid, index))
-        return written; // a write without its row sends nothing
-    const int row = index + 1;
-    for (const MemoryField field : kWrittenFields)
-        written.cells.append({row, columnOf(field), m_grid.TextMatrix(row, columnOf(field))});
+    if (index < 0 || index >= kMemoryCount || !m_model.settings().holdsMemory(index))
+        return written; // a write without its memory sends nothing
+    for (const MemoryField field : kWrittenFields) {
+        const Place place = Place::memoryValue(index, field);
+        written.values.append({place, m_model.value(place)});
+    }
     return written;
 }
 
 WrittenTexts EditReference::calibrationWrite() const {
     WrittenTexts written;
-    written.mA = m_mA.text();
-    written.mV = m_mV.text();
+    for (const CalibrationField field : kCalibrationFields) {
+        const Place place = Place::calibration(field);
+        written.values.append({place, m_model.value(place)});
+    }
     return written;
 }
 
 WrittenTexts EditReference::writeAll() const {
     WrittenTexts written = calibrationWrite();
-    for (int index = 0; index < MemoryTable::kMemoryRows; ++index)
-        written.cells.append(memoryWrite(index).cells);
+    for (int index = 0; index < kMemoryCount; ++index)
+        written.values.append(memoryWrite(index).values);
     return written;
 }
 
 void EditReference::confirm(const WrittenTexts &written) {
-    for (const WrittenTexts::Cell &cell : written.cells)
-        m_grid.setReference(cell.row, cell.column, cell.text);
-    if (written.mA)
-        m_mA.setReference(*written.mA);
-    if (written.mV)
-        m_mV.setReference(*written.mV);
+    for (const WrittenTexts::Value &value : written.values)
+        m_model.setReference(value.place, value.text);
 }
 
 PlainMemoryTable EditReference::referenceTable() const {
     PlainMemoryTable table;
-    for (int row = 1; row < m_grid.Rows(); ++row) {
-        table.AddItem(m_grid.TextMatrix(row, 0));
-        // The values a write sends are the ones the charger holds.
-        for (const WrittenTexts::Cell &cell : memoryWrite(row - 1).cells)
-            table.SetTextMatrix(row, cell.column, m_grid.referenceText(row, cell.column));
-    }
+    PlainCalibrationFields calibration;
+    putIntoTable(m_model.referenceSettings(), table, calibration);
     return table;
 }
 
 PlainCalibrationFields EditReference::referenceCalibration() const {
     PlainCalibrationFields calibration;
-    calibration.setMACalibration(m_mA.reference());
-    calibration.setMVCalibration(m_mV.reference());
+    const CalibrationSettings reference = m_model.referenceSettings().calibration;
+    calibration.setMACalibration(reference.mA);
+    calibration.setMVCalibration(reference.mV);
     return calibration;
 }
 
 void EditReference::update() {
-    const bool now = m_grid.hasChanges() || m_mA.isChanged() || m_mV.isChanged();
+    const bool now = m_model.hasChanges();
     if (now == m_hasChanges)
         return;
     m_hasChanges = now;

@@ -1,45 +1,39 @@
 #pragma once
 
 #include "model/calibration_fields.h"
+#include "model/place.h"
 #include "model/plain_memory_table.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
 
-#include <optional>
-
 namespace velmora {
 
-class CalibrationTextField;
-class MemoryGrid;
+class MemoryTableModel;
 
-// The cell and field texts a write is to send, taken as it starts, which is when the write checks
-// and copies them. An edit made while it runs does not go out, and measured against these texts
-// it stays marked.
+// The values a write is to send, taken as it starts, which is when the write checks and copies
+// them. An edit made while it runs does not go out, and measured against these texts it stays
+// marked.
 struct WrittenTexts {
-    struct Cell {
-        int row;
-        int column;
+    struct Value {
+        Place place;
         QString text;
     };
-    QList<Cell> cells;
-    std::optional<QString> mA;
-    std::optional<QString> mV;
+    QList<Value> values;
 };
 
-// What the user's edits are measured against: the texts that the last read, load, save or
-// confirmed write left in the memory table and the calibration fields. Each reference text is
-// kept beside its value (in the grid's cell, in the field) so that the value is drawn by its
-// mark; when they are taken is decided here alone.
+// When the user's edits are measured against new reference texts: the texts that the last read,
+// load, save or confirmed write left in the memory table model. The model keeps each reference
+// beside its value so that the value is drawn by its mark; when they are taken is decided here
+// alone.
 //
-// A read and a load need nothing from here: the rows they add and the calibration values they
-// set come in as their own reference.
+// A read and a load need nothing from here: the memories they add and the calibration values
+// they set come in as their own reference.
 class EditReference : public QObject {
     Q_OBJECT
 public:
-    EditReference(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
-                  QObject *parent = nullptr);
+    explicit EditReference(MemoryTableModel &model, QObject *parent = nullptr);
 
     // A save: everything as it stands is the reference.
     void takeAll();
@@ -67,9 +61,7 @@ signals:
 private:
     void update();
 
-    MemoryGrid &m_grid;
-    CalibrationTextField &m_mA;
-    CalibrationTextField &m_mV;
+    MemoryTableModel &m_model;
     bool m_hasChanges = false;
 };
 

@@ -1,21 +1,17 @@
 #include "app/main_window.h"
+#include "app/main_window_running.h"
 
 #include "app/about_dialog.h"
-#include "app/backup_keeper.h"
-#include "app/backup_offers.h"
-#include "app/busy_cursor.h"
 #include "app/calibration_text_field.h"
 #include "app/edit_history.h"
 #include "app/edit_reference.h"
+#include "app/failure_text.h"
 #include "app/port_choice.h"
-#include "app/restore_dialog.h"
 #include "app/serial_log.h"
 #include "app/setup_dialog.h"
 #include "app/shortcut_guard.h"
 #include "app/status_line.h"
 #include "app/twips.h"
-#include "app/window_calibration_fields.h"
-#include "app/write_preview_dialog.h"
 #include "app/write_settings.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
@@ -23,9 +19,9 @@
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
 #include "memfile/shown_text.h"
-#include "model/table_settings.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
+#include "table/memory_table_model.h"
 #include "velmora_version.h"
 
 #include <QApplication>
@@ -46,12 +42,6 @@
 #include <algorithm>
 
 namespace velmora {
-
-struct MainWindow::RunningCommand {
-    std::unique_ptr<ChargerCommand> command;
-    ChargerWork work;
-    BusyCursor cursor;
-};
 
 QString versionStatusText() {
     return MainWindow::tr("PIC Velmora v.%1.%2.%3")
@@ -93,7 +83,8 @@ Widget *place(Widget *widget, const char *name, int left, int top, int width, in
 
 MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> prompts,
                        QWidget *parent)
-    : QMainWindow(parent), m_link(std::make_unique<SerialLink>()), m_prompts(std::move(prompts)) {
+    : QMainWindow(parent), m_link(std::make_unique<SerialLink>()), m_prompts(std::move(prompts)),
+      m_model(std::make_unique<MemoryTableModel>()) {
     setObjectName(QStringLiteral("frmVelmora"));
     // The layout's sizes were made for this small sans-serif face.
     setFont(MemoryGrid::gridFont());
@@ -106,9 +97,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     sizeToDesign();
     if (!m_prompts)
         m_prompts = std::make_unique<QtFilePrompts>(this);
-    m_calibration = std::make_unique<WindowCalibrationFields>(*txtmAcalib, *txtmVcalib);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*m_prompts);
-    m_reference = std::make_unique<EditReference>(*fgMem, *txtmAcalib, *txtmVcalib);
+    m_reference = std::make_unique<EditReference>(*m_model);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
     buildEditActions();
@@ -123,13 +113,15 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
 
     // Start-up: the version on the status line, the table cut to its headings, the port closed.
     lblStatus->setStatus(versionStatusText());
-    fgMem->SetRows(1);
+    m_model->setMemoryCount(0);
     txtmAcalib->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow() {
     m_link->close();
     endChargerCommand();
+    // The controls view the model, which goes with the members: let them go first.
+    delete takeCentralWidget();
 }
 
 void MainWindow::buildControls() {
@@ -149,20 +141,22 @@ void MainWindow::buildControls() {
 
     QGroupBox *settings =
         frame(client, "Frame2", MainWindow::tr("Settings"), 120, 4080, 5055, 1095);
-    txtmAcalib = place(new CalibrationTextField(settings), "txtmAcalib", 1800, 360, 735, 285);
+    txtmAcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliAmps, settings),
+                       "txtmAcalib", 1800, 360, 735, 285);
     // The captions are sized to their text, as wide as the face in use makes them.
     QLabel *mALabel = place(new QLabel(MainWindow::tr("mA/AD calibration"), settings), "Label1(0)",
                             240, 360, 1290, 195);
     mALabel->adjustSize();
     mALabel->setBuddy(txtmAcalib);
-    txtmVcalib = place(new CalibrationTextField(settings), "txtmVcalib", 1800, 720, 735, 285);
+    txtmVcalib = place(new CalibrationTextField(*m_model, CalibrationField::MilliVolts, settings),
+                       "txtmVcalib", 1800, 720, 735, 285);
     QLabel *mVLabel = place(new QLabel(MainWindow::tr("mV/AD calibration"), settings), "Label1(1)",
                             240, 720, 1290, 195);
     mVLabel->adjustSize();
     mVLabel->setBuddy(txtmVcalib);
 
     QGroupBox *memories = frame(client, "Frame1", MainWindow::tr("Memories"), 120, 240, 5055, 3735);
-    fgMem = place(new MemoryGrid(memories), "fgMem", 120, 240, 4815, 3375);
+    fgMem = place(new MemoryGrid(*m_model, memories), "fgMem", 120, 240, 4815, 3375);
     txtVal = place(new CellEditor(*fgMem, memories), "txtVal", 2280, 1560, 1215, 285);
     txtVal->hide();
     txtVal->raise();
@@ -228,29 +222,29 @@ void MainWindow::buildMenu() {
     };
 
     mnu_load = item("mnu_load", MainWindow::tr("&Load from file ..."), "Ctrl+L",
-                    &MainWindow::mnu_load_Click);
+                    &MainWindow::onLoadTriggered);
     mnu_save = item("mnu_save", MainWindow::tr("&Save to file ..."), "Ctrl+S",
-                    &MainWindow::mnu_save_Click);
+                    &MainWindow::onSaveTriggered);
     separator("mnu_delim1");
     mnu_read = item("mnu_read", MainWindow::tr("&Read ALL data from charger"), "Ctrl+R",
-                    &MainWindow::mnu_read_Click);
+                    &MainWindow::onReadAllTriggered);
     separator("mnu_delim2");
     mnu_write = item("mnu_write", MainWindow::tr("Write selected mem to charger"), "Ctrl+W",
-                     &MainWindow::mnu_write_Click);
+                     &MainWindow::onWriteSelectedTriggered);
     mnu_write_calibration = item("mnu_write_calibration", MainWindow::tr("Write &calibration data"),
-                                 "Ctrl+C", &MainWindow::mnu_write_calibration_Click);
+                                 "Ctrl+C", &MainWindow::onWriteCalibrationTriggered);
     mnu_write_all = item("mnu_write_all", MainWindow::tr("Write &ALL to charger"), "Ctrl+A",
-                         &MainWindow::mnu_write_all_Click);
+                         &MainWindow::onWriteAllTriggered);
     separator("mnu_delim3");
-    mnu_exit = item("mnu_exit", MainWindow::tr("&Exit"), "Ctrl+X", &MainWindow::mnu_exit_Click);
+    mnu_exit = item("mnu_exit", MainWindow::tr("&Exit"), "Ctrl+X", &MainWindow::onExitTriggered);
 
     // Menu-bar entries that act at once instead of opening a list.
     mnu_settings = bar->addAction(MainWindow::tr("S&ettings"));
     mnu_settings->setObjectName(QStringLiteral("mnu_settings"));
-    connect(mnu_settings, &QAction::triggered, this, &MainWindow::mnu_settings_Click);
+    connect(mnu_settings, &QAction::triggered, this, &MainWindow::onSettingsTriggered);
     mnu_about = bar->addAction(MainWindow::tr("&About"));
     mnu_about->setObjectName(QStringLiteral("mnu_about"));
-    connect(mnu_about, &QAction::triggered, this, &MainWindow::mnu_about_Click);
+    connect(mnu_about, &QAction::triggered, this, &MainWindow::onAboutTriggered);
 
     m_shortcutGuard = new ShortcutGuard(
         {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration, mnu_write_all, mnu_exit},
@@ -260,52 +254,6 @@ void MainWindow::buildMenu() {
                            static_cast<QWidget *>(fgMem), static_cast<QWidget *>(this)})
         m_shortcutGuard->guard(field);
     connect(m_shortcutGuard, &ShortcutGuard::refused, this, &MainWindow::refuseWhileBusy);
-}
-
-void MainWindow::buildEditActions() {
-    mnu_undo = m_history->createUndoAction(this);
-    mnu_undo->setObjectName(QStringLiteral("mnu_undo"));
-    mnu_redo = m_history->createRedoAction(this);
-    mnu_redo->setObjectName(QStringLiteral("mnu_redo"));
-    // On the window, not in its menu, so that the keys work while the menu stays as it is.
-    addAction(mnu_undo);
-    addAction(mnu_redo);
-    mnu_put_back = new QAction(MainWindow::tr("&Put back the old value"), this);
-    mnu_put_back->setObjectName(QStringLiteral("mnu_put_back"));
-    connect(mnu_put_back, &QAction::triggered, this,
-            [this] { m_history->putBack(fgMem->Row(), fgMem->currentColumn() + 1); });
-    mnu_restore = new QAction(MainWindow::tr("Restore a &backup ..."), this);
-    mnu_restore->setObjectName(QStringLiteral("mnu_restore"));
-    connect(mnu_restore, &QAction::triggered, this, &MainWindow::mnu_restore_Click);
-
-    m_tableMenu = new QMenu(this);
-    m_tableMenu->setObjectName(QStringLiteral("tableMenu"));
-    m_tableMenu->addActions({mnu_undo, mnu_redo});
-    m_tableMenu->addSeparator();
-    m_tableMenu->addAction(mnu_put_back);
-    m_tableMenu->addSeparator();
-    m_tableMenu->addAction(mnu_restore);
-    fgMem->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(fgMem, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-        // popup(), not exec(): no nested event loop while a command may be running.
-        m_tableMenu->popup(fgMem->viewport()->mapToGlobal(at));
-    });
-    connect(fgMem, &MemoryGrid::marksChanged, this, &MainWindow::updatePutBack);
-    connect(fgMem, &QTableWidget::currentCellChanged, this, &MainWindow::updatePutBack);
-    updatePutBack();
-
-    // The calibration fields would undo only their own typing; here the window's history wins.
-    m_editKeysGuard = new ShortcutGuard({mnu_undo, mnu_redo}, this);
-    for (QWidget *field : {static_cast<QWidget *>(txtmAcalib), static_cast<QWidget *>(txtmVcalib),
-                           static_cast<QWidget *>(fgMem), static_cast<QWidget *>(this)})
-        m_editKeysGuard->guard(field);
-}
-
-void MainWindow::updatePutBack() {
-    const int row = fgMem->Row();
-    const int column = fgMem->currentColumn() + 1;
-    mnu_put_back->setEnabled(row >= 1 &&
-                             fgMem->TextMatrix(row, column) != fgMem->referenceText(row, column));
 }
 
 void MainWindow::reportError(const QString &message) {
@@ -321,24 +269,6 @@ QMessageBox *MainWindow::showMessage(QMessageBox::Icon icon, const QString &name
     // open(), not exec(): the report never runs a nested event loop inside a command's signal.
     box->open();
     return box;
-}
-
-void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
-    if (!m_running)
-        return;
-    auto *preview = new WritePreviewDialog(changes, this);
-    preview->setAttribute(Qt::WA_DeleteOnClose);
-    const QPointer<ChargerCommand> waiting = m_running->command.get();
-    connect(preview, &QDialog::finished, this, [waiting](int result) {
-        if (!waiting)
-            return;
-        if (result == QDialog::Accepted)
-            waiting->proceed();
-        else
-            waiting->cancel();
-    });
-    // open(), not exec(): the write waits in a state of its own, not in a nested event loop.
-    preview->open();
 }
 
 void MainWindow::askBeforeClosingDuringWrite() {
@@ -396,21 +326,6 @@ bool MainWindow::sessionEnding(bool mayAsk) {
 void MainWindow::closeIfAsked() {
     if (m_closeAfterWrite && !m_running)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
-void MainWindow::refuseWhileBusy() {
-    // The menu's commands are disabled only while a charger command runs.
-    if (m_running)
-        lblStatus->setStatus(MainWindow::tr("BUSY: wait until the charger command has finished."));
-}
-
-// While a charger command runs, every command that would touch the table, the files or the line
-// is disabled; this is what keeps them apart (a shortcut to one says BUSY instead).
-void MainWindow::setCommandsEnabled(bool enabled) {
-    // Settings too: a new port must not close the line under a running command.
-    for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
-                            mnu_write_all, mnu_settings, mnu_restore})
-        action->setEnabled(enabled);
 }
 
 void MainWindow::setSimulatorPort(const QString &devicePath) {
@@ -474,137 +389,7 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
     box->open();
 }
 
-void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
-                                   std::function<void()> confirmed) {
-    // Never a second command under the first, whoever asks for it.
-    if (m_running)
-        return refuseWhileBusy();
-    ChargerCommand *started = command.get();
-    m_running.reset(new RunningCommand{std::move(command), work, {}});
-    setCommandsEnabled(false);
-    connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
-    connect(started, &ChargerCommand::readStarted, txtLog, &SerialLog::clearLog);
-    connect(started, &ChargerCommand::readStarted, m_history.get(), &EditHistory::clear);
-    connect(started, &ChargerCommand::replyReceived, txtLog, &SerialLog::prependBlock);
-    // A row a read could not trust, or a value a write could not confirm, says why until it is
-    // edited or read again.
-    connect(
-        started, &ChargerCommand::memoryProblem, this,
-        [this](int index, const QString &reason) { fgMem->markProblem(index + 1, -1, reason); });
-    connect(started, &ChargerCommand::valueProblem, this,
-            [this](int index, int column, const QString &reason) {
-                if (index >= 0)
-                    fgMem->markProblem(index + 1, column, reason);
-                else
-                    (column == 0 ? txtmAcalib : txtmVcalib)->markProblem(reason);
-            });
-    // The first value a refused write names is where the user goes on.
-    connect(started, &ChargerCommand::refused, this, [this](int index, int column) {
-        if (index >= 0) {
-            fgMem->setCurrentTableCell(index + 1, column);
-            fgMem->SetFocus();
-        } else if (index == -1) {
-            (column == 0 ? txtmAcalib : txtmVcalib)->setFocus(Qt::OtherFocusReason);
-        }
-    });
-    // The row being written or read back shows in the grid; the current cell stays put.
-    connect(started, &ChargerCommand::memoryStarted, this,
-            [this](int index) { fgMem->setBusyRow(index + 1); });
-    connect(started, &ChargerCommand::backupSaved, this, [this](const QString &path) {
-        lblStatus->setNote(
-            MainWindow::tr("The charger's settings from before the last write are kept in %1")
-                .arg(path));
-    });
-    connect(started, &ChargerCommand::changesPlanned, this, &MainWindow::askBeforeWriting);
-    connect(started, &ChargerCommand::finished, this, [this, confirmed = std::move(confirmed)] {
-        if (confirmed)
-            confirmed();
-        endChargerCommand();
-        closeIfAsked();
-    });
-    connect(started, &ChargerCommand::cancelled, this, [this] {
-        endChargerCommand();
-        lblStatus->setStatus(MainWindow::tr("Nothing was written: the write was cancelled."));
-        closeIfAsked();
-    });
-    connect(started, &ChargerCommand::stopped, this, [this](const QString &summary) {
-        endChargerCommand();
-        if (m_closeWhenStopped) {
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        // The summary says what the charger now holds and where its backup is.
-        lblStatus->setStatus(summary.section(QLatin1Char('\n'), 0, 0));
-        QMessageBox *box =
-            showMessage(QMessageBox::Warning, QStringLiteral("commandStopped"), summary);
-        // The user who stopped it to close sees what the charger holds first.
-        if (m_closeAfterWrite)
-            connect(box, &QDialog::finished, this, &MainWindow::closeIfAsked, Qt::QueuedConnection);
-    });
-    connect(started, &ChargerCommand::failed, this, [this](const QString &message) {
-        // A failed write keeps the window open whatever was asked: the user needs to see it.
-        m_closeAfterWrite = false;
-        endChargerCommand();
-        if (m_closeWhenStopped) { // a read the user closed the window on
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            return;
-        }
-        reportError(message);
-    });
-    started->start();
-}
-
-void MainWindow::endChargerCommand() {
-    if (!m_running)
-        return;
-    const std::unique_ptr<RunningCommand> ended = std::move(m_running);
-    ended->command->disconnect();
-    fgMem->setBusyRow(0);
-    // It may be inside its own signal at this moment.
-    ended->command.release()->deleteLater();
-    setCommandsEnabled(true);
-    emit chargerCommandEnded();
-}
-
-WriteOptions MainWindow::writeOptions() const {
-    return WriteOptions{m_writeSettings.safety, backupKeeperFor(m_backups),
-                        m_writeSettings.askFirst};
-}
-
-void MainWindow::mnu_read_Click() {
-    askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link, *fgMem, *m_calibration),
-                          ChargerWork::Read);
-    });
-}
-
-// A write's "finished" means the charger holds what was sent: the texts it sent, taken as it
-// starts, become the reference.
-void MainWindow::mnu_write_Click() {
-    if (holdsNoMemories(*fgMem))
-        return reportError(MainWindow::tr("The table is empty, so there is no memory to write. "
-                                          "Read the charger or load a file first."));
-    const int index = fgMem->Row() - 1;
-    runChargerCommand(
-        ChargerCommand::writeMemory(index, *m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
-}
-
-void MainWindow::mnu_write_calibration_Click() {
-    runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, *fgMem, *m_calibration, writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
-}
-
-void MainWindow::mnu_write_all_Click() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, *fgMem, *m_calibration, writeOptions()),
-                      ChargerWork::Write,
-                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
-}
-
-void MainWindow::mnu_load_Click() {
+void MainWindow::onLoadTriggered() {
     askBeforeLosingEdits(EditLosingCommand::Load, [this] {
         m_fileCommands->load([this](const FileCommandResult &result) {
             if (result.outcome == FileCommandResult::Outcome::Failed)
@@ -612,7 +397,9 @@ void MainWindow::mnu_load_Click() {
             if (result.outcome != FileCommandResult::Outcome::Done)
                 return;
             // The rows and values a load puts in are their own reference.
-            putIntoTable(result.settings, *fgMem, *m_calibration);
+            m_model->setMemories(result.settings.memories);
+            for (const CalibrationField field : kCalibrationFields)
+                m_model->putCalibration(field, result.settings.calibration[field]);
             m_history->clear();
             lblStatus->setStatus(
                 MainWindow::tr("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
@@ -620,8 +407,8 @@ void MainWindow::mnu_load_Click() {
     });
 }
 
-void MainWindow::mnu_save_Click() {
-    m_fileCommands->save(settingsOfTable(*fgMem, *m_calibration),
+void MainWindow::onSaveTriggered() {
+    m_fileCommands->save(m_model->settings(),
                          [this](const FileCommandResult &result) { saveFinished(result); });
 }
 
@@ -644,63 +431,20 @@ void MainWindow::saveFinished(const FileCommandResult &result) {
     }
 }
 
-void MainWindow::mnu_restore_Click() {
-    askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
-        QList<BackupOffer> offers =
-            backupOffers(m_backups, settingsOfTable(m_reference->referenceTable(),
-                                                    m_reference->referenceCalibration()));
-        if (offers.isEmpty()) {
-            reportError(MainWindow::tr("No backup is kept yet. Each write keeps one in %1 "
-                                       "before it sends anything.")
-                            .arg(shownFileName(m_backups.folder())));
-            return;
-        }
-        auto *dialog = new RestoreDialog(std::move(offers), this);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        connect(dialog, &QDialog::accepted, this, [this, dialog] {
-            if (const BackupOffer *offer = dialog->chosen())
-                restoreBackup(*offer);
-        });
-        // open(), not exec(): no nested event loop.
-        dialog->open();
-    });
-}
-
-void MainWindow::restoreBackup(const BackupOffer &offer) {
-    // The backup's values go in as edits: measured against what the charger was last known to
-    // hold, whatever differs is marked, and the user writes it as any other table.
-    const QList<MemorySettings> &memories = offer.settings.memories;
-    const int rows = int(memories.size()) + 1;
-    if (fgMem->Rows() != rows)
-        fgMem->SetRows(1);
-    if (holdsNoMemories(*fgMem))
-        fgMem->SetRows(rows);
-    for (int row = 1; row < rows; ++row) {
-        const MemorySettings &memory = memories[row - 1];
-        fgMem->SetTextMatrix(row, kNumberColumn, memory.number);
-        for (const MemoryField field : kWrittenFields)
-            fgMem->SetTextMatrix(row, columnOf(field), memory[field]);
-    }
-    txtmAcalib->setText(offer.settings.calibration.mA);
-    txtmVcalib->setText(offer.settings.calibration.mV);
-    m_history->clear();
-    if (!fgMem->hasCurrentCell() && !holdsNoMemories(*fgMem))
-        fgMem->setCurrentTableCell(1, 1);
-    lblStatus->setStatus(
-        MainWindow::tr("Backup of %1 restored; marked values differ from the charger.")
-            .arg(shownBackupTime(offer.taken)));
-}
-
-void MainWindow::mnu_exit_Click() {
+void MainWindow::onExitTriggered() {
     close();
 }
 
-void MainWindow::mnu_settings_Click() {
-    SetupDialog dialog(m_link->settings(), &detectSerialPorts, this);
-    dialog.setWriteSettings(m_writeSettings);
-    dialog.setBackupFolder(m_backups.folder());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+void MainWindow::onSettingsTriggered() {
+    auto *dialog = new SetupDialog(m_link->settings(), &detectSerialPorts, this);
+    dialog->setWriteSettings(m_writeSettings);
+    dialog->setBackupFolder(m_backups.folder());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { takeSetup(*dialog); });
+    showModal(*dialog);
+}
+
+void MainWindow::takeSetup(const SetupDialog &dialog) {
     m_writeSettings = dialog.writeSettings();
     if (m_simulatorPort.isEmpty())
         rememberWriteSettings(m_writeSettings);
@@ -713,9 +457,17 @@ void MainWindow::mnu_settings_Click() {
         rememberPort(chosen);
 }
 
-void MainWindow::mnu_about_Click() {
-    AboutDialog about(this);
-    about.exec();
+void MainWindow::onAboutTriggered() {
+    auto *about = new AboutDialog(this);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    showModal(*about);
+}
+
+void MainWindow::showModal(QDialog &dialog) {
+    // Modal for the whole program, as exec() would make it, but shown, not exec()'d: a nested
+    // event loop would run a command's signals inside this handler.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

@@ -5,7 +5,7 @@
 #include "charger/port_settings.h"
 #include "memfile/backup_store.h"
 #include "memfile/file_prompts.h"
-#include "model/calibration_fields.h"
+#include "model/place.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -16,6 +16,7 @@
 #include <memory>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPlainTextEdit;
 
@@ -31,11 +32,12 @@ class EditReference;
 struct FileCommandResult;
 class MemoryFileCommands;
 class MemoryGrid;
+class MemoryTableModel;
 class SerialLink;
 class SerialLog;
 class ShortcutGuard;
 class StatusLine;
-class WindowCalibrationFields;
+class SetupDialog;
 
 // "PIC Velmora Controller": the memory table, the calibration fields, the serial log, the status
 // line and the menu from which every command starts. Handlers stay short and delegate to the
@@ -53,6 +55,8 @@ public:
 
     SerialLink &link() { return *m_link; }
     MemoryGrid &grid() { return *fgMem; }
+    // The one store of the table's and the calibration fields' values and their edit state.
+    MemoryTableModel &memories() { return *m_model; }
     bool isChargerCommandRunning() const { return m_running != nullptr; }
     // The device of the built-in simulator this run talks to: the title calls it "simulator",
     // and nothing chosen in Setup is kept for the next start: the device is gone then, and a
@@ -71,18 +75,18 @@ public:
     void reportError(const QString &message);
 
 public slots:
-    void mnu_load_Click();
-    void mnu_save_Click();
-    void mnu_read_Click();
-    void mnu_write_Click();
-    void mnu_write_calibration_Click();
-    void mnu_write_all_Click();
-    void mnu_exit_Click();
-    void mnu_settings_Click();
-    void mnu_about_Click();
+    void onLoadTriggered();
+    void onSaveTriggered();
+    void onReadAllTriggered();
+    void onWriteSelectedTriggered();
+    void onWriteCalibrationTriggered();
+    void onWriteAllTriggered();
+    void onExitTriggered();
+    void onSettingsTriggered();
+    void onAboutTriggered();
     // Offers the kept backups and loads the chosen one into the table, marked against what the
     // table held as read, loaded or written.
-    void mnu_restore_Click();
+    void onRestoreTriggered();
 
     // The desktop session is ending. Under a write it must not end the program: when the user may
     // be asked (`mayAsk`), the ending is to be cancelled (the result is true) and the question
@@ -130,13 +134,17 @@ private:
     void restoreBackup(const BackupOffer &offer);
     // Says how a save the user asked for ended.
     void saveFinished(const FileCommandResult &result);
+    // What a charger command finds about a value or a memory, and where it is, shown on the table.
+    void showOnTable(ChargerCommand &command);
+    void takeSetup(const SetupDialog &dialog);
+    void showModal(QDialog &dialog);
     // The guarantees the next write gives.
     WriteOptions writeOptions() const;
 
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<FilePrompts> m_prompts;
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
-    std::unique_ptr<WindowCalibrationFields> m_calibration;
+    std::unique_ptr<MemoryTableModel> m_model;
     std::unique_ptr<EditReference> m_reference;
     std::unique_ptr<EditHistory> m_history;
     // The running charger command and the busy pointer it shows; null while none runs.

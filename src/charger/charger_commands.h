@@ -1,6 +1,9 @@
 #pragma once
 
 #include "charger/write_safety.h"
+#include "model/charger_settings.h"
+#include "model/failure.h"
+#include "model/place.h"
 #include "model/planned_change.h"
 
 #include <QByteArray>
@@ -14,8 +17,6 @@
 namespace velmora {
 
 class SerialLink;
-class MemoryTable;
-class CalibrationFields;
 
 // Keeps a copy of what the charger held before a write: gives the path it was kept at, or why it
 // could not be kept.
@@ -23,7 +24,7 @@ struct KeptBackup {
     QString path;
     QString error; // set when it could not be kept
 };
-using BackupKeeper = std::function<KeptBackup(const MemoryTable &, const CalibrationFields &)>;
+using BackupKeeper = std::function<KeptBackup(const ChargerSettings &)>;
 
 // How one write goes: the user's guarantees, and what the write needs to give them.
 struct WriteOptions {
@@ -38,10 +39,11 @@ struct WriteOptions {
 };
 
 // One command that talks to the charger, run as phases driven by the link's signals: every select
-// goes out on a resynchronised line; a write checks, backs up, sends what differs and verifies.
+// goes out on a resynchronised line; a write checks, backs up, plans (and asks), sends what
+// differs and verifies.
 // start() returns at once; the command ends with exactly one of finished(), failed(), stopped() or
-// cancelled(). A write checks and copies every value it sends before the port is touched, so an
-// edit made while it runs waits for the next write.
+// cancelled(). A write is made with a copy of the settings it is to send and checks every value
+// before the port is touched, so an edit made while it runs waits for the next write.
 class ChargerCommand : public QObject {
     Q_OBJECT
 public:
@@ -58,27 +60,38 @@ public:
     void proceed();
     void cancel();
 
-    // "&Read ALL data from charger": reads ten blocks; the table is cleared at the first byte the
-    // charger sends. A read whose blocks carry no calibration fails (the table holds the rows)
-    // unless acceptMissingCalibration() was called before start().
-    static std::unique_ptr<ChargerCommand> readAll(SerialLink &, MemoryTable &,
-                                                   CalibrationFields &);
+    // "&Read ALL data from charger": reads ten blocks and hands over each memory with
+    // memoryRead() and each calibration value with calibrationRead() as it comes. A read whose
+    // blocks carry no calibration fails (every memory has been handed over) unless
+    // acceptMissingCalibration() was called before start().
+    static std::unique_ptr<ChargerCommand> readAll(SerialLink &);
     void acceptMissingCalibration();
-    // "Write selected mem to charger" for memory `index` (0 to 9); another row sends nothing.
-    static std::unique_ptr<ChargerCommand> writeMemory(int index, SerialLink &, MemoryTable &,
-                                                       CalibrationFields &, WriteOptions);
+    // Where this write keeps the charger's settings from before it, once kept; empty before and
+    // without a backup. A failure to confirm the write names it.
+    QString backupPath() const;
+    // "Write selected mem to charger" for memory `index` (0 to 9) of `settings`; an index the
+    // settings hold no memory for sends nothing.
+    static std::unique_ptr<ChargerCommand>
+    writeMemory(int index, SerialLink &, const ChargerSettings &settings, WriteOptions);
     // "Write &calibration data".
-    static std::unique_ptr<ChargerCommand> writeCalibration(SerialLink &, MemoryTable &,
-                                                            CalibrationFields &, WriteOptions);
+    static std::unique_ptr<ChargerCommand>
+    writeCalibration(SerialLink &, const ChargerSettings &settings, WriteOptions);
     // "Write &ALL to charger": memories 0 to 9, then the calibration values; with both
-    // calibration fields empty the charger's calibration is left as it is.
-    static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, MemoryTable &,
-                                                    CalibrationFields &, WriteOptions);
+    // calibration values empty the charger's calibration is left as it is.
+    static std::unique_ptr<ChargerCommand> writeAll(SerialLink &, const ChargerSettings &settings,
+                                                    WriteOptions);
 
 signals:
-    // The first byte of a read has come and the table is cleared (a read that hears nothing
-    // leaves it as it was); the serial log is to be cleared too.
+    // The first byte of a read has come: what the read hands over replaces what was shown, so
+    // the table and the serial log are to be cleared now (a read that hears nothing leaves them
+    // as they were).
     void readStarted();
+    // A read took memory `index` (0 to 9) from its block, or nothing (every value empty) when the
+    // charger sent none for it; the memories come in order, one each. A block that does not count
+    // still gives what came (memoryProblem() follows), but never its calibration.
+    void memoryRead(int index, const MemorySettings &memory);
+    // A good block carried this calibration value; a value no block carries is not handed over.
+    void calibrationRead(CalibrationField field, const QString &value);
     // The status line's new text: "READING...", "WRITING MEM 3...", "WROTE OK." and so on.
     void statusChanged(const QString &text);
     // Memory `index` (0 to 9) is about to be read or written; for progress reports.
@@ -86,30 +99,36 @@ signals:
     // A read took these bytes from the line: a reply block, or what waited on the line before a
     // memory was asked again (the serial log shows them in front of the older ones).
     void replyReceived(const QByteArray &block);
-    // Memory `index` could not be read: `reason` says why ("no reply", "belongs to memory 4",
-    // "incomplete: no TY line"). Its row holds what came.
-    void memoryProblem(int index, const QString &reason);
-    // A value was not confirmed after a write: memory `index` (0 to 9) and its table `column`,
-    // or index -1 and column 0 (mA/AD) or 1 (mV/AD) for the calibration.
-    void valueProblem(int index, int column, const QString &reason);
-    // A write was refused before anything was sent; the first value it names is memory `index`
-    // and `column` (-1 and 0 or 1 for the calibration; -2 when it is the table as a whole).
-    void refused(int index, int column);
+    // A memory (Place::memory) could not be read: `reason` says why ("no reply", "belongs to
+    // memory 4", "incomplete: no TY line"). Its row holds what came.
+    void memoryProblem(const Place &memory, const QString &reason);
+    // A value (a memory's value or a calibration value) was refused by a write's check, or not
+    // confirmed after a write.
+    void valueProblem(const Place &value, const QString &reason);
+    // A write was refused before anything was sent; `first` is the first value it names, or the
+    // table when the table as a whole falls short.
+    void refused(const Place &first);
     // The charger's settings from before the write were kept at `path`.
     void backupSaved(const QString &path);
     // With WriteOptions::confirmChanges: what the write would change (empty when nothing); the
     // command waits for proceed() or cancel().
     void changesPlanned(const PlannedChanges &changes);
     void finished();
-    void failed(const QString &message);
+    // The detail is the same for every user; where the remedy is the user's own to take (a
+    // setting, an option, the table) the kind says so and the caller words it.
+    void failed(const Failure &failure);
     // Ended by stop(): `summary` says which memories were written and confirmed, which were not,
-    // and where the backup is kept, or that nothing was sent.
-    void stopped(const QString &summary);
+    // or that nothing was sent. `backupPath` is set when the write has sent something and the
+    // settings from before it are kept there; the caller says how to put them back. Without a
+    // backup the summary says that none was kept.
+    void stopped(const QString &summary, const QString &backupPath);
     // Ended by cancel() before anything was written.
     void cancelled();
 
 private:
-    ChargerCommand(SerialLink &link, MemoryTable &table, CalibrationFields &calibration);
+    explicit ChargerCommand(SerialLink &link);
+    static std::unique_ptr<ChargerCommand> newWrite(SerialLink &link, const ChargerSettings &,
+                                                    WriteOptions options);
 
     class Private;
     std::unique_ptr<Private> d;

@@ -30,7 +30,7 @@ MemorySettings reportedForm(const CheckedMemory &memory) {
     MemorySettings values;
     for (const MemoryField field : kWrittenFields)
         values[field] =
-            field == MemoryField::Type ? memory.sent[field] : numberForm(memory.sent[field]);
+            field == MemoryField::Type ? memory.sent[field] : exactNumberForm(memory.sent[field]);
     return values;
 }
 
@@ -75,7 +75,7 @@ ChargerImage imageAfterWrite(const ChargerImage &before, const WriteCheck &writt
         after.memories.at(std::size_t(memory.index)).hold(reportedForm(memory));
     if (written.calibration)
         for (const CalibrationField field : kCalibrationFields)
-            after.calibration(field) = numberForm(written.calibration->sent[field]);
+            after.calibration(field) = exactNumberForm(written.calibration->sent[field]);
     return after;
 }
 
@@ -90,14 +90,14 @@ ChargerImage imageOfSettings(const ChargerSettings &settings) {
             if (field == MemoryField::Type)
                 held[field] = typeCodeOf(value);
             else
-                held[field] = value.isEmpty() ? value : numberForm(value);
+                held[field] = value.isEmpty() ? value : exactNumberForm(value);
         }
         image.memories.at(std::size_t(m)).hold(held);
     }
     for (const CalibrationField field : kCalibrationFields) {
         const QString &text = settings.calibration[field];
         if (!text.isEmpty())
-            image.calibration(field) = numberForm(text);
+            image.calibration(field) = exactNumberForm(text);
     }
     return image;
 }
@@ -189,7 +189,7 @@ PlannedChanges plannedChanges(const WriteCheck &written, const ChargerImage *bef
         for (const CalibrationField field : kCalibrationFields) {
             const QString &sent = written.calibration->sent[field];
             const std::optional<QString> held = before ? before->calibration(field) : std::nullopt;
-            if (held && *held == numberForm(sent))
+            if (held && *held == exactNumberForm(sent))
                 continue;
             changes.append({Place::calibration(field), held.value_or(QString()), sent});
         }
@@ -204,7 +204,7 @@ bool holdsMemory(const ChargerImage &image, const CheckedMemory &memory) {
 
 bool holdsCalibration(const ChargerImage &image, const CheckedCalibration &calibration) {
     for (const CalibrationField field : kCalibrationFields)
-        if (image.calibration(field) != numberForm(calibration.sent[field]))
+        if (image.calibration(field) != exactNumberForm(calibration.sent[field]))
             return false;
     return true;
 }

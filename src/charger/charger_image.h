@@ -15,7 +15,9 @@
 namespace velmora {
 
 // What the whole charger holds, or must hold: the written values of its ten memories in number
-// form (the type as its code) and its calibration. A memory the charger could not be read for
+// form (the type as its code) and its calibration. Numbers are held as exactNumberForm() gives
+// them, so that images compare exactly: a number the number form would round stays unequal to
+// every other. A memory the charger could not be read for
 // is unknown, with the reason.
 struct ChargerImage {
     struct Memory {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "charger/port_settings.h"
+#include "model/failure.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,11 +17,10 @@ public:
     using QObject::QObject;
 
     // Opens the line with `settings`, keeping at most `readBufferSize` received bytes waiting
-    // (more wait in the system). False, and *error a plain explanation for the user (which
-    // port, what went wrong, what to do), when it cannot.
-    virtual bool open(const PortSettings &settings, qint64 readBufferSize, QString *error) = 0;
+    // (more wait in the system). False, and *failure what went wrong (which port, what happened,
+    // what to do unless the remedy is another port or speed), when it cannot.
+    virtual bool open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) = 0;
     virtual void close() = 0;
-    virtual bool isOpen() const = 0;
 
     // Hands one byte to the line at once, so that a pause after it is measured from when it
     // leaves. False, and *error set, when the line refused it.

@@ -222,6 +222,11 @@ BlockCheck judge(const QList<KeyedLine> &lines, int memoryIndex) {
         const QString value = valueText(line.value);
         if (!beginsWithNumber(value))
             return malformed(Texts::tr("%1 has no number").arg(key));
+        // A file or backup that held the value in number form could not write it back.
+        if (!hasPlainNumberForm(value))
+            return malformed(
+                Texts::tr("%1: %2 cannot be written back as a plain number of at most 15 digits")
+                    .arg(key, value.left(readNumberShape(value).exponentEnd)));
         if (const auto calibration = calibrationOfKey(line.key)) {
             (*calibration == CalibrationField::MilliAmps ? check.mACalibration
                                                          : check.mVCalibration) = numberForm(value);

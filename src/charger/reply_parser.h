@@ -68,7 +68,8 @@ int lineEndsToCome(QByteArrayView block, int wholeAt = 0);
 // calibration value or an ignored key there is passed over, a memory value there makes the block
 // bad. From the ME line on: exactly one each of TY, CU, TE, DR and TL in this order, then at most
 // one LI; MA, MV and ignored keys anywhere. ME, every memory value and every calibration value
-// must begin with a number (a value with none is a bad block, never "0"), and the block holds at
+// must begin with a number (a value with none is a bad block, never "0"), every memory and
+// calibration value must have a plain number form (hasPlainNumberForm()), and the block holds at
 // most ten keyed lines. Only the lines from the ME line on count, for the row and for the
 // calibration.
 struct BlockCheck {

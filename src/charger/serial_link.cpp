@@ -1,7 +1,6 @@
 #include "charger/serial_link.h"
 
 #include "charger/line_format.h"
-#include "charger/reply_parser.h"
 #include "charger/serial_port_line.h"
 #include "model/log_categories.h"
 
@@ -91,15 +90,9 @@ void SerialLink::setSettings(const PortSettings &settings) {
     closePort();
     m_port = portFor(m_settings);
     if (running) {
-        finish(Outcome::Failed, {},
-               SerialLink::tr("The serial port settings changed during a transfer, so the "
-                              "transfer was stopped. Start the command again."));
+        lose(SerialLink::tr("The serial port settings changed during a transfer, so the "
+                            "transfer was stopped. Start the command again."));
     }
-}
-
-void SerialLink::setFrontend(Frontend frontend) {
-    m_frontend = frontend;
-    m_serialPort->setFrontend(frontend);
 }
 
 PortSettings SerialLink::settings() const {
@@ -114,7 +107,7 @@ LinkTiming SerialLink::timing() const {
     return m_timing;
 }
 
-bool SerialLink::ensureOpen(QString *error) {
+bool SerialLink::ensureOpen(Failure *failure) {
     if (m_connection == Connection::Faulted) {
         // The line was lost; whoever is owed a report has it on its way, so start afresh.
         closePort();
@@ -125,7 +118,7 @@ bool SerialLink::ensureOpen(QString *error) {
     // Errors while opening are reported here, not as a lost line. The read buffer is bounded,
     // so a line that never stops sending cannot grow the program without limit.
     m_connection = Connection::Opening;
-    const bool opened = m_port->open(m_settings, 4 * m_timing.maxReplyBytes, error);
+    const bool opened = m_port->open(m_settings, 4 * m_timing.maxReplyBytes, failure);
     m_connection = opened ? Connection::Open : Connection::Closed;
     return opened;
 }
@@ -162,7 +155,7 @@ void SerialLink::onPortError(const QString &message) {
         Qt::QueuedConnection);
     // A line lost while nothing ran is nobody's failure; the next operation reopens it.
     if (isRunning())
-        finish(Outcome::Failed, {}, message);
+        lose(message);
 }
 
 bool SerialLink::begin(Operation operation) {
@@ -171,16 +164,16 @@ bool SerialLink::begin(Operation operation) {
         qWarning("SerialLink: an operation was refused because the previous one has not ended");
         return false;
     }
-    QString error;
-    if (!ensureOpen(&error)) {
-        finish(Outcome::Failed, {}, error);
+    Failure failure;
+    if (!ensureOpen(&failure)) {
+        finish(Outcome::Failed, {}, failure);
         return true;
     }
     m_operation = operation;
     return true;
 }
 
-bool SerialLink::SendCommand(const QByteArray &text, bool drain) {
+bool SerialLink::sendCommand(const QByteArray &text, bool drain) {
     if (!begin(Operation::Sending))
         return false;
     if (m_operation != Operation::Sending)
@@ -248,16 +241,16 @@ void SerialLink::endCollection() {
 }
 
 std::chrono::milliseconds SerialLink::quietFor(const QByteArray &block) const {
-    if (m_rule.kind == CollectRule::Kind::Quiet)
+    if (!m_rule.end)
         return effectiveQuietGap();
-    switch (assessReplyBlock(block, m_rule.wholeAt)) {
-    case BlockProgress::Whole:
+    switch (m_rule.end(block)) {
+    case CollectRule::End::Now:
         return std::chrono::milliseconds{0};
-    case BlockProgress::Complete:
+    case CollectRule::End::AfterShortQuiet:
         return effectiveShortQuiet();
-    case BlockProgress::HasRowKeys:
+    case CollectRule::End::AfterQuietGap:
         break;
-    case BlockProgress::LacksRowKeys:
+    case CollectRule::End::AfterFirstByteTime:
         return std::max(effectiveQuietGap(), m_rule.firstByteTimeout);
     }
     return effectiveQuietGap();
@@ -281,12 +274,13 @@ void SerialLink::onCollectionLimit() {
         return;
     closePort();
     finish(Outcome::Failed, {},
-           SerialLink::tr("The charger on %1 does not stop sending: the line was still busy %2 s "
-                          "after the memory was selected. Check that the charger is the only "
-                          "device on the line and that the speed (%3 baud) is the charger's.")
-               .arg(m_settings.portName)
-               .arg(double(collectionLimit(m_rule.firstByteTimeout).count()) / 1000.0, 0, 'f', 1)
-               .arg(m_settings.baudRate));
+           {Failure::Kind::Overrun, Place::table(),
+            SerialLink::tr("The charger on %1 does not stop sending: the line was still busy %2 s "
+                           "after the memory was selected. Check that the charger is the only "
+                           "device on the line and that the speed (%3 baud) is the charger's.")
+                .arg(m_settings.portName)
+                .arg(double(collectionLimit(m_rule.firstByteTimeout).count()) / 1000.0, 0, 'f', 1)
+                .arg(m_settings.baudRate)});
 }
 
 std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
@@ -334,13 +328,14 @@ bool SerialLink::takeArrived() {
     if (m_block.size() > m_timing.maxReplyBytes) {
         closePort();
         finish(Outcome::Failed, {},
-               SerialLink::tr("The charger on %1 does not stop sending: its reply grew beyond %2 "
-                              "bytes, more than a memory's settings can take. Check that the "
-                              "charger is the only device on the line and that the speed (%3 "
-                              "baud) is the charger's.")
-                   .arg(m_settings.portName)
-                   .arg(m_timing.maxReplyBytes)
-                   .arg(m_settings.baudRate));
+               {Failure::Kind::Overrun, Place::table(),
+                SerialLink::tr("The charger on %1 does not stop sending: its reply grew beyond %2 "
+                               "bytes, more than a memory's settings can take. Check that the "
+                               "charger is the only device on the line and that the speed (%3 "
+                               "baud) is the charger's.")
+                    .arg(m_settings.portName)
+                    .arg(m_timing.maxReplyBytes)
+                    .arg(m_settings.baudRate)});
         return false;
     }
     m_sinceByte.start();
@@ -365,8 +360,8 @@ void SerialLink::gatherWhileFarFromEnd() {
     if (m_block.isEmpty() || m_gather->isActive())
         return;
     std::chrono::milliseconds gather = std::min(m_timing.gatherTime, m_quietNeeded / 2);
-    if (m_rule.kind == CollectRule::Kind::ReplyBlock) {
-        const int linesToCome = lineEndsToCome(m_block, m_rule.wholeAt);
+    if (m_rule.end && m_rule.lineEndsToCome) {
+        const int linesToCome = m_rule.lineEndsToCome(m_block);
         const qint64 characters = qint64(linesToCome - 1) * LinkTiming::kShortestKeyedLine;
         // Rounded down: the end must not come while the bytes are held.
         gather = std::min(gather, std::chrono::milliseconds{characters * kBitsPerCharacter * 1000 /
@@ -386,7 +381,11 @@ void SerialLink::onGatherOver() {
         takeArrived();
 }
 
-void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
+void SerialLink::lose(const QString &message) {
+    finish(Outcome::Failed, {}, {Failure::Kind::LineLost, Place::table(), message});
+}
+
+void SerialLink::finish(Outcome outcome, QByteArray block, Failure failure) {
     if (outcome == Outcome::Collected)
         qCDebug(lcLink) << "reply of" << block.size() << "bytes after" << m_collecting.elapsed()
                         << "ms:" << block;
@@ -402,7 +401,7 @@ void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         this,
-        [this, generation, outcome, block = std::move(block), message = std::move(message)] {
+        [this, generation, outcome, block = std::move(block), failure = std::move(failure)] {
             if (generation != m_generation)
                 return;
             m_operation = Operation::Idle;
@@ -414,7 +413,7 @@ void SerialLink::finish(Outcome outcome, QByteArray block, QString message) {
                 emit replyCollected(block);
                 break;
             case Outcome::Failed:
-                emit failed(message);
+                emit failed(failure);
                 break;
             }
         },

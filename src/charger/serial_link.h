@@ -1,7 +1,7 @@
 #pragma once
 
-#include "charger/frontend.h"
 #include "charger/port_settings.h"
+#include "model/failure.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 class QTimer;
@@ -52,19 +53,28 @@ struct LinkTiming {
     static constexpr int kMinGatherCharacters = 4;
 };
 
-// How one collection decides that what it collects is over.
+// How one collection decides that what it collects is over. Without an end rule it is over once
+// the line has been quiet for the quiet gap; with one, the rule judges the block by what has come
+// of it so far. The link knows nothing of what a block holds: the commands hand it the rule.
 struct CollectRule {
-    enum class Kind {
-        // Over once the line has been quiet for the quiet gap.
-        Quiet,
-        // A memory's reply block, judged by its lines so far: over at once when it cannot grow
-        // any more, after the short quiet when it holds every key, after the quiet gap while it
-        // may go on, and after the first-byte time while it lacks a memory's lines.
-        ReplyBlock,
+    // What quiet ends the block as it stands.
+    enum class End {
+        // It cannot grow any more: over at once.
+        Now,
+        // It holds all it must, but more may follow: over after the short quiet.
+        AfterShortQuiet,
+        // It may go on: over after the quiet gap.
+        AfterQuietGap,
+        // It still lacks what it must hold: over after the quiet gap or the first-byte time,
+        // whichever is longer.
+        AfterFirstByteTime,
     };
-    Kind kind = Kind::Quiet;
-    // ReplyBlock: how many keyed lines the charger's blocks hold, once learned; 0 unknown.
-    int wholeAt = 0;
+    // Judges the block collected so far (never empty).
+    std::function<End(const QByteArray &block)> end;
+    // The fewest line ends (CR LF) still to come before `end` can say Now or AfterShortQuiet: it
+    // bounds how long the block's bytes may gather unseen. Used only with `end`; without it the
+    // bytes gather as they would for a quiet collection.
+    std::function<int(const QByteArray &block)> lineEndsToCome;
     // How long to wait for the first byte; zero means the timing's firstByteTimeout.
     std::chrono::milliseconds firstByteTimeout{0};
 };
@@ -86,10 +96,6 @@ public:
     // New settings apply from the next command on: an open port is closed so it reopens with them.
     void setSettings(const PortSettings &settings);
     PortSettings settings() const;
-    // Whose user reads the link's messages and those of the commands on it; the window's by
-    // default.
-    void setFrontend(Frontend frontend);
-    Frontend frontend() const { return m_frontend; }
     // Lets `port` take the serial port's place whenever the settings name `portName`: the
     // built-in simulator. The port must outlive the link, or be taken back with a null `port`
     // while no transfer runs.
@@ -97,21 +103,13 @@ public:
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
 
-    // The line to the charger. Faulted: the line was lost and the port is being closed; the next
-    // operation opens it afresh.
-    enum class Connection { Closed, Opening, Open, Faulted };
-    // What runs on it. Ending: the operation is over and its signal is on its way.
-    enum class Operation { Idle, Sending, Collecting, Ending };
-    Connection connection() const { return m_connection; }
-    Operation operation() const { return m_operation; }
-
     bool isOpen() const { return m_connection == Connection::Open; }
-    // True while SendCommand or collectReply has not yet signalled its end.
+    // True while sendCommand or collectReply has not yet signalled its end.
     bool isBusy() const { return m_operation != Operation::Idle; }
 
     // Opens the port with the current settings if it is closed. On failure returns false and sets
-    // *error to a plain explanation for the user (which port, what went wrong, what to do).
-    bool ensureOpen(QString *error);
+    // *failure to what went wrong (describePortError()).
+    bool ensureOpen(Failure *failure);
     // Closes the port if open and abandons any running operation without a signal.
     void close();
 
@@ -119,7 +117,7 @@ public:
     // is read and thrown away after each pause; with it clear nothing is read. Opens the port
     // first if needed. Emits commandSent() after the pause (and drain) of the last byte, or
     // failed(). Returns false, and emits nothing, when another operation has not ended yet.
-    [[nodiscard]] bool SendCommand(const QByteArray &text, bool drain);
+    [[nodiscard]] bool sendCommand(const QByteArray &text, bool drain);
 
     // Collects one reply block: everything that arrives until the line has been quiet for as
     // long as `rule` asks, or nothing if no first byte arrives in time. Emits replyCollected() or
@@ -146,9 +144,15 @@ signals:
     void commandSent();
     void replyCollected(const QByteArray &block);
     // The running operation stopped; the port has been closed and the next command reopens it.
-    void failed(const QString &message);
+    // The kind is the port's (opening), LineLost or Overrun.
+    void failed(const Failure &failure);
 
 private:
+    // The line to the charger. Faulted: the line was lost and the port is being closed; the next
+    // operation opens it afresh.
+    enum class Connection { Closed, Opening, Open, Faulted };
+    // What runs on it. Ending: the operation is over and its signal is on its way.
+    enum class Operation { Idle, Sending, Collecting, Ending };
     enum class Outcome { Sent, Collected, Failed };
 
     void listenTo(ChargerPort *port);
@@ -169,12 +173,13 @@ private:
     std::chrono::milliseconds quietFor(const QByteArray &block) const;
     std::chrono::milliseconds characterTimes(qint64 characters) const;
     void onPortError(const QString &message);
-    void finish(Outcome outcome, QByteArray block = {}, QString message = {});
+    void finish(Outcome outcome, QByteArray block = {}, Failure failure = {});
+    // Ends the running operation with a lost line.
+    void lose(const QString &message);
     // Stops the timers and closes the port.
     void closePort();
 
     PortSettings m_settings;
-    Frontend m_frontend = Frontend::Window;
     LinkTiming m_timing;
     SerialPortLine *m_serialPort = nullptr;
     ChargerPort *m_standIn = nullptr;

@@ -2,6 +2,7 @@
 
 #include "charger/port_device.h"
 #include "charger/port_error.h"
+#include "charger/port_lock.h"
 
 #include <QSerialPort>
 
@@ -18,7 +19,7 @@ SerialPortLine::SerialPortLine(QObject *parent) : ChargerPort(parent) {
         // Errors while opening are open()'s to report, not a lost line.
         if (error == QSerialPort::NoError || !m_port->isOpen())
             return;
-        emit lost(describePortError(error, m_portName, m_port->errorString(), true, m_frontend));
+        emit lost(describePortError(error, m_portName, m_port->errorString(), true).detail);
     });
 }
 
@@ -27,16 +28,16 @@ SerialPortLine::~SerialPortLine() {
     m_port->close();
 }
 
-bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, QString *error) {
+bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) {
     m_portName = settings.portName;
     if (m_portName.isEmpty()) {
-        if (error)
-            *error = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false,
-                                       m_frontend);
+        if (failure)
+            *failure = describePortError(QSerialPort::DeviceNotFoundError, m_portName, {}, false);
         return false;
     }
     // The lock on the port is taken by this name: the device's own, whatever path was given.
-    m_port->setPortName(canonicalPortDevice(m_portName));
+    const QString device = canonicalPortDevice(m_portName);
+    m_port->setPortName(device);
     m_port->setBaudRate(settings.baudRate);
     m_port->setDataBits(QSerialPort::Data8);
     m_port->setParity(QSerialPort::NoParity);
@@ -46,14 +47,21 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, Q
     m_held = false;
     m_port->setReadBufferSize(readBufferSize);
     m_port->clearError();
-    if (m_port->open(QIODevice::ReadWrite))
-        return true;
+    // Another program's lock, of either kind, refuses the port before a byte goes out and
+    // before QSerialPort could take that program's lock file for stale.
+    if (claimPortLockFiles(device) && m_port->open(QIODevice::ReadWrite)) {
+        if (lockOpenedPort(m_port->handle()))
+            return true;
+        m_port->close();
+    }
     QSerialPort::SerialPortError code = m_port->error();
+    if (code == QSerialPort::NoError)
+        code = QSerialPort::PermissionError; // refused by a lock above: the port is in use
     if (code == QSerialPort::PermissionError && !portDeviceExists(m_portName))
         code = QSerialPort::DeviceNotFoundError;
-    if (error) {
-        *error = describePortError(code, m_portName, m_port->errorString(),
-                                   portDeviceAccessible(m_portName), m_frontend);
+    if (failure) {
+        *failure = describePortError(code, m_portName, m_port->errorString(),
+                                     portDeviceAccessible(m_portName));
     }
     return false;
 }
@@ -64,18 +72,14 @@ void SerialPortLine::close() {
         m_port->close();
 }
 
-bool SerialPortLine::isOpen() const {
-    return m_port->isOpen();
-}
-
 bool SerialPortLine::writeByte(char byte, QString *error) {
     if (m_port->write(&byte, 1) == 1) {
         m_port->flush();
         return true;
     }
     if (error) {
-        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true,
-                                   m_frontend);
+        *error = describePortError(QSerialPort::WriteError, m_portName, m_port->errorString(), true)
+                     .detail;
     }
     return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "charger/charger_port.h"
-#include "charger/frontend.h"
 
 class QSerialPort;
 
@@ -15,23 +14,18 @@ public:
     explicit SerialPortLine(QObject *parent = nullptr);
     ~SerialPortLine() override;
 
-    bool open(const PortSettings &settings, qint64 readBufferSize, QString *error) override;
+    bool open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) override;
     void close() override;
-    bool isOpen() const override;
     bool writeByte(char byte, QString *error) override;
     QByteArray read(qint64 maxSize) override;
     void discardReceived() override;
     void holdIncoming(bool hold) override;
-
-    // Whose controls the messages' advice names.
-    void setFrontend(Frontend frontend) { m_frontend = frontend; }
 
 private:
     QSerialPort *m_port = nullptr;
     QString m_portName;
     qint64 m_readBufferSize = 0;
     bool m_held = false;
-    Frontend m_frontend = Frontend::Window;
 };
 
 } // namespace velmora

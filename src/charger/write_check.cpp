@@ -64,6 +64,14 @@ std::optional<QString> numberTextProblem(const QString &text) {
         return Texts::tr("needs a digit on each side of the period");
     if (!shape.isNumber())
         return Texts::tr("is not a plain decimal number");
+    // The charger reports the value back in number form, and a read must take the very same
+    // value: otherwise the write can never be confirmed, nor its backup written back.
+    if (!hasPlainNumberForm(text)) {
+        return significantDigitCount(text) > 15
+                   ? Texts::tr("has more than 15 significant digits")
+                   : Texts::tr("is outside the plain numbers from 0.0001 up to below "
+                               "1000000000000000");
+    }
     return std::nullopt;
 }
 

@@ -22,7 +22,9 @@ namespace velmora {
 // A plain decimal number is an optional sign ('+' or '-') and ASCII digits with at most one
 // period among them, nothing else: no blank, comma, unit or exponent, and not empty. A period
 // needs a digit on each side: "5." and ".5" are refused (write 5 and 0.5), because the charger
-// itself never writes them and how its firmware reads them is not known.
+// itself never writes them and how its firmware reads them is not known. It has at most 15
+// significant digits and, unless it is zero, a magnitude from 0.0001 up to below 1E+15: only
+// such a number comes back from the charger in number form as the same number.
 
 // One reason why a write may not go out, at its place: a memory's value, a calibration value, or
 // the table as a whole when it lacks the memories the write needs.

@@ -90,7 +90,7 @@ public:
             skipWhile(isNotSeparator);
             value = trimBlanks(m_text.mid(begin, m_pos - begin));
             if (isOneNumber(value))
-                value = numberForm(value);
+                value = exactNumberForm(value);
         }
         consumeSeparator();
         return value;

@@ -39,10 +39,11 @@ std::optional<Failure> findUnstorableText(const ChargerSettings &settings);
 // Reads the first 62 fields of a memory file. Fields end at a comma or a line end (CR LF, LF or
 // CR alone), wherever the lines break; a quoted field is the text up to the next double quote,
 // anything between its closing quote and the next separator is ignored; an unquoted field is
-// trimmed and, when it is one number, given in its plain decimal form. Blank lines are skipped
-// and nothing after the 62nd field is looked at. Only a whole file is read: a quoted field that
-// never closes, fewer than 62 fields, or a last field whose line does not end (a CR without its
-// LF included, unless the file's lines end with CR alone) is an error naming the line.
+// trimmed and, when it is one number, given in its exact number form (exactNumberForm(), so no
+// digit is rounded away). Blank lines are skipped and nothing after the 62nd field is looked at.
+// Only a whole file is read: a quoted field that never closes, fewer than 62 fields, or a last
+// field whose line does not end (a CR without its LF included, unless the file's lines end with CR
+// alone) is an error naming the line.
 MemoryFileParse parseMemoryFile(const QByteArray &bytes);
 
 } // namespace velmora

@@ -12,12 +12,24 @@ namespace velmora {
 // line maps the kind to its exit status.
 struct Failure {
     enum class Kind {
-        // The serial port could not be opened: missing, busy, forbidden.
+        // The serial port could not be opened: forbidden, already open, or another fault. The
+        // four kinds after it are the refusals whose remedy is a different port or speed, which
+        // the window and the command line each offer in their own way.
         PortUnavailable,
+        // No port is chosen.
+        PortNotChosen,
+        // The chosen port does not exist.
+        PortMissing,
+        // Another program holds the port.
+        PortInUse,
+        // The port does not take the line settings (the speed).
+        PortRefusesSettings,
         // The open line failed: a pulled cable, a device error.
         LineLost,
-        // The charger sent nothing, or too much to be a reply.
+        // The charger sent nothing.
         NoAnswer,
+        // The charger does not stop sending: more than a reply can be, or for longer.
+        Overrun,
         // A reply that does not fit the memory it was asked for.
         BadReply,
         // The replies carried no calibration values.

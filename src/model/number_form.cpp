@@ -99,7 +99,77 @@ QString writeNumber(double number) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
+// A number's exact decimal value: its sign, its significant digits without leading or trailing
+// zeros (none for zero) and the decimal exponent of the first of them.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long exponent = 0;
+
+    friend bool operator==(const Decimal &, const Decimal &) = default;
+};
+
+Decimal decimalOf(const QString &value) {
+    Decimal decimal;
+    Scanned scanned;
+    if (!scanNumber(value, scanned) || scanned.zero)
+        return decimal;
+    decimal.negative = scanned.negative;
+    decimal.exponent = scanned.leadingExponent;
+    const NumberShape shape = readNumberShape(value);
+    for (qsizetype pos = shape.signLength; pos < shape.mantissaEnd; ++pos) {
+        const QChar c = value[pos];
+        if (isDigit(c) && (c != QLatin1Char('0') || !decimal.digits.empty()))
+            decimal.digits += char(c.unicode());
+    }
+    while (!decimal.digits.empty() && decimal.digits.back() == '0')
+        decimal.digits.pop_back();
+    return decimal;
+}
+
+// Plain digits are kept for exponents this far from zero; beyond, the exponent form is shorter.
+constexpr long long kPlainExponentLimit = 30;
+
+QString writeExactly(const Decimal &decimal) {
+    std::string text = decimal.negative ? "-" : "";
+    const std::string &digits = decimal.digits;
+    const long long e = decimal.exponent;
+    if (e > kPlainExponentLimit || e < -kPlainExponentLimit) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += '.' + digits.substr(1);
+        text += (e < 0 ? "E-" : "E+") + std::to_string(e < 0 ? -e : e);
+    } else if (e >= 0) {
+        const auto integerDigits = std::size_t(e + 1);
+        text += digits.substr(0, integerDigits);
+        if (digits.size() < integerDigits)
+            text.append(integerDigits - digits.size(), '0');
+        else if (digits.size() > integerDigits)
+            text += '.' + digits.substr(integerDigits);
+    } else {
+        text += "0.";
+        text.append(std::size_t(-e - 1), '0');
+        text += digits;
+    }
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
 } // namespace
+
+bool hasPlainNumberForm(const QString &value) {
+    const QString form = numberForm(value);
+    return !form.contains(QLatin1Char('E')) && decimalOf(form) == decimalOf(value);
+}
+
+int significantDigitCount(const QString &value) {
+    return int(decimalOf(value).digits.size());
+}
+
+QString exactNumberForm(const QString &value) {
+    const QString form = numberForm(value);
+    const Decimal exact = decimalOf(value);
+    return decimalOf(form) == exact ? form : writeExactly(exact);
+}
 
 QString numberForm(const QString &value) {
     Scanned scanned;

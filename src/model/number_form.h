@@ -25,6 +25,22 @@ namespace velmora {
 //   ("1.79769313486232E+308"); one too small to tell from zero is "0".
 QString numberForm(const QString &value);
 
+// Whether numberForm(value) gives the number `value` begins with exactly, as a plain decimal: at
+// most 15 significant digits and no exponent, so a magnitude of 0.0001 up to below 1E+15, or
+// zero. Only such a value can be read from the charger and written back unchanged: "0.0000001"
+// takes an exponent, and "1234567890123456" loses its last digit.
+bool hasPlainNumberForm(const QString &value);
+
+// How many significant digits the number `value` begins with has: no leading or trailing zeros
+// ("0.0500" has 1, "1200" has 2, zero has none).
+int significantDigitCount(const QString &value);
+
+// The text by which numbers are compared: numberForm(value) where that is exact, and otherwise
+// every significant digit of the number (plain where that stays short, "1.0000000000000001E+40"
+// otherwise), which no exact number form can equal. So "0500" equals "500", but numbers that
+// differ after the 15th digit never compare equal.
+QString exactNumberForm(const QString &value);
+
 // The one number grammar: how the number a text begins with is made up, as numberForm() reads
 // it. An optional sign, then digits with at most one period among them (the mantissa), then
 // optionally an exponent: 'E' or 'e', an optional sign and at least one digit. The checks below

@@ -26,7 +26,7 @@ SimulatedLine::SimulatedLine(SimulatorOptions options, QObject *parent)
 
 SimulatedLine::~SimulatedLine() = default;
 
-bool SimulatedLine::open(const PortSettings &settings, qint64 readBufferSize, QString *) {
+bool SimulatedLine::open(const PortSettings &settings, qint64 readBufferSize, Failure *) {
     m_open = true;
     m_baudRate = settings.baudRate;
     m_readBufferSize = readBufferSize;
@@ -38,10 +38,6 @@ void SimulatedLine::close() {
     m_delivery->stop();
     m_onLine.clear();
     m_received.clear();
-}
-
-bool SimulatedLine::isOpen() const {
-    return m_open;
 }
 
 qint64 SimulatedLine::now() const {

@@ -29,9 +29,8 @@ public:
     explicit SimulatedLine(SimulatorOptions options = {}, QObject *parent = nullptr);
     ~SimulatedLine() override;
 
-    bool open(const PortSettings &settings, qint64 readBufferSize, QString *error) override;
+    bool open(const PortSettings &settings, qint64 readBufferSize, Failure *failure) override;
     void close() override;
-    bool isOpen() const override;
     bool writeByte(char byte, QString *error) override;
     QByteArray read(qint64 maxSize) override;
     void discardReceived() override;

@@ -22,23 +22,23 @@ CellEditor::CellEditor(MemoryGrid &grid, QWidget *parent) : QLineEdit(parent), m
         setPalette(own);
         setToolTip(oneLine->refusal());
     });
-    connect(&m_grid, &MemoryGrid::editRequested, this, &CellEditor::EditCell);
+    connect(&m_grid, &MemoryGrid::editRequested, this, &CellEditor::editCell);
 }
 
-void CellEditor::EditCell() {
+void CellEditor::editCell() {
     if (!m_grid.hasCurrentCell())
         return;
-    setText(m_grid.Text());
-    setGeometry(m_grid.x() + m_grid.CellLeft(), m_grid.y() + m_grid.CellTop(), m_grid.CellWidth(),
-                kEditorHeight);
+    setText(m_grid.currentText());
+    const QRect cell = m_grid.currentCellRect();
+    setGeometry(m_grid.x() + cell.left(), m_grid.y() + cell.top(), cell.width(), kEditorHeight);
     raise();
     show();
     setFocus(Qt::OtherFocusReason);
 }
 
 void CellEditor::commit() {
-    m_grid.SetText(text());
-    m_grid.SetFocus();
+    m_grid.setCurrentText(text());
+    m_grid.setFocus(Qt::OtherFocusReason);
     hide();
 }
 

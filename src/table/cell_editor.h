@@ -16,7 +16,7 @@ public:
     CellEditor(MemoryGrid &grid, QWidget *parent);
 
     // Opens the editor over the current cell. With no memory row there is no cell to edit.
-    void EditCell();
+    void editCell();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -1,6 +1,7 @@
 #include "table/memory_grid.h"
 
-#include "model/plain_memory_table.h"
+#include "model/memory_table.h"
+#include "table/memory_table_model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,17 +22,6 @@ namespace {
 
 const QColor kGridLineColor(192, 192, 192);
 const QColor kBeyondCellsColor(128, 128, 128);
-
-// Beside each cell's text: its reference text and the reason of a problem found with it.
-constexpr int kReferenceRole = Qt::UserRole + 1;
-constexpr int kProblemRole = Qt::UserRole + 2;
-
-QString referenceOf(const QTableWidgetItem *cell) {
-    return cell->data(kReferenceRole).toString();
-}
-QString problemOf(const QTableWidgetItem *cell) {
-    return cell->data(kProblemRole).toString();
-}
 
 // Grid lines in light grey whatever the platform style draws by default.
 class GridLineStyle : public QProxyStyle {
@@ -108,7 +98,7 @@ private:
 // colour, so that one of them stands out on a plain, a marked and a highlighted cell alike.
 class CurrentCellFrame : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit CurrentCellFrame(MemoryGrid &grid) : QStyledItemDelegate(&grid), m_grid(grid) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
@@ -128,19 +118,60 @@ public:
         painter->drawRect(outer.adjusted(2, 2, -2, -2));
         painter->restore();
     }
+
+protected:
+    // Cells keep the grid's base colour, tinted by their mark; the viewport's own is the dark
+    // grey beyond them.
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto mark = EditMark(index.data(MemoryTableModel::MarkRole).toInt());
+        option->backgroundBrush = mark == EditMark::None
+                                      ? m_grid.palette().brush(QPalette::Base)
+                                      : QBrush(markBackground(mark, m_grid.palette()));
+    }
+
+private:
+    MemoryGrid &m_grid;
+};
+
+// The "#" headings: the row a command works on is highlighted, a memory with a problem tinted.
+class RowHeadings : public QHeaderView {
+public:
+    explicit RowHeadings(MemoryGrid &grid) : QHeaderView(Qt::Vertical, &grid), m_grid(grid) {}
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        const QPalette &colours = m_grid.palette();
+        if (logicalIndex + 1 == m_grid.busyRow()) {
+            setBackground(option, colours.highlight());
+            option->palette.setBrush(QPalette::ButtonText, colours.highlightedText());
+        } else if (m_grid.mark(logicalIndex + 1, kNumberColumn) == EditMark::Problem) {
+            setBackground(option, QBrush(markBackground(EditMark::Problem, colours)));
+        }
+    }
+
+private:
+    static void setBackground(QStyleOptionHeader *option, const QBrush &brush) {
+        option->palette.setBrush(QPalette::Button, brush);
+        option->palette.setBrush(QPalette::Window, brush);
+    }
+
+    MemoryGrid &m_grid;
 };
 
 } // namespace
 
-MemoryGrid::MemoryGrid(QWidget *parent)
-    : QTableWidget(parent), m_style(std::make_unique<GridLineStyle>()) {
+MemoryGrid::MemoryGrid(MemoryTableModel &model, QWidget *parent)
+    : QTableView(parent), m_model(model), m_style(std::make_unique<GridLineStyle>()) {
+    setVerticalHeader(new RowHeadings(*this));
+    setModel(&m_model);
     setStyle(m_style.get());
     horizontalHeader()->setStyle(m_style.get());
     verticalHeader()->setStyle(m_style.get());
     setFont(gridFont());
 
     // Cells keep the window colours; only the area beyond them is dark grey.
-    m_cellBackground = palette().brush(QPalette::Base);
     QPalette viewportPalette = viewport()->palette();
     viewportPalette.setColor(QPalette::Base, kBeyondCellsColor);
     viewport()->setPalette(viewportPalette);
@@ -152,9 +183,10 @@ MemoryGrid::MemoryGrid(QWidget *parent)
     setCornerButtonEnabled(false);
     // Tab leaves the grid for the next control; the arrow keys move within it.
     setTabKeyNavigation(false);
-    setItemDelegate(new CurrentCellFrame(this));
+    setItemDelegate(new CurrentCellFrame(*this));
     // The frame follows the current cell, also when the focus is elsewhere.
-    connect(this, &QTableWidget::currentCellChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, viewport(),
+            qOverload<>(&QWidget::update));
     setAccessibleName(tr("Memory table"));
     setUpHeadings();
 }
@@ -185,9 +217,6 @@ QFont MemoryGrid::gridFont() {
 
 void MemoryGrid::setUpHeadings() {
     const QStringList headings = memoryTableHeadings().split(QLatin1Char('|'));
-    setColumnCount(kColumns - 1);
-    setHorizontalHeaderLabels(headings.mid(1));
-
     QHeaderView *top = horizontalHeader();
     QHeaderView *left = verticalHeader();
     top->setHighlightSections(false);
@@ -200,7 +229,7 @@ void MemoryGrid::setUpHeadings() {
     // Each column just as wide as its heading; the user cannot resize rows or columns.
     const QFontMetrics metrics(font());
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, top);
-    for (int c = 0; c < columnCount(); ++c)
+    for (int c = 0; c < m_model.columnCount(); ++c)
         top->resizeSection(c, metrics.horizontalAdvance(headings[c + 1]) + 2 * margin + 2);
     top->setSectionResizeMode(QHeaderView::Fixed);
     top->setMinimumSectionSize(1);
@@ -215,243 +244,119 @@ void MemoryGrid::setUpHeadings() {
         corner->installEventFilter(new CornerHeading(corner, headings[0]));
 }
 
-QTableWidgetItem *MemoryGrid::newCell(const QString &text) const {
-    auto *item = new QTableWidgetItem(text);
-    item->setData(kReferenceRole, text);
-    item->setBackground(m_cellBackground);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
+QModelIndex MemoryGrid::tableIndex(int row, int column) const {
+    if (row < 1 || column < 1)
+        return {};
+    return m_model.index(row - 1, column - 1);
 }
 
-QTableWidgetItem *MemoryGrid::tableItem(int row, int column) const {
-    if (row < 1 || row >= Rows() || column < 0 || column >= kColumns)
-        return nullptr;
-    return column == 0 ? verticalHeaderItem(row - 1) : item(row - 1, column - 1);
+namespace {
+// Table cell (row, column) as a place in the model; the "#" column is the memory.
+Place placeAtCell(int row, int column) {
+    if (row < 1)
+        return Place::table();
+    if (column == kNumberColumn)
+        return Place::memory(row - 1);
+    if (const std::optional<MemoryField> field = fieldAtColumn(column))
+        return Place::memoryValue(row - 1, *field);
+    return Place::table();
+}
+} // namespace
+
+QString MemoryGrid::cellText(int row, int column) const {
+    if (row == 0 && column >= 0 && column < kTableColumns)
+        return memoryTableHeadings().section(QLatin1Char('|'), column, column);
+    return m_model.value(placeAtCell(row, column));
 }
 
-void MemoryGrid::setCellText(QTableWidgetItem *cell, const QString &text, bool heading) {
-    if (!cell || cell->text() == text)
-        return;
-    cell->setText(text);
-    cell->setData(kProblemRole, QVariant()); // the problem was with the old text
-    refreshMark(cell, heading);
-    emit marksChanged();
+EditMark MemoryGrid::mark(int row, int column) const {
+    return m_model.mark(placeAtCell(row, column));
 }
 
-void MemoryGrid::refreshMark(QTableWidgetItem *cell, bool heading) {
-    const QString problem = problemOf(cell);
-    if (heading) {
-        // The "#" column is never edited; it shows the row a command works on, or a problem.
-        const bool busy = m_busyRow >= 1 && cell == verticalHeaderItem(m_busyRow - 1);
-        if (busy) {
-            cell->setBackground(palette().highlight());
-            cell->setForeground(palette().highlightedText());
-        } else {
-            cell->setData(Qt::ForegroundRole, QVariant());
-            if (problem.isEmpty())
-                cell->setData(Qt::BackgroundRole, QVariant());
-            else
-                cell->setBackground(markBackground(EditMark::Problem, palette()));
-        }
-        cell->setToolTip(problem);
-        return;
-    }
-    const EditMark mark = editMark(cell->text(), referenceOf(cell), problem);
-    cell->setBackground(mark == EditMark::None ? m_cellBackground
-                                               : QBrush(markBackground(mark, palette())));
+QString MemoryGrid::tipText(int row, int column) const {
+    return m_model.tipText(placeAtCell(row, column));
 }
 
-int MemoryGrid::Rows() const {
-    return rowCount() + 1;
+int MemoryGrid::tableRows() const {
+    return m_model.memoryCount() + 1;
 }
 
-void MemoryGrid::SetRows(int rows) {
-    const int memoryRows = qMax(0, rows - 1);
-    const int old = rowCount();
-    setRowCount(memoryRows);
-    for (int r = old; r < memoryRows; ++r) {
-        setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
-        for (int c = 0; c < columnCount(); ++c)
-            setItem(r, c, newCell(QString()));
-    }
-    if (memoryRows < old)
-        emit marksChanged(); // changed cells may have gone with their rows
-}
-
-void MemoryGrid::AddItem(const QString &text) {
-    const QStringList cells = splitRowText(text);
-    const int r = rowCount();
-    insertRow(r);
-    setVerticalHeaderItem(r, new QTableWidgetItem(cells[0]));
-    for (int c = 1; c < kColumns; ++c)
-        setItem(r, c - 1, newCell(cells[c]));
+void MemoryGrid::rowsInserted(const QModelIndex &parent, int first, int last) {
+    QTableView::rowsInserted(parent, first, last);
+    // The first memory a read or a load brings makes a cell current for the editor.
     if (!currentIndex().isValid())
-        setCurrentCell(0, 0);
-}
-
-QString MemoryGrid::TextMatrix(int row, int column) const {
-    if (row < 0 || row >= Rows() || column < 0 || column >= kColumns)
-        return QString();
-    if (row == 0) {
-        if (column == 0)
-            return memoryTableHeadings().section(QLatin1Char('|'), 0, 0);
-        return horizontalHeaderItem(column - 1)->text();
-    }
-    if (column == 0) {
-        const QTableWidgetItem *header = verticalHeaderItem(row - 1);
-        return header ? header->text() : QString();
-    }
-    const QTableWidgetItem *cell = item(row - 1, column - 1);
-    return cell ? cell->text() : QString();
-}
-
-void MemoryGrid::SetTextMatrix(int row, int column, const QString &text) {
-    setCellText(tableItem(row, column), text, column == 0);
-}
-
-int MemoryGrid::Row() const {
-    return currentIndex().isValid() ? currentRow() + 1 : 0;
+        setCurrentIndex(m_model.index(0, 0));
 }
 
 bool MemoryGrid::hasCurrentCell() const {
     return currentIndex().isValid();
 }
 
-QString MemoryGrid::Text() const {
-    const QTableWidgetItem *cell = currentItem();
-    return cell ? cell->text() : QString();
+int MemoryGrid::currentTableRow() const {
+    return currentIndex().isValid() ? currentIndex().row() + 1 : 0;
 }
 
-void MemoryGrid::SetText(const QString &text) {
-    QTableWidgetItem *cell = currentItem();
-    if (!cell || cell->text() == text)
-        return;
-    const QString before = cell->text();
-    setCellText(cell, text, false);
-    emit cellEdited(cell->row() + 1, cell->column() + 1, before, text);
+int MemoryGrid::currentTableColumn() const {
+    return currentIndex().isValid() ? currentIndex().column() + 1 : 0;
 }
 
-int MemoryGrid::CellLeft() const {
-    return viewport()->geometry().left() + visualRect(currentIndex()).left();
+Place MemoryGrid::currentPlace() const {
+    return MemoryTableModel::placeOf(currentIndex());
 }
 
-int MemoryGrid::CellTop() const {
-    return viewport()->geometry().top() + visualRect(currentIndex()).top();
+QString MemoryGrid::currentText() const {
+    return m_model.value(currentPlace());
 }
 
-int MemoryGrid::CellWidth() const {
-    return visualRect(currentIndex()).width();
+void MemoryGrid::setCurrentText(const QString &text) {
+    const Place place = currentPlace();
+    const QString before = m_model.value(place);
+    if (m_model.setValue(place, text))
+        emit cellEdited(place, before, text);
 }
 
-void MemoryGrid::SetFocus() {
-    setFocus(Qt::OtherFocusReason);
+QRect MemoryGrid::cellRect(int row, int column) const {
+    const QModelIndex index = tableIndex(row, column);
+    if (!index.isValid())
+        return {};
+    return visualRect(index).translated(viewport()->geometry().topLeft());
+}
+
+QRect MemoryGrid::currentCellRect() const {
+    return cellRect(currentTableRow(), currentTableColumn());
 }
 
 void MemoryGrid::setBusyRow(int row) {
     const int before = m_busyRow;
-    m_busyRow = row >= 1 && row < Rows() ? row : 0;
+    m_busyRow = row >= 1 && row < tableRows() ? row : 0;
     for (const int changed : {before, m_busyRow})
-        if (changed >= 1 && changed < Rows())
-            if (QTableWidgetItem *heading = verticalHeaderItem(changed - 1))
-                refreshMark(heading, true);
+        if (changed >= 1 && changed < tableRows())
+            verticalHeader()->headerDataChanged(Qt::Vertical, changed - 1, changed - 1);
 }
 
 void MemoryGrid::setCurrentTableCell(int row, int column) {
-    setCurrentCell(row - 1, column - 1);
+    setCurrentIndex(tableIndex(row, column));
 }
 
-void MemoryGrid::takeReference() {
-    for (int row = 1; row < Rows(); ++row)
-        takeRowReference(row);
-}
-
-void MemoryGrid::takeRowReference(int row) {
-    if (row < 1 || row >= Rows())
-        return;
-    for (int column = 1; column < kColumns; ++column) {
-        QTableWidgetItem *cell = tableItem(row, column);
-        cell->setData(kReferenceRole, cell->text());
-        refreshMark(cell, false);
-    }
-    emit marksChanged();
-}
-
-void MemoryGrid::setReference(int row, int column, const QString &text) {
-    if (column < 1)
-        return; // the "#" column is never edited
-    QTableWidgetItem *cell = tableItem(row, column);
-    if (!cell)
-        return;
-    cell->setData(kReferenceRole, text);
-    refreshMark(cell, false);
-    emit marksChanged();
-}
-
-QString MemoryGrid::referenceText(int row, int column) const {
-    const QTableWidgetItem *cell = column >= 1 ? tableItem(row, column) : nullptr;
-    return cell ? referenceOf(cell) : QString();
-}
-
-bool MemoryGrid::hasChanges() const {
-    for (int row = 1; row < Rows(); ++row) {
-        for (int column = 1; column < kColumns; ++column) {
-            const QTableWidgetItem *cell = tableItem(row, column);
-            if (cell->text() != referenceOf(cell))
-                return true;
-        }
-    }
-    return false;
-}
-
-void MemoryGrid::markProblem(int row, int column, const QString &reason) {
-    if (row < 1 || row >= Rows() || column < -1 || column >= kColumns)
-        return;
-    const int first = column < 0 ? 0 : column;
-    const int last = column < 0 ? kColumns - 1 : column;
-    for (int c = first; c <= last; ++c) {
-        QTableWidgetItem *cell = tableItem(row, c);
-        cell->setData(kProblemRole, reason);
-        refreshMark(cell, c == 0);
-    }
-    emit marksChanged();
-}
-
-EditMark MemoryGrid::mark(int row, int column) const {
-    const QTableWidgetItem *cell = tableItem(row, column);
-    if (!cell)
-        return EditMark::None;
-    if (column == 0)
-        return problemOf(cell).isEmpty() ? EditMark::None : EditMark::Problem;
-    return editMark(cell->text(), referenceOf(cell), problemOf(cell));
-}
-
-QString MemoryGrid::tipText(int row, int column) const {
-    const QTableWidgetItem *cell = tableItem(row, column);
-    if (!cell)
-        return QString();
-    // Columns are only as wide as their headings, so a longer value shows whole here.
-    QStringList lines;
-    if (!cell->text().isEmpty())
-        lines << cell->text();
-    const QString reference = column == 0 ? cell->text() : referenceOf(cell);
-    const QString marks = markTip(cell->text(), reference, problemOf(cell));
-    if (!marks.isEmpty())
-        lines << marks;
-    return lines.join(QLatin1Char('\n'));
+void MemoryGrid::showPlace(const Place &place) {
+    const QModelIndex index = m_model.indexOf(place);
+    setCurrentIndex(index);
+    scrollTo(index);
 }
 
 bool MemoryGrid::viewportEvent(QEvent *event) {
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
-        const QTableWidgetItem *cell = itemAt(help->pos());
-        const QString tip = cell ? tipText(cell->row() + 1, cell->column() + 1) : QString();
+        const QModelIndex index = indexAt(help->pos());
+        const QString tip =
+            index.isValid() ? m_model.tipText(MemoryTableModel::placeOf(index)) : QString();
         if (!tip.isEmpty())
             QToolTip::showText(help->globalPos(), tip, viewport());
         else
             QToolTip::hideText();
         return true;
     }
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void MemoryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
@@ -465,7 +370,7 @@ void MemoryGrid::mouseDoubleClickEvent(QMouseEvent *event) {
         event->accept();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void MemoryGrid::keyboardSearch(const QString &search) {
@@ -481,7 +386,7 @@ void MemoryGrid::keyPressEvent(QKeyEvent *event) {
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 } // namespace velmora

@@ -151,9 +151,9 @@ TEST_F(BatchModeTest, ReadSavesWhatTheWindowSavesAfterAReadOfTheSameCharger) {
     prompts->saveAnswer = path("window.txt");
     MainWindow window(PortSettings{device(), 19200}, std::move(prompts));
     QSignalSpy ended(&window, &MainWindow::chargerCommandEnded);
-    window.mnu_read_Click();
+    window.onReadAllTriggered();
     ASSERT_TRUE(ended.wait(20000));
-    window.mnu_save_Click();
+    window.onSaveTriggered();
 
     const QByteArray saved = contents(path("window.txt"));
     ASSERT_FALSE(saved.isEmpty());
@@ -366,6 +366,33 @@ TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
     }
 }
 
+// A value the file could not hold as a plain number of at most 15 digits, exactly, makes the
+// read incomplete: no file or backup is kept that the program's own write would refuse.
+TEST_F(BatchModeTest, AValueNoFileCouldWriteBackMakesTheReadIncomplete) {
+    const velmora::sim::StoredMemory usual = m_sim.memory(4);
+    for (const char *value : {"1234567890123456", "1000000000000000", "0.0000001"}) {
+        SCOPED_TRACE(value);
+        velmora::sim::StoredMemory odd = usual;
+        odd.drop = value;
+        m_sim.setMemory(4, odd);
+        const ProgramRun result = launch({"read", path("odd.txt"), "--port", device(), "--force"});
+        EXPECT_EQ(result.status, 1) << result.err.toStdString();
+        EXPECT_TRUE(
+            result.err.contains("memory 4: DR: " + QByteArray(value) +
+                                " cannot be written back as a plain number of at most 15 digits"))
+            << result.err.toStdString();
+        EXPECT_FALSE(QFile::exists(path("odd.txt")));
+    }
+    // The same charger with a value that can be written back reads completely.
+    velmora::sim::StoredMemory plain = usual;
+    plain.drop = "123456789012345";
+    m_sim.setMemory(4, plain);
+    const ProgramRun result = launch({"read", path("plain.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(result.status, 0) << result.err.toStdString();
+    EXPECT_TRUE(contents(path("plain.txt")).contains("4,\"NiCd\""));
+    EXPECT_TRUE(contents(path("plain.txt")).contains("\"123456789012345\""));
+}
+
 // Bad names and files: refused with the file status before the charger hears a byte, and every
 // file, node and folder stays as it was. Refusals come at once, so a run that is still going after
 // a few seconds (reading an endless device, waiting on a FIFO) is killed and fails.
@@ -467,6 +494,9 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
     };
     ASSERT_TRUE(put("good.txt", memoryFile("NiMh", current("507"))));
     ASSERT_TRUE(put("bad.txt", memoryFile("NiMh", current("1100abc"))));
+    // A number the charger's reply could not give back exactly: the write could never be
+    // confirmed, and the diff would have to round it.
+    ASSERT_TRUE(put("long.txt", memoryFile("NiMh", current("500.0000000000001"))));
 
     struct Case {
         const char *what;
@@ -484,6 +514,18 @@ TEST_F(BatchModeTest, WriteChecksTheFileAndConfirmsWhatTheChargerTook) {
          normal,
          3,
          "memory 7, Current (mA): \"1100abc\"",
+         0},
+        {"sixteen digits",
+         {"write", path("long.txt")},
+         normal,
+         3,
+         "memory 7, Current (mA): \"500.0000000000001\" has more than 15 significant digits",
+         0},
+        {"sixteen digits compared",
+         {"diff", path("long.txt")},
+         normal,
+         3,
+         "memory 7, Current (mA): \"500.0000000000001\" has more than 15 significant digits",
          0},
         {"ignored command",
          {"write", path("good.txt")},

@@ -4,6 +4,7 @@
 #include "memfile/backup_store.h"
 #include "modal_dialog.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 #include "velmora_version.h"
 #include "window_fixture.h"
 
@@ -92,7 +93,7 @@ TEST_F(MainWindowTest, StartsWithTheLayoutCaptionsAndState) {
                                                      .arg(VELMORA_VERSION_MAJOR)
                                                      .arg(VELMORA_VERSION_MINOR)
                                                      .arg(VELMORA_VERSION_PATCH));
-    EXPECT_EQ(m_window->grid().Rows(), 1);
+    EXPECT_EQ(m_window->grid().tableRows(), 1);
     EXPECT_TRUE(find<QLineEdit>("txtmAcalib")->text().isEmpty());
     EXPECT_TRUE(find<QLineEdit>("txtmVcalib")->text().isEmpty());
     EXPECT_TRUE(find<QPlainTextEdit>("txtLog")->toPlainText().isEmpty());
@@ -165,7 +166,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder) {
 
 // The menu's Ctrl keys win over a text field's own copy, cut and select-all, in every field.
 TEST_F(MainWindowTest, MenuShortcutsTakePrecedenceInEveryTextField) {
-    m_window->grid().AddItem("0\tNiCd\t100");
+    table_cells::addMemory(m_window->grid().memories(), "0\tNiCd\t100");
     m_window->grid().setCurrentTableCell(1, 2);
     m_window->grid().editRequested(); // open the cell editor so it can take the focus
     QApplication::clipboard()->setText(QStringLiteral("untouched"));
@@ -234,8 +235,8 @@ TEST_F(MainWindowTest, ExitClosesAnOpenPort) {
     char name[128] = {};
     ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
     m_window->link().setSettings({QString::fromLatin1(name), 19200});
-    QString error;
-    ASSERT_TRUE(m_window->link().ensureOpen(&error)) << error.toStdString();
+    Failure error;
+    ASSERT_TRUE(m_window->link().ensureOpen(&error)) << error.detail.toStdString();
     QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_X, Qt::ControlModifier);
     EXPECT_FALSE(m_window->isVisible());
     EXPECT_FALSE(m_window->link().isOpen());
@@ -299,7 +300,12 @@ TEST_F(MainWindowTest, AboutIsModalWithoutCloseBoxAndFreshEveryTime) {
             EXPECT_EQ(ok->text(), "OK");
             QTest::mouseClick(ok, Qt::LeftButton);
         });
-        action("mnu_about")->trigger(); // returns once OK has closed it
+        action("mnu_about")->trigger();
+        // Shown modal for the whole program, without a nested event loop: the handler has
+        // returned, and the answer comes from the event loop.
+        ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(QApplication::activeModalWidget()->windowModality(), Qt::ApplicationModal);
+        ASSERT_TRUE(modal_dialog::waitUntilClosed());
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
     ASSERT_EQ(seen.size(), 2);
@@ -327,6 +333,7 @@ TEST_F(MainWindowTest, OnTheSimulatorTheTitleSaysSoAndTheSetupChoiceIsNotRemembe
     EXPECT_EQ(m_window->windowHandle()->title(), "PIC Velmora Controller - simulator at 9600 baud");
     chooseInSetup(QStringLiteral("/dev/pts/99"), 0);
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/pts/99", 19200}));
     EXPECT_EQ(m_window->windowHandle()->title(),
               "PIC Velmora Controller - /dev/pts/99 at 19200 baud");
@@ -337,6 +344,7 @@ TEST_F(MainWindowTest, CancelInSetupChangesNothing) {
     const QString title = m_window->windowHandle()->title();
     chooseInSetup(QStringLiteral("/dev/ttyVELMORA8"), 1, "cmdCancel");
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->link().settings(), kNoPort);
     EXPECT_EQ(m_window->windowHandle()->title(), title);
     EXPECT_FALSE(QSettings().contains("serial/port"));
@@ -358,6 +366,10 @@ TEST_F(MainWindowTest, SetupChoiceReachesTheLinkAndIsRemembered) {
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    // Modal as About is, and as little a nested event loop.
+    ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget()->windowModality(), Qt::ApplicationModal);
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->link().settings(), (PortSettings{"/dev/ttyVELMORA9", 9600}));
     // The next command's port and speed, in the title.
     EXPECT_EQ(m_window->windowHandle()->title(),
@@ -385,6 +397,7 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{false, true}));
 
     // The next start, and the next Setup, show the choice.
@@ -402,6 +415,7 @@ TEST_F(MainWindowTest, SetupHandsBackBothWriteSwitchesAndTheNextStartKeepsThem) 
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{false, false, true}));
     EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().safety,
               (WriteSafety{false, false, true}));
@@ -414,6 +428,7 @@ TEST_F(MainWindowTest, OnTheSimulatorTheWriteSwitchesAreNotRemembered) {
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_EQ(m_window->writeSettings().safety, (WriteSafety{true, false}));
     EXPECT_FALSE(QSettings().contains("write/backup"));
     EXPECT_EQ(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().safety,
@@ -430,6 +445,7 @@ TEST_F(MainWindowTest, TheQuestionBeforeAWriteIsOnAtFirstAndSetupTurnsItOffForTh
         QTest::mouseClick(modal->findChild<QPushButton *>("Command1"), Qt::LeftButton);
     });
     action("mnu_settings")->trigger();
+    ASSERT_TRUE(modal_dialog::waitUntilClosed());
     EXPECT_FALSE(m_window->writeSettings().askFirst);
     EXPECT_FALSE(MainWindow(kNoPort, std::make_unique<FakeFilePrompts>()).writeSettings().askFirst);
 }
@@ -488,30 +504,30 @@ TEST_F(MainWindowTest, EveryControlHasANameForAScreenReader) {
 // highlighted one alike.
 TEST_F(MainWindowTest, TheCurrentCellIsFramedWithAndWithoutTheHighlight) {
     MemoryGrid &grid = m_window->grid();
-    grid.AddItem("0\tNiCd\t100\t45\t5\t900\t4200");
-    grid.AddItem("1\tNiCd\t100\t45\t5\t900\t4200");
+    table_cells::addMemory(grid.memories(), "0\tNiCd\t100\t45\t5\t900\t4200");
+    table_cells::addMemory(grid.memories(), "1\tNiCd\t100\t45\t5\t900\t4200");
     const QColor text = grid.palette().color(QPalette::Text);
     for (const bool highlighted : {false, true}) {
         SCOPED_TRACE(highlighted);
         grid.setCurrentTableCell(2, 2);
         grid.clearSelection();
         if (highlighted)
-            grid.item(1, 1)->setSelected(true);
-        grid.SetFocus();
-        const QRect cell = grid.visualItemRect(grid.item(1, 1));
+            grid.selectionModel()->select(grid.model()->index(1, 1), QItemSelectionModel::Select);
+        grid.setFocus();
+        const QRect cell = grid.visualRect(grid.model()->index(1, 1));
         const QImage image = grid.viewport()->grab().toImage();
         const QPoint inside(cell.left() + 1, cell.center().y());
         EXPECT_EQ(QColor(image.pixel(inside)), text);
         // A cell that is not current has no such ring.
-        const QRect other = grid.visualItemRect(grid.item(0, 1));
+        const QRect other = grid.visualRect(grid.model()->index(0, 1));
         EXPECT_NE(QColor(image.pixel(other.left() + 1, other.center().y())), text);
     }
 }
 
 TEST_F(MainWindowTest, ACellTooNarrowForItsTextShowsItWholeInItsTip) {
     MemoryGrid &grid = m_window->grid();
-    grid.AddItem("0\tNiCd\t100\t45\t5\t900\t4200");
-    const QRect liIon = grid.visualItemRect(grid.item(0, 5));
+    table_cells::addMemory(grid.memories(), "0\tNiCd\t100\t45\t5\t900\t4200");
+    const QRect liIon = grid.visualRect(grid.model()->index(0, 5));
     ASSERT_LT(liIon.width(), grid.fontMetrics().horizontalAdvance("4200") + 6)
         << "the LiIon column was meant to be too narrow for 4200";
     EXPECT_EQ(grid.tipText(1, 6), "4200");

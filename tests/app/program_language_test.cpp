@@ -127,7 +127,7 @@ protected:
         EXPECT_EQ(bar, want.menuBar);
         EXPECT_EQ(m_window->findChild<QAction *>("mnu_load")->text(), want.load);
         EXPECT_EQ(m_window->findChild<QAction *>("mnu_exit")->text(), want.exit);
-        EXPECT_EQ(m_window->grid().TextMatrix(0, 2), want.heading);
+        EXPECT_EQ(m_window->grid().cellText(0, 2), want.heading);
         EXPECT_TRUE(m_window->windowTitle().endsWith(QLatin1String(want.titleEnd)))
             << m_window->windowTitle().toStdString();
         // A status text the window sets: writing from an empty table is refused.

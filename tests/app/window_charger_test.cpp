@@ -7,6 +7,7 @@
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,18 +53,20 @@ TEST_F(WindowChargerTest, ReadFillsTheTableAndTheLogNewestFirst) {
     EXPECT_FALSE(find<QAction>("mnu_write_all")->isEnabled());
     EXPECT_FALSE(find<QAction>("mnu_load")->isEnabled());
     EXPECT_FALSE(find<QAction>("mnu_settings")->isEnabled()); // a new port would cut the line
-    EXPECT_TRUE(find<QAction>("mnu_about")->isEnabled());
+    // About too: its modal window would hold back the command's reports and questions.
+    EXPECT_FALSE(find<QAction>("mnu_about")->isEnabled());
     EXPECT_TRUE(find<QAction>("mnu_exit")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 2000));
     ASSERT_TRUE(waitForCommand());
+    EXPECT_TRUE(find<QAction>("mnu_about")->isEnabled());
 
     EXPECT_EQ(status(), "READ OK.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(find<QAction>("mnu_write_all")->isEnabled());
     MemoryGrid &grid = m_window->grid();
-    ASSERT_EQ(grid.Rows(), 11);
+    ASSERT_EQ(grid.tableRows(), 11);
     for (int m = 0; m < 10; ++m)
-        EXPECT_EQ(grid.TextMatrix(m + 1, 2), QString::fromStdString(m_sim.memory(m).current));
+        EXPECT_EQ(grid.cellText(m + 1, 2), QString::fromStdString(m_sim.memory(m).current));
     EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), QString::fromStdString(m_sim.mACalibration()));
     EXPECT_EQ(find<QLineEdit>("txtmVcalib")->text(), QString::fromStdString(m_sim.mVCalibration()));
     const QString log = find<QPlainTextEdit>("txtLog")->toPlainText();
@@ -111,16 +114,16 @@ TEST_F(WindowChargerTest, ASecondCommandDuringATransferIsRefused) {
 
 TEST_F(WindowChargerTest, CellsCanBeEditedWhileACommandRuns) {
     find<QAction>("mnu_read")->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->grid().Rows() >= 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->grid().tableRows() >= 2; }, 5000));
     MemoryGrid &grid = m_window->grid();
     grid.setCurrentTableCell(1, 2);
-    grid.SetFocus();
+    grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Return);
     auto *editor = find<QLineEdit>("txtVal");
     ASSERT_TRUE(editor->isVisible());
     editor->setText("1500");
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(grid.TextMatrix(1, 2), "1500");
+    EXPECT_EQ(grid.cellText(1, 2), "1500");
     EXPECT_TRUE(m_window->isChargerCommandRunning());
     ASSERT_TRUE(waitForCommand());
     // An edit made while the read runs is the user's, not the charger's.
@@ -139,7 +142,7 @@ TEST_F(WindowChargerTest, APulledCableIsReportedAndTheWindowRecovers) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(find<QAction>("mnu_read")->isEnabled());
     EXPECT_FALSE(m_window->link().isOpen());
-    EXPECT_GE(m_window->grid().Rows(), 3); // the rows already read stay
+    EXPECT_GE(m_window->grid().tableRows(), 3); // the rows already read stay
 }
 
 TEST_F(WindowChargerTest, ExitDuringAReadEndsAfterTheTextOnItsWayAndClosesThePort) {
@@ -158,16 +161,16 @@ TEST_F(WindowChargerTest, ExitDuringAReadEndsAfterTheTextOnItsWayAndClosesThePor
 
 TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     // A first read fills everything; then the charger falls silent.
-    m_window->mnu_read_Click();
+    m_window->onReadAllTriggered();
     ASSERT_TRUE(waitForCommand());
     auto *log = find<QPlainTextEdit>("txtLog");
     log->appendPlainText("my note");
     find<QLineEdit>("txtmAcalib")->setText("2.75");
     const QString logBefore = log->toPlainText();
-    const QString cellBefore = m_window->grid().TextMatrix(4, 2);
+    const QString cellBefore = m_window->grid().cellText(4, 2);
     m_sim.setOptions({.silent = true});
 
-    m_window->mnu_read_Click();
+    m_window->onReadAllTriggered();
     // The typed calibration value is an edit, so Read asks first; the user lets it go.
     auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
     ASSERT_NE(question, nullptr);
@@ -180,8 +183,8 @@ TEST_F(WindowChargerTest, ASilentChargerLeavesTheTableFieldsAndLogAsTheyWere) {
     EXPECT_TRUE(box->text().contains(QString::fromStdString(m_sim.devicePath())));
     EXPECT_EQ(log->toPlainText(), logBefore);
     EXPECT_EQ(find<QLineEdit>("txtmAcalib")->text(), "2.75");
-    EXPECT_EQ(m_window->grid().Rows(), 11);
-    EXPECT_EQ(m_window->grid().TextMatrix(4, 2), cellBefore);
+    EXPECT_EQ(m_window->grid().tableRows(), 11);
+    EXPECT_EQ(m_window->grid().cellText(4, 2), cellBefore);
 }
 
 using window_test::editCell;
@@ -190,9 +193,9 @@ TEST_F(WindowChargerTest, AReadAndEachFinishedWriteSetTheReference) {
     MemoryGrid &grid = m_window->grid();
     QTest::keyClick(find<QWidget>("txtmAcalib"), Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
-    ASSERT_EQ(grid.Rows(), 11);
+    ASSERT_EQ(grid.tableRows(), 11);
     EXPECT_FALSE(m_window->isWindowModified()); // what the read put in is the reference
-    EXPECT_FALSE(grid.hasChanges());
+    EXPECT_FALSE(grid.memories().hasChanges());
 
     editCell(grid, 3, 2, "1234");
     editCell(grid, 4, 3, "41");
@@ -204,7 +207,7 @@ TEST_F(WindowChargerTest, AReadAndEachFinishedWriteSetTheReference) {
 
     // Ctrl+W writes the current row: its marks go, the other row's stay.
     grid.setCurrentTableCell(3, 1);
-    grid.SetFocus();
+    grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
     EXPECT_EQ(m_sim.memory(2).current, "1234");
@@ -242,7 +245,7 @@ TEST_F(WindowChargerTest, LettingEditsGoOnReadReplacesThemWithTheChargersValues)
     MemoryGrid &grid = m_window->grid();
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
-    const QString before = grid.TextMatrix(5, 4);
+    const QString before = grid.cellText(5, 4);
     editCell(grid, 5, 4, "xx");
     QTest::keyClick(&grid, Qt::Key_R, Qt::ControlModifier);
     auto *question = m_window->findChild<QMessageBox *>("discardQuestion");
@@ -252,7 +255,7 @@ TEST_F(WindowChargerTest, LettingEditsGoOnReadReplacesThemWithTheChargersValues)
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
     ASSERT_TRUE(waitForCommand());
     EXPECT_EQ(status(), "READ OK.");
-    EXPECT_EQ(grid.TextMatrix(5, 4), before);
+    EXPECT_EQ(grid.cellText(5, 4), before);
     EXPECT_FALSE(m_window->isWindowModified());
 }
 
@@ -261,7 +264,7 @@ TEST_F(WindowChargerTest, RowsAReadCouldNotTrustAreMarkedUntilEditedOrReadAgain)
     m_sim.setOptions({.memoryOffset = 1}); // each reply is the next memory's
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
-    ASSERT_EQ(grid.Rows(), 11);
+    ASSERT_EQ(grid.tableRows(), 11);
     for (int row = 1; row <= 10; ++row)
         for (int column = 0; column < 7; ++column)
             ASSERT_EQ(grid.mark(row, column), EditMark::Problem) << row << "," << column;
@@ -291,7 +294,7 @@ TEST_F(WindowChargerTest, AnEditMadeWhileAWriteRunsStaysAnEdit) {
     editCell(grid, 3, 2, "1234");
     editCell(grid, 3, 6, "9999"); // the LiIon value is never written
     grid.setCurrentTableCell(3, 1);
-    grid.SetFocus();
+    grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(m_window->isChargerCommandRunning());
     // Once the write talks to the charger, its values have been checked and taken.
@@ -317,7 +320,7 @@ TEST_F(WindowChargerTest, AValueTheChargerDidNotTakeIsMarkedWithTheReason) {
 
     editCell(grid, 2, 2, "777");
     grid.setCurrentTableCell(2, 1);
-    grid.SetFocus();
+    grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_W, Qt::ControlModifier);
     ASSERT_TRUE(waitForCommand());
     ASSERT_NE(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
@@ -370,8 +373,8 @@ TEST_F(WindowChargerTest, ABadCellStopsWriteAllBeforeItsFirstByteAndIsMarkedAndC
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
     m_sim.clearReceivedCommands();
-    grid.SetTextMatrix(8, 2, "1100abc"); // memory 7
-    grid.SetTextMatrix(10, 1, "Pb");     // memory 9
+    grid.memories().setValue(table_cells::cell(8, 2), "1100abc"); // memory 7
+    grid.memories().setValue(table_cells::cell(10, 1), "Pb");     // memory 9
     grid.setCurrentTableCell(1, 1);
 
     find<QAction>("mnu_write_all")->trigger();
@@ -384,10 +387,10 @@ TEST_F(WindowChargerTest, ABadCellStopsWriteAllBeforeItsFirstByteAndIsMarkedAndC
     EXPECT_TRUE(box->text().contains("memory 9, Type: \"Pb\"")) << box->text().toStdString();
     EXPECT_EQ(grid.mark(8, 2), EditMark::Problem);
     EXPECT_EQ(grid.mark(10, 1), EditMark::Problem);
-    EXPECT_EQ(grid.Row(), 8); // the first bad cell is current
-    EXPECT_EQ(grid.currentColumn() + 1, 2);
+    EXPECT_EQ(grid.currentTableRow(), 8); // the first bad cell is current
+    EXPECT_EQ(grid.currentIndex().column() + 1, 2);
     // The mark goes with a change of the cell.
-    grid.SetTextMatrix(8, 2, "1100");
+    grid.memories().setValue(table_cells::cell(8, 2), "1100");
     EXPECT_NE(grid.mark(8, 2), EditMark::Problem);
 }
 
@@ -395,7 +398,7 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
     MemoryGrid &grid = m_window->grid();
     find<QAction>("mnu_read")->trigger();
     ASSERT_TRUE(waitForCommand());
-    grid.SetTextMatrix(3, 2, "1234"); // a write sends only what differs
+    grid.memories().setValue(table_cells::cell(3, 2), "1234"); // a write sends only what differs
     grid.setCurrentTableCell(5, 3);
     QList<int> busyRows;
     find<QAction>("mnu_write_all")->trigger();
@@ -404,7 +407,7 @@ TEST_F(WindowChargerTest, AWriteShowsItsRowAndNamesItsBackup) {
         [&] {
             if (busyRows.isEmpty() || busyRows.last() != grid.busyRow())
                 busyRows << grid.busyRow();
-            EXPECT_EQ(grid.Row(), 5);
+            EXPECT_EQ(grid.currentTableRow(), 5);
             return !m_window->isChargerCommandRunning();
         },
         20000));
@@ -430,9 +433,10 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
 
     // Every memory gets a current of its own, so the write has ten memories to send.
     for (int row = 1; row <= 10; ++row)
-        m_window->grid().SetTextMatrix(row, 2, QString::number(1000 + row));
+        m_window->grid().memories().setValue(table_cells::cell(row, 2),
+                                             QString::number(1000 + row));
     m_sim.clearReceivedCommands();
-    m_window->mnu_write_all_Click();
+    m_window->onWriteAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor(
         [this] {
             const auto commands = m_sim.receivedCommands();
@@ -462,7 +466,7 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     SerialLink probe;
     probe.setSettings(m_port);
     QSignalSpy sent(&probe, &SerialLink::commandSent);
-    ASSERT_TRUE(probe.SendCommand("S0\r", true));
+    ASSERT_TRUE(probe.sendCommand("S0\r", true));
     ASSERT_TRUE(sent.wait(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() > before; }, 5000));
     EXPECT_EQ(m_sim.receivedCommands().back(), "S0");

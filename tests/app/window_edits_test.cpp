@@ -43,7 +43,7 @@ protected:
         file.close();
         m_prompts->openAnswer = path("memories.txt");
         QTest::keyClick(field("txtmAcalib"), Qt::Key_L, Qt::ControlModifier);
-        ASSERT_EQ(grid().Rows(), 11);
+        ASSERT_EQ(grid().tableRows(), 11);
         m_prompts->asked.clear();
     }
     MemoryGrid &grid() { return m_window->grid(); }
@@ -180,7 +180,7 @@ protected:
         EXPECT_TRUE(m_window->isVisible());
         EXPECT_TRUE(m_prompts->asked.isEmpty());
         EXPECT_EQ(m_window->findChild<QMessageBox *>("errorMessage"), nullptr);
-        EXPECT_EQ(grid().TextMatrix(4, 5), "77");
+        EXPECT_EQ(grid().cellText(4, 5), "77");
         EXPECT_TRUE(m_window->isWindowModified());
         // The offscreen platform has no window manager to hand the focus back to the window
         // once the question's own window has gone.
@@ -220,7 +220,7 @@ TEST_F(WindowEditsQuestionTest, EditsAreLostOnlyWhenTheUserSaysSoAndTheDefaultKe
         QTest::mouseClick(discard, Qt::LeftButton);
         EXPECT_TRUE(wentAhead(c.loser));
         if (c.loser == Loser::Load) {
-            EXPECT_EQ(grid().TextMatrix(4, 5), "900"); // the file's value again
+            EXPECT_EQ(grid().cellText(4, 5), "900"); // the file's value again
             EXPECT_FALSE(m_window->isWindowModified());
         }
     }
@@ -245,7 +245,7 @@ TEST_F(WindowEditsQuestionTest, WithoutEditsNothingIsAsked) {
 }
 
 TEST_F(WindowEditsTest, TabMovesThroughEveryControlInOrderWithAFullTable) {
-    ASSERT_EQ(grid().Rows(), 11);
+    ASSERT_EQ(grid().tableRows(), 11);
     auto walk = [&](Qt::KeyboardModifiers modifiers, int steps) {
         QStringList order;
         for (int i = 0; i < steps; ++i) {
@@ -259,8 +259,8 @@ TEST_F(WindowEditsTest, TabMovesThroughEveryControlInOrderWithAFullTable) {
     EXPECT_EQ(walk(Qt::NoModifier, 6), (QStringList{"txtmAcalib", "txtmVcalib", "fgMem", "txtLog",
                                                     "txtmAcalib", "txtmVcalib"}));
     // The grid's current cell is where Tab found it.
-    EXPECT_EQ(grid().Row(), 3);
-    EXPECT_EQ(grid().currentColumn(), 1);
+    EXPECT_EQ(grid().currentTableRow(), 3);
+    EXPECT_EQ(grid().currentIndex().column(), 1);
     EXPECT_EQ(walk(Qt::ShiftModifier, 5),
               (QStringList{"fgMem", "txtmVcalib", "txtmAcalib", "txtLog", "fgMem"}));
 
@@ -278,22 +278,22 @@ TEST_F(WindowEditsTest, TabMovesThroughEveryControlInOrderWithAFullTable) {
     EXPECT_EQ(QApplication::focusWidget(), field("txtmAcalib"));
 
     // The arrow keys move within the grid and keep the focus there.
-    grid().SetFocus();
+    grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_Down);
     QTest::keyClick(&grid(), Qt::Key_Right);
-    EXPECT_EQ(grid().Row(), 4);
-    EXPECT_EQ(grid().currentColumn(), 2);
+    EXPECT_EQ(grid().currentTableRow(), 4);
+    EXPECT_EQ(grid().currentIndex().column(), 2);
     EXPECT_EQ(QApplication::focusWidget(), &grid());
 }
 
 TEST_F(WindowEditsTest, ADigitTypedOnTheGridLeavesTheRowThatCtrlWWrites) {
     grid().setCurrentTableCell(2, 2); // "801"
-    grid().SetFocus();
+    grid().setFocus();
     QTest::keyClicks(&grid(), "8");
     QTest::keyClicks(&grid(), "9");
-    EXPECT_EQ(grid().Row(), 2);
-    EXPECT_EQ(grid().currentColumn(), 1);
-    EXPECT_EQ(grid().TextMatrix(2, 2), "801");
+    EXPECT_EQ(grid().currentTableRow(), 2);
+    EXPECT_EQ(grid().currentIndex().column(), 1);
+    EXPECT_EQ(grid().cellText(2, 2), "801");
 }
 
 TEST_F(WindowEditsTest, UndoAfterACommitRestoresTheCellAndItsMarkAndRedoDoesItAgain) {
@@ -301,21 +301,21 @@ TEST_F(WindowEditsTest, UndoAfterACommitRestoresTheCellAndItsMarkAndRedoDoesItAg
     editCell(5, 4, "7");
     ASSERT_EQ(grid().mark(3, 2), EditMark::Changed);
     grid().setCurrentTableCell(1, 1);
-    grid().SetFocus();
+    grid().setFocus();
 
     // Ctrl+Z on the grid: the last edit first, and its cell becomes current.
     QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(grid().TextMatrix(5, 4), "5");
+    EXPECT_EQ(grid().cellText(5, 4), "5");
     EXPECT_EQ(grid().mark(5, 4), EditMark::None);
-    EXPECT_EQ(grid().Row(), 5);
-    EXPECT_EQ(grid().currentColumn() + 1, 4);
+    EXPECT_EQ(grid().currentTableRow(), 5);
+    EXPECT_EQ(grid().currentIndex().column() + 1, 4);
     QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(grid().TextMatrix(3, 2), "802");
+    EXPECT_EQ(grid().cellText(3, 2), "802");
     EXPECT_EQ(grid().mark(3, 2), EditMark::None);
     EXPECT_FALSE(m_window->isWindowModified());
 
     QTest::keyClick(&grid(), Qt::Key_Y, Qt::ControlModifier);
-    EXPECT_EQ(grid().TextMatrix(3, 2), "999");
+    EXPECT_EQ(grid().cellText(3, 2), "999");
     EXPECT_EQ(grid().mark(3, 2), EditMark::Changed);
     EXPECT_TRUE(m_window->isWindowModified());
 }
@@ -331,11 +331,11 @@ TEST_F(WindowEditsTest, TypingInACalibrationFieldIsOneStepUndoneByTheWindowNotTh
     EXPECT_EQ(mA->mark(), EditMark::None);
     // The next step back is the cell edit before it.
     QTest::keyClick(mA, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(grid().TextMatrix(2, 2), "801");
+    EXPECT_EQ(grid().cellText(2, 2), "801");
     QTest::keyClick(mA, Qt::Key_Y, Qt::ControlModifier);
     QTest::keyClick(mA, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(mA->text(), "3.75");
-    EXPECT_EQ(grid().TextMatrix(2, 2), "111");
+    EXPECT_EQ(grid().cellText(2, 2), "111");
 }
 
 TEST_F(WindowEditsTest, InTheOpenCellEditorCtrlZUndoesItsOwnTyping) {
@@ -347,7 +347,7 @@ TEST_F(WindowEditsTest, InTheOpenCellEditorCtrlZUndoesItsOwnTyping) {
     QTest::keyClicks(editor, "9");
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), "45");
-    EXPECT_EQ(grid().TextMatrix(2, 2), "111"); // the window's history is untouched
+    EXPECT_EQ(grid().cellText(2, 2), "111"); // the window's history is untouched
 }
 
 TEST_F(WindowEditsTest, PutBackReturnsOneCellToItsReferenceAndCanBeUndone) {
@@ -360,12 +360,12 @@ TEST_F(WindowEditsTest, PutBackReturnsOneCellToItsReferenceAndCanBeUndone) {
     grid().setCurrentTableCell(4, 5);
     ASSERT_TRUE(putBack->isEnabled());
     putBack->trigger();
-    EXPECT_EQ(grid().TextMatrix(4, 5), "900");
+    EXPECT_EQ(grid().cellText(4, 5), "900");
     EXPECT_EQ(grid().mark(4, 5), EditMark::None);
-    EXPECT_EQ(grid().TextMatrix(6, 5), "2"); // only the one cell
+    EXPECT_EQ(grid().cellText(6, 5), "2"); // only the one cell
     EXPECT_FALSE(putBack->isEnabled());
     QTest::keyClick(&grid(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(grid().TextMatrix(4, 5), "1");
+    EXPECT_EQ(grid().cellText(4, 5), "1");
 }
 
 TEST_F(WindowEditsTest, APastedLineBreakOrTabIsRefusedWithAMarkAndATip) {
@@ -396,5 +396,5 @@ TEST_F(WindowEditsTest, APastedLineBreakOrTabIsRefusedWithAMarkAndATip) {
     editor->selectAll();
     editor->paste();
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(grid().TextMatrix(3, 2), "1750");
+    EXPECT_EQ(grid().cellText(3, 2), "1750");
 }

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -39,8 +40,8 @@ TEST_F(WindowFileTest, ControlLLoadsAndControlSSavesTheSameBytes) {
     write(path("in.txt"), window_test::twelveLineMemoryFile());
     m_prompts->openAnswer = path("in.txt");
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
-    ASSERT_EQ(m_window->grid().Rows(), 11);
-    EXPECT_EQ(m_window->grid().TextMatrix(10, 2), "809");
+    ASSERT_EQ(m_window->grid().tableRows(), 11);
+    EXPECT_EQ(m_window->grid().cellText(10, 2), "809");
     EXPECT_EQ(m_window->findChild<QLineEdit *>("txtmVcalib")->text(), "4.88");
 
     m_prompts->saveAnswer = path("out.txt");
@@ -51,7 +52,7 @@ TEST_F(WindowFileTest, ControlLLoadsAndControlSSavesTheSameBytes) {
 }
 
 TEST_F(WindowFileTest, AFailedLoadIsReportedAndLeavesTheTable) {
-    m_window->grid().AddItem("0\tNiCd\t111");
+    table_cells::addMemory(m_window->grid().memories(), "0\tNiCd\t111");
     write(path("short.txt"), "0,\"NiCd\",\"1\"\r\n");
     m_prompts->openAnswer = path("short.txt");
     QTest::keyClick(field(), Qt::Key_L, Qt::ControlModifier);
@@ -59,8 +60,8 @@ TEST_F(WindowFileTest, AFailedLoadIsReportedAndLeavesTheTable) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(path("short.txt"))))
         << box->text().toStdString();
-    EXPECT_EQ(m_window->grid().Rows(), 2);
-    EXPECT_EQ(m_window->grid().TextMatrix(1, 2), "111");
+    EXPECT_EQ(m_window->grid().tableRows(), 2);
+    EXPECT_EQ(m_window->grid().cellText(1, 2), "111");
 }
 
 TEST_F(WindowFileTest, SavingAnEmptyTableAsksNothing) {

@@ -5,6 +5,7 @@
 #include "charger/serial_link.h"
 #include "charger_window_fixture.h"
 #include "table/memory_grid.h"
+#include "table_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,9 +36,9 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(m_window->writeSettings().askFirst);
-        m_window->mnu_read_Click();
+        m_window->onReadAllTriggered();
         ASSERT_TRUE(waitForCommand());
-        ASSERT_EQ(grid().Rows(), 11);
+        ASSERT_EQ(grid().tableRows(), 11);
         m_sim.clearReceivedCommands();
     }
     MemoryGrid &grid() { return m_window->grid(); }
@@ -61,10 +62,11 @@ protected:
     // Gives every memory a new drop value, so that a write has something to send to each.
     void changeEveryMemory() {
         for (int row = 1; row <= 10; ++row)
-            grid().SetTextMatrix(row, 4, QString::number(grid().TextMatrix(row, 4).toInt() + 1));
+            grid().memories().setValue(table_cells::cell(row, 4),
+                                       QString::number(grid().cellText(row, 4).toInt() + 1));
     }
     void pressCtrl(Qt::Key key) {
-        grid().SetFocus();
+        grid().setFocus();
         QTest::keyClick(&grid(), key, Qt::ControlModifier);
     }
 };
@@ -72,12 +74,12 @@ protected:
 } // namespace
 
 TEST_F(WindowSafetyTest, ThePreviewListsExactlyTheDifferencesAndCancelSendsNothing) {
-    const QString oldCurrent = grid().TextMatrix(3, 2); // memory 2
-    const QString oldTime = grid().TextMatrix(8, 5);    // memory 7
+    const QString oldCurrent = grid().cellText(3, 2); // memory 2
+    const QString oldTime = grid().cellText(8, 5);    // memory 7
     const QString oldMV = find<QLineEdit>("txtmVcalib")->text();
     editCell(grid(), 3, 2, "1234");
     editCell(grid(), 8, 5, "4321");
-    editCell(grid(), 6, 3, grid().TextMatrix(6, 3)); // typed over with the same value: no change
+    editCell(grid(), 6, 3, grid().cellText(6, 3)); // typed over with the same value: no change
     find<QLineEdit>("txtmVcalib")->setText("5.5");
 
     pressCtrl(Qt::Key_A);
@@ -169,7 +171,7 @@ TEST_F(WindowSafetyTest, EscapeOnTheCloseQuestionKeepsTheWindowAndTheWrite) {
 
 TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
     // Closed once the fourth select has begun: a byte of it has reached the charger, its CR not.
-    m_window->mnu_read_Click();
+    m_window->onReadAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() >= 3; }, 10000));
     const std::size_t threeSelects = m_sim.bytesReceived();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.bytesReceived() > threeSelects; }, 10000));
@@ -181,7 +183,7 @@ TEST_F(WindowSafetyTest, ClosingDuringAReadLeavesNoHalfCommandOnTheLine) {
     // The next program to talk to the charger finds a clean line: its first select is whole.
     m_sim.clearReceivedCommands();
     MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
-    next.mnu_read_Click();
+    next.onReadAllTriggered();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_sim.receivedCommands().empty(); }, 10000));
     EXPECT_EQ(m_sim.receivedCommands().front(), "S0");
     QSignalSpy ended(&next, &MainWindow::chargerCommandEnded);
@@ -223,7 +225,7 @@ TEST_F(WindowSafetyTest, AWriteStoppedOnCloseSaysWhatWasWrittenAndWhereTheBackup
 
 TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAndWrittenAsAny) {
     m_window->setAskFirst(false);
-    const QString original = grid().TextMatrix(3, 2);
+    const QString original = grid().cellText(3, 2);
     // A write keeps what the charger held before it; afterwards the charger holds 1234.
     editCell(grid(), 3, 2, "1234");
     pressCtrl(Qt::Key_A);
@@ -243,7 +245,7 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
               QStringLiteral("memory 2, Current (mA): 1234 becomes %1").arg(original));
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
 
-    EXPECT_EQ(grid().TextMatrix(3, 2), original);
+    EXPECT_EQ(grid().cellText(3, 2), original);
     EXPECT_EQ(grid().mark(3, 2), EditMark::Changed);
     EXPECT_TRUE(grid().tipText(3, 2).contains("Was: 1234")) << grid().tipText(3, 2).toStdString();
     for (int row = 1; row <= 10; ++row) {
@@ -266,7 +268,7 @@ TEST_F(WindowSafetyTest, ABackupIsRestoredIntoTheTableMarkedAgainstTheChargerAnd
 // later value in the table unmarked.
 TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
     m_window->setAskFirst(false);
-    const QString original = grid().TextMatrix(5, 5);
+    const QString original = grid().cellText(5, 5);
     editCell(grid(), 5, 5, QString::number(original.toInt() + 1));
     pressCtrl(Qt::Key_A);
     ASSERT_TRUE(waitForCommand());
@@ -279,7 +281,7 @@ TEST_F(WindowSafetyTest, ARestorePutsBackTheTimeColumnToo) {
         2000));
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
 
-    EXPECT_EQ(grid().TextMatrix(5, 5), original);
+    EXPECT_EQ(grid().cellText(5, 5), original);
     EXPECT_EQ(grid().mark(5, 5), EditMark::Changed);
 }
 

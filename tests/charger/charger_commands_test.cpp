@@ -2,6 +2,7 @@
 #include "charger/serial_link.h"
 #include "model/calibration_fields.h"
 #include "model/plain_memory_table.h"
+#include "model/table_settings.h"
 #include "sim/charger_simulator.h"
 
 #include <QElapsedTimer>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 using namespace velmora;
 using velmora::sim::ChargerSimulator;
@@ -57,16 +59,39 @@ protected:
         QSignalSpy failed(command.get(), &ChargerCommand::failed);
         QSignalSpy stopped(command.get(), &ChargerCommand::stopped);
         QSignalSpy cancelled(command.get(), &ChargerCommand::cancelled);
+        m_failureKind.reset();
+        m_refusedAt.reset();
+        m_valueProblems.clear();
         QObject::connect(command.get(), &ChargerCommand::statusChanged,
                          [this](const QString &text) { m_statuses << text; });
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
         QObject::connect(command.get(), &ChargerCommand::readStarted, [this] { ++m_readStarted; });
+        // What a read hands over fills the table as the window fills its grid.
+        QObject::connect(command.get(), &ChargerCommand::readStarted,
+                         [this] { m_table.SetRows(1); });
+        QObject::connect(command.get(), &ChargerCommand::memoryRead,
+                         [this](int index, const MemorySettings &memory) {
+                             EXPECT_EQ(index, m_table.Rows() - 1) << "memories come in order";
+                             m_table.AddItem(rowTextOf(memory));
+                         });
+        QObject::connect(command.get(), &ChargerCommand::calibrationRead,
+                         [this](CalibrationField field, const QString &value) {
+                             if (field == CalibrationField::MilliAmps)
+                                 m_calibration.setMACalibration(value);
+                             else
+                                 m_calibration.setMVCalibration(value);
+                         });
         QObject::connect(command.get(), &ChargerCommand::memoryProblem,
-                         [this](int index, const QString &reason) {
-                             m_problemMemories << index;
+                         [this](const Place &memory, const QString &reason) {
+                             EXPECT_EQ(memory.kind(), Place::Kind::Memory);
+                             m_problemMemories << memory.memoryIndex();
                              m_problems << reason;
                          });
+        QObject::connect(command.get(), &ChargerCommand::refused,
+                         [this](const Place &first) { m_refusedAt = first; });
+        QObject::connect(command.get(), &ChargerCommand::valueProblem,
+                         [this](const Place &value, const QString &) { m_valueProblems << value; });
         if (prepare)
             prepare(*command);
         command->start();
@@ -78,15 +103,22 @@ protected:
         QTest::qWait(50);
         EXPECT_EQ(ends(), 1);
         if (!failed.isEmpty()) {
-            m_failure = failed.first().first().toString();
+            const Failure failure = qvariant_cast<Failure>(failed.first().first());
+            m_failure = failure.detail;
+            m_failureKind = failure.kind;
+            m_failedBackup = command->backupPath();
             return End::Failed;
         }
         if (!stopped.isEmpty()) {
             m_summary = stopped.first().first().toString();
+            m_stoppedBackup = stopped.first().at(1).toString();
             return End::Stopped;
         }
         return cancelled.isEmpty() ? End::Finished : End::Cancelled;
     }
+
+    // The table and the calibration fields as a write takes them.
+    ChargerSettings settings() const { return settingsOfTable(m_table, m_calibration); }
 
     // Runs a command to its end; true when it finished, false when it failed.
     bool run(std::unique_ptr<ChargerCommand> command) {
@@ -112,8 +144,13 @@ protected:
     PlainCalibrationFields m_calibration;
     QStringList m_statuses;
     QList<QByteArray> m_blocks;
-    QString m_failure;
-    QString m_summary; // of a stopped command
+    QString m_failure; // the failure's detail
+    std::optional<Failure::Kind> m_failureKind;
+    QString m_failedBackup;  // the backup a failed write names
+    QString m_summary;       // of a stopped command
+    QString m_stoppedBackup; // the backup a stopped write names
+    std::optional<Place> m_refusedAt;
+    QList<Place> m_valueProblems;
     int m_readStarted = 0;
     QStringList m_problems;       // reasons, in the order reported
     QList<int> m_problemMemories; // the memories they are for
@@ -124,7 +161,7 @@ protected:
 TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
     startSimulator();
     m_table.AddItem("stale\trow"); // a read replaces the table completely
-    ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
 
     ASSERT_EQ(m_table.Rows(), 11);
     for (int m = 0; m < 10; ++m) {
@@ -157,7 +194,7 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     fillTable();
     m_calibration.setMACalibration("2.75");
     m_calibration.setMVCalibration("+4.90"); // sent as typed
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
@@ -188,7 +225,7 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
     fillTable();
     for (int c = 1; c <= 6; ++c)
         m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "10", "3600", "999"}[c - 1]);
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, settings(), kBareWrite)));
     const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D10", "I3600"};
     EXPECT_EQ(m_sim->receivedCommands(), expected);
     EXPECT_EQ(m_statuses, (QStringList{"WRITING MEM 3...", "WROTE OK."}));
@@ -196,9 +233,9 @@ TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
 
 TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     startSimulator();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(0, m_link, settings(), kBareWrite)));
     fillTable();
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, m_table, m_calibration, kBareWrite)));
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(-1, m_link, settings(), kBareWrite)));
     EXPECT_TRUE(m_sim->receivedCommands().empty());
     EXPECT_TRUE(m_statuses.isEmpty());
     EXPECT_FALSE(m_link.isOpen());
@@ -208,8 +245,11 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
     m_table.SetRows(1);
     m_calibration.setMACalibration("2.5");
     m_calibration.setMVCalibration("4.88");
-    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
     EXPECT_TRUE(m_failure.contains("Write ALL needs all ten memories")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
+    EXPECT_EQ(m_refusedAt, Place::table());
+    EXPECT_TRUE(m_valueProblems.isEmpty()) << "the table as a whole names no value";
     EXPECT_TRUE(m_sim->receivedCommands().empty());
     EXPECT_FALSE(m_link.isOpen());
 }
@@ -222,8 +262,9 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
     m_calibration.setMACalibration("1.5");
     const QString device = QString::fromStdString(m_sim->devicePath());
 
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.startsWith("NO ANSWER")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::NoAnswer);
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_TRUE(m_failure.contains("switched on")) << m_failure.toStdString();
     // The table, the calibration and the log (nothing was handed to it) are as they were.
@@ -272,8 +313,7 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
         m_problems.clear();
         m_problemMemories.clear();
         m_blocks.clear();
-        EXPECT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)))
-            << m_failure.toStdString();
+        EXPECT_TRUE(run(ChargerCommand::readAll(m_link))) << m_failure.toStdString();
         expectRowsInPlaceOrReported(m_table, m_problemMemories);
         EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
         EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
@@ -291,7 +331,8 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
                     logged += m_link.takeWaiting();
-                    return logged.count("MV:") >= selects;
+                    // The last block is in once its MV line has ended.
+                    return logged.count("MV:") >= selects && logged.endsWith("\r\n");
                 },
                 5000));
             EXPECT_EQ(std::size_t(logged.size()), m_sim->bytesSent());
@@ -319,7 +360,7 @@ TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete
         startSimulator(c.options);
         m_problems.clear();
         m_problemMemories.clear();
-        EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
         EXPECT_TRUE(m_failure.startsWith("READ INCOMPLETE: 10 of the 10 memories"))
             << m_failure.toStdString();
         EXPECT_TRUE(m_failure.contains("memory 3: " + c.reason)) << m_failure.toStdString();
@@ -337,8 +378,9 @@ TEST_F(ChargerCommandsTest, AChatteringLineEndsTheReadWithAClearMessage) {
     options.chatter = true;
     startSimulator(options);
     fillTable();
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains("does not stop sending")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Overrun);
     EXPECT_FALSE(m_link.isOpen());
 }
 
@@ -359,7 +401,7 @@ TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
         m_table.SetRows(1);
-        ASSERT_TRUE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+        ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
         ASSERT_EQ(m_table.Rows(), 11);
         for (int m = 0; m < 10; ++m) {
             EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
@@ -375,25 +417,27 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
     const QString device = QString::fromStdString(m_sim->devicePath());
     ASSERT_FALSE(device.isEmpty());
     m_sim->hangUpAfterCommands(4); // the fourth select gets no answer
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::LineLost);
     EXPECT_FALSE(m_link.isOpen());
     EXPECT_GE(m_table.Rows(), 4); // memories 0 to 2 at least
     EXPECT_EQ(m_table.TextMatrix(3, 0), "2");
 
     // The next command opens the port again.
     startSimulator();
-    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_TRUE(run(ChargerCommand::writeCalibration(m_link, settings(), kBareWrite)));
 }
 
 TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     fillTable();
     m_link.setSettings({QStringLiteral("/nonexistent/velmora-port"), 19200});
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::PortMissing);
     ASSERT_EQ(m_table.Rows(), 11);
     EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
-    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite)));
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 }
 
 namespace {
@@ -421,23 +465,21 @@ TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConf
     PlainMemoryTable kept;
     PlainCalibrationFields keptCalibration;
     WriteOptions options;
-    options.keepBackup = [&](const MemoryTable &table, const CalibrationFields &calibration) {
+    options.keepBackup = [&](const ChargerSettings &settings) {
         // Nothing may have been written when the backup is handed over.
         EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 0u);
-        for (int r = 0; r <= 10; ++r)
-            kept.AddItem(
-                QStringList{table.TextMatrix(r, 0), table.TextMatrix(r, 1), table.TextMatrix(r, 2)}
-                    .join('\t'));
-        keptCalibration.setMACalibration(calibration.mACalibration());
-        keptCalibration.setMVCalibration(calibration.mVCalibration());
+        putIntoTable(settings, kept, keptCalibration);
         return KeptBackup{QStringLiteral("/backups/b1.txt"), {}};
     };
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), options)))
         << m_failure.toStdString();
 
-    // The backup holds what the charger held before.
-    for (int m = 0; m < 10; ++m)
-        EXPECT_EQ(kept.TextMatrix(m + 2, 2), QString::fromStdString(before[m].current)) << m;
+    // The backup holds what the charger held before, memory by memory.
+    ASSERT_EQ(kept.Rows(), 11);
+    for (int m = 0; m < 10; ++m) {
+        EXPECT_EQ(kept.TextMatrix(m + 1, 0), QString::number(m));
+        EXPECT_EQ(kept.TextMatrix(m + 1, 2), QString::fromStdString(before[m].current)) << m;
+    }
     EXPECT_EQ(keptCalibration.mACalibration(), "2.5");
     // And the charger holds the table now, each memory confirmed.
     for (int m = 0; m < 10; ++m)
@@ -500,12 +542,20 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         m_statuses.clear();
         WriteOptions options;
         options.safety.backup = c.backup;
-        options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+        options.keepBackup = [](const ChargerSettings &) {
             return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
         };
-        EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, options)));
+        EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+        EXPECT_EQ(m_failureKind,
+                  c.backup ? Failure::Kind::BackupNotRead : Failure::Kind::NotConfirmed);
+        if (c.backup)
+            EXPECT_TRUE(m_valueProblems.isEmpty());
+        else
+            EXPECT_TRUE(m_valueProblems.contains(
+                c.options.noCalibrationLines ? Place::calibration(CalibrationField::MilliAmps)
+                                             : Place::memoryValue(0, MemoryField::Current)));
         EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.
@@ -519,11 +569,12 @@ TEST_F(ChargerCommandsTest, ABackupThatCannotBeKeptStopsTheWriteBeforeItsFirstBy
     startSimulator();
     fillTable();
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{{}, QStringLiteral("the disk is full")};
     };
-    EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, m_table, m_calibration, options)));
+    EXPECT_FALSE(run(ChargerCommand::writeMemory(3, m_link, settings(), options)));
     EXPECT_TRUE(m_failure.contains("the disk is full")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::BackupNotKept);
     EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
     EXPECT_EQ(m_sim->memory(3), sim::defaultMemories()[3]);
 }
@@ -536,7 +587,7 @@ TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCode
     m_table.SetTextMatrix(3, 3, "45.0");
     WriteOptions verifiedOnly;
     verifiedOnly.safety.backup = false;
-    ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, verifiedOnly)))
+    ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, settings(), verifiedOnly)))
         << m_failure.toStdString();
     EXPECT_EQ(m_sim->memory(2).temperature, "45.0");
     EXPECT_EQ(m_sim->memory(2).type, "2");
@@ -566,7 +617,7 @@ TEST_F(ChargerCommandsTest, AStoppedWriteEndsAfterAWholeTextAndSaysWhatItDid) {
         m_calibration.setMVCalibration("4.88");
         m_statuses.clear();
         const End end =
-            runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+            runToEnd(ChargerCommand::writeAll(m_link, settings(), kBareWrite),
                      [delayMs](ChargerCommand &command) {
                          QObject::connect(&command, &ChargerCommand::statusChanged, &command,
                                           [&command, delayMs](const QString &text) {
@@ -597,36 +648,37 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
     startSimulator();
     fillTable();
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/b7.txt"), {}};
     };
     SimulatorOptions slow;
     slow.replyDelay = std::chrono::milliseconds(400);
     QElapsedTimer sinceStop;
-    const End end =
-        runToEnd(ChargerCommand::writeMemory(2, m_link, m_table, m_calibration, options),
-                 [&](ChargerCommand &command) {
-                     // The backup read is done when the first value goes out; then the charger
-                     // turns slow, and the stop comes once the read-back's select has arrived.
-                     QObject::connect(&command, &ChargerCommand::statusChanged, &command,
-                                      [&, this](const QString &text) {
-                                          if (text.startsWith("WRITING MEM"))
-                                              m_sim->setOptions(slow);
-                                      });
-                     auto *poll = new QTimer(&command);
-                     QObject::connect(poll, &QTimer::timeout, &command, [&, poll, this] {
-                         // Ten selects for the backup, six texts, the read-back's select.
-                         if (m_sim->receivedCommands().size() < 17 || sinceStop.isValid())
-                             return;
-                         poll->stop();
-                         sinceStop.start();
-                         command.stop();
-                     });
-                     poll->start(5);
-                 });
+    const End end = runToEnd(
+        ChargerCommand::writeMemory(2, m_link, settings(), options), [&](ChargerCommand &command) {
+            // The backup read is done when the first value goes out; then the charger
+            // turns slow, and the stop comes once the read-back's select has arrived.
+            QObject::connect(&command, &ChargerCommand::statusChanged, &command,
+                             [&, this](const QString &text) {
+                                 if (text.startsWith("WRITING MEM"))
+                                     m_sim->setOptions(slow);
+                             });
+            auto *poll = new QTimer(&command);
+            QObject::connect(poll, &QTimer::timeout, &command, [&, poll, this] {
+                // Ten selects for the backup, six texts, the read-back's select.
+                if (m_sim->receivedCommands().size() < 17 || sinceStop.isValid())
+                    return;
+                poll->stop();
+                sinceStop.start();
+                command.stop();
+            });
+            poll->start(5);
+        });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_LT(sinceStop.elapsed(), 350); // not the charger's 400 ms, let alone a time-out
-    EXPECT_TRUE(m_summary.contains("/backups/b7.txt")) << m_summary.toStdString();
+    // The summary leaves the backup's sentence to the caller, who is handed its path.
+    EXPECT_EQ(m_stoppedBackup, "/backups/b7.txt");
+    EXPECT_FALSE(m_summary.contains("No backup was kept")) << m_summary.toStdString();
     EXPECT_TRUE(m_summary.contains("Written but not confirmed: memory 2."))
         << m_summary.toStdString();
     EXPECT_EQ(m_sim->memory(2).current, "300");
@@ -635,10 +687,11 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
 TEST_F(ChargerCommandsTest, StopBeforeAnythingIsWrittenSaysNothingWasSent) {
     startSimulator();
     fillTable();
-    const End end = runToEnd(ChargerCommand::writeAll(m_link, m_table, m_calibration, kBareWrite),
+    const End end = runToEnd(ChargerCommand::writeAll(m_link, settings(), kBareWrite),
                              [](ChargerCommand &command) { command.stop(); });
     ASSERT_EQ(end, End::Stopped);
     EXPECT_TRUE(m_summary.contains("nothing was sent")) << m_summary.toStdString();
+    EXPECT_TRUE(m_stoppedBackup.isEmpty());
     EXPECT_TRUE(m_sim->receivedCommands().empty());
 }
 
@@ -654,7 +707,7 @@ namespace {
 WriteOptions approvedWrite() {
     WriteOptions options;
     options.confirmChanges = true;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
     };
     return options;
@@ -686,7 +739,7 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         PlannedChanges planned;
         int plans = 0;
         const End end = runToEnd(
-            ChargerCommand::writeAll(m_link, m_table, m_calibration, approvedWrite()),
+            ChargerCommand::writeAll(m_link, settings(), approvedWrite()),
             [&](ChargerCommand &command) {
                 QObject::connect(&command, &ChargerCommand::changesPlanned, &command,
                                  [&](const PlannedChanges &changes) {
@@ -805,7 +858,7 @@ TEST_F(ChargerCommandsTest, AReadGivesTheRightDataOrSaysWhichMemoriesItCouldNotR
         m_table.SetRows(1);
         m_problems.clear();
         m_problemMemories.clear();
-        const bool finished = run(ChargerCommand::readAll(m_link, m_table, m_calibration));
+        const bool finished = run(ChargerCommand::readAll(m_link));
         ASSERT_EQ(m_table.Rows(), 11);
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
@@ -825,12 +878,13 @@ TEST_F(ChargerCommandsTest, AReadWithoutCalibrationSaysSoUnlessThatIsAccepted) {
     options.noCalibrationLines = true;
     startSimulator(options);
     m_calibration.setMACalibration("7");
-    EXPECT_FALSE(run(ChargerCommand::readAll(m_link, m_table, m_calibration)));
+    EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.startsWith("NO CALIBRATION")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::NoCalibration);
     EXPECT_EQ(m_table.Rows(), 11); // the memories are there
     EXPECT_EQ(m_calibration.mACalibration(), "7");
 
-    auto command = ChargerCommand::readAll(m_link, m_table, m_calibration);
+    auto command = ChargerCommand::readAll(m_link);
     command->acceptMissingCalibration();
     m_statuses.clear();
     EXPECT_TRUE(run(std::move(command))) << m_failure.toStdString();
@@ -842,7 +896,7 @@ namespace {
 
 WriteOptions backedUpWrite() {
     WriteOptions options;
-    options.keepBackup = [](const MemoryTable &, const CalibrationFields &) {
+    options.keepBackup = [](const ChargerSettings &) {
         return KeptBackup{QStringLiteral("/backups/kept.txt"), {}};
     };
     return options;
@@ -875,7 +929,7 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
          lostSelect,
          false,
          {"memory 0, Current (mA): should be 1201, the charger reports 501",
-          "memory 1, Current (mA): should be 501, the charger reports 500", "/backups/kept.txt"}},
+          "memory 1, Current (mA): should be 501, the charger reports 500"}},
         {"deaf for 45 ms", deaf, false, {"memory 0, Current (mA): should be 1201", "memory 1"}},
         {"every reply 300 ms late", late, true, {}},
         {"values stored rounded",
@@ -897,8 +951,7 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
         m_table.SetTextMatrix(2, 2, "501");
         m_calibration.setMACalibration("2.75");
         m_statuses.clear();
-        const bool finished =
-            run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite()));
+        const bool finished = run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite()));
         const QList<int> differ = memoriesThatDiffer(*m_sim, m_table);
         if (c.succeeds) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
@@ -913,6 +966,8 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
                     << m << ": " << m_failure.toStdString();
             for (const QString &text : c.mustSay)
                 EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
+            // The failure names the backup through the path it hands its caller.
+            EXPECT_EQ(m_failedBackup, "/backups/kept.txt");
         }
         m_link.close();
     }
@@ -923,7 +978,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     copyCharger(*m_sim, m_table, m_calibration);
     m_statuses.clear();
     // Nothing differs: nothing is sent after the backup's selects.
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
     EXPECT_TRUE(m_statuses.last().contains("already holds these settings"))
@@ -932,7 +987,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     // One memory differs: only it goes out, then the whole charger is read back.
     m_sim->clearReceivedCommands();
     m_table.SetTextMatrix(4, 4, "9");
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     const std::vector<std::string> commands = m_sim->receivedCommands();
     ASSERT_EQ(commands.size(), 10u + 6u + 10u);
@@ -945,7 +1000,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     m_sim->clearReceivedCommands();
     WriteOptions all = backedUpWrite();
     all.safety.sendAll = true;
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, all)));
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), all)));
     EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 10u * 5u + 2u);
 }
 
@@ -956,7 +1011,7 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     m_calibration.setMACalibration("");
     m_calibration.setMVCalibration("");
     m_statuses.clear();
-    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, m_table, m_calibration, backedUpWrite())))
+    ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     EXPECT_EQ(m_sim->memory(0).current, "1201");
     EXPECT_EQ(m_sim->mACalibration(), "2.5");
@@ -964,7 +1019,10 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     EXPECT_TRUE(m_statuses.last().contains("calibration was left as it is"))
         << m_statuses.last().toStdString();
     // Write calibration with empty fields is still refused.
-    EXPECT_FALSE(
-        run(ChargerCommand::writeCalibration(m_link, m_table, m_calibration, backedUpWrite())));
+    EXPECT_FALSE(run(ChargerCommand::writeCalibration(m_link, settings(), backedUpWrite())));
     EXPECT_TRUE(m_failure.startsWith("NOTHING SENT")) << m_failure.toStdString();
+    EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
+    EXPECT_EQ(m_refusedAt, Place::calibration(CalibrationField::MilliAmps));
+    EXPECT_EQ(m_valueProblems, (QList<Place>{Place::calibration(CalibrationField::MilliAmps),
+                                             Place::calibration(CalibrationField::MilliVolts)}));
 }

@@ -126,6 +126,50 @@ TEST(ChargerImage, PlansOnlyTheValuesThatChange) {
     EXPECT_EQ(unknown[0], (PlannedChange{at(0, F::Type), QString(), "NiMh"}));
 }
 
+// The verification and the diff agree with each other on what is the same number, and they are
+// exact: numbers equal in another form are the same, numbers that differ anywhere, even after
+// the 15th digit, are not.
+TEST(ChargerImage, ComparesNumbersExactly) {
+    struct Case {
+        const char *sent;    // in the file, as a write sends it
+        const char *charger; // what the charger holds, as a read left it
+        bool same;
+    };
+    const Case cases[] = {
+        {"500", "500", true},
+        {"0500.0", "500", true},
+        {"+2.50", "2.5", true},
+        {"999999999999999", "999999999999999", true},
+        {"0", "-0", true},
+        {"1000000000000000", "1E+15", true},
+        {"501", "500", false},
+        {"1000.00000000000001", "1000", false},
+        {"1234567890123456", "1234567890123457", false},
+        {"0.30000000000000004", "0.3", false},
+        {"100000000000000000001", "100000000000000000000", false},
+        {"4.880000000000001", "4.88", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.sent) + " against " + c.charger);
+        ChargerSettings held;
+        for (int m = 0; m < kMemoryCount; ++m)
+            held.memories.append({QString::number(m), "NiMh", "100", "45", "10", "3600", ""});
+        held.memories[3].current = QString::fromLatin1(c.charger);
+        held.calibration = {QString::fromLatin1(c.charger), "4.88"};
+        const ChargerImage charger = imageOfSettings(held);
+
+        WriteCheck written;
+        written.memories = {memory(3, QString::fromLatin1(c.sent))};
+        written.calibration = CheckedCalibration{{QString::fromLatin1(c.sent), "4.88"}};
+        // The verification after a write.
+        EXPECT_EQ(holdsMemory(charger, written.memories[0]), c.same);
+        EXPECT_EQ(holdsCalibration(charger, *written.calibration), c.same);
+        EXPECT_EQ(compareImages(imageAfterWrite(charger, written), charger).size(), c.same ? 0 : 2);
+        // What a diff or a dry run lists.
+        EXPECT_EQ(plannedChanges(written, &charger).size(), c.same ? 0 : 2);
+    }
+}
+
 TEST(ChargerImage, ShowsWhatItHoldsAsAReadWouldAndReadsItBack) {
     ChargerImage image = charger();
     image.take(4, checkReplyBlock("", 4));

@@ -1,5 +1,7 @@
 #include "charger/port_error.h"
 
+#include "app/failure_text.h"
+
 #include <gtest/gtest.h>
 
 namespace velmora {
@@ -7,6 +9,14 @@ namespace {
 
 std::string text(const QString &s) {
     return s.toStdString();
+}
+
+// The message as the window or the command line shows it.
+QString describePortError(QSerialPort::SerialPortError error, const QString &port,
+                          const QString &systemText, bool deviceAccessible,
+                          Frontend frontend = Frontend::Window) {
+    return failureText(velmora::describePortError(error, port, systemText, deviceAccessible),
+                       frontend, {port, {}});
 }
 
 TEST(PortErrorMessages, NameThePortSayWhatHappenedAndWhatToDo) {
@@ -59,6 +69,39 @@ TEST(PortErrorMessages, OnTheCommandLineTheyNameItsOptionsNotTheWindow) {
                                                   c.accessible, Frontend::CommandLine);
         EXPECT_TRUE(message.contains(QLatin1String(c.advice))) << text(message);
         EXPECT_FALSE(message.contains(QLatin1String("Settings"))) << text(message);
+    }
+}
+
+// The kind says whether the remedy is another port or speed, which each frontend words itself;
+// the detail, which is the same for both, leaves that remedy out.
+TEST(PortErrorMessages, TheKindNamesTheRemedyAndTheDetailLeavesItToTheFrontend) {
+    const QString port = QStringLiteral("/dev/ttyUSB0");
+    using Kind = Failure::Kind;
+    const struct {
+        QSerialPort::SerialPortError error;
+        bool accessible;
+        QString port;
+        Kind kind;
+    } cases[] = {
+        {QSerialPort::NoError, true, QString(), Kind::PortNotChosen},
+        {QSerialPort::DeviceNotFoundError, false, port, Kind::PortMissing},
+        {QSerialPort::PermissionError, true, port, Kind::PortInUse},
+        {QSerialPort::UnsupportedOperationError, true, port, Kind::PortRefusesSettings},
+        {QSerialPort::PermissionError, false, port, Kind::PortUnavailable},
+        {QSerialPort::OpenError, true, port, Kind::PortUnavailable},
+        {QSerialPort::UnknownError, true, port, Kind::PortUnavailable},
+        {QSerialPort::ResourceError, true, port, Kind::LineLost},
+        {QSerialPort::WriteError, true, port, Kind::LineLost},
+        {QSerialPort::ReadError, true, port, Kind::LineLost},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.error));
+        const Failure failure = velmora::describePortError(c.error, c.port, {}, c.accessible);
+        EXPECT_EQ(failure.kind, c.kind);
+        EXPECT_TRUE(failure.place.isTable());
+        for (const char *frontendWord : {"Settings", "--port", "--baud"})
+            EXPECT_FALSE(failure.detail.contains(QLatin1String(frontendWord)))
+                << text(failure.detail);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "charger/serial_link.h"
 
+#include "charger/reply_block_rule.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSerialPort>
@@ -117,7 +119,7 @@ protected:
     bool send(const QByteArray &text, bool drain) {
         QSignalSpy sent(&m_link, &SerialLink::commandSent);
         QSignalSpy failed(&m_link, &SerialLink::failed);
-        EXPECT_TRUE(m_link.SendCommand(text, drain));
+        EXPECT_TRUE(m_link.sendCommand(text, drain));
         EXPECT_TRUE(waitForEither(sent, failed)) << "the send never ended";
         return sent.count() == 1 && failed.isEmpty();
     }
@@ -150,7 +152,7 @@ TEST_F(SerialLinkTest, SendsOneByteAtATimeWithAPauseAfterEach) {
 
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(m_link.SendCommand("S3\r", false));
+    ASSERT_TRUE(m_link.sendCommand("S3\r", false));
     EXPECT_EQ(sent.count(), 0) << "the end must be signalled from the event loop";
     EXPECT_TRUE(m_link.isBusy());
     EXPECT_TRUE(m_link.isOpen());
@@ -167,7 +169,7 @@ TEST_F(SerialLinkTest, SendsOneByteAtATimeWithAPauseAfterEach) {
 TEST_F(SerialLinkTest, EmptyTextOpensThePortSendsNothingAndStillSignals) {
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     ASSERT_FALSE(m_link.isOpen());
-    ASSERT_TRUE(m_link.SendCommand({}, true));
+    ASSERT_TRUE(m_link.sendCommand({}, true));
     EXPECT_TRUE(m_link.isOpen());
     EXPECT_EQ(sent.count(), 0);
     ASSERT_TRUE(waitForSignals(sent));
@@ -273,10 +275,7 @@ TEST_F(SerialLinkTest, TheRuleDecidesHowLongTheLineMustBeQuiet) {
         QByteArray first;
         int partsTaken;
     };
-    CollectRule plain, block, learned;
-    block.kind = CollectRule::Kind::ReplyBlock;
-    learned = block;
-    learned.wholeAt = 6;
+    const CollectRule plain, block = replyBlockRule(0ms), learned = replyBlockRule(0ms, 6);
     const Case cases[] = {
         {"whole by the learned count", learned, row, 1},
         {"every key", block, everyKey, 1},
@@ -310,10 +309,7 @@ const QByteArrayList kNineLines{"ME:3\r\n",    "TY:2\r\n",   "CU:500\r\n",
                                 "LI:4200\r\n", "MA:2.5\r\n", "MV:4.88\r\n"};
 
 CollectRule nineLineBlocks() {
-    CollectRule rule;
-    rule.kind = CollectRule::Kind::ReplyBlock;
-    rule.wholeAt = int(kNineLines.size());
-    return rule;
+    return replyBlockRule(0ms, int(kNineLines.size()));
 }
 
 // Bytes waiting in the line's input queue, not yet taken by the link's port.
@@ -390,7 +386,9 @@ TEST_F(SerialLinkTest, ALineThatDoesNotStopSendingFailsWithinItsBounds) {
         ASSERT_TRUE(m_link.collectReply());
         ASSERT_TRUE(waitForSignals(failed));
         noise.stop();
-        const QString message = failed.first().first().toString();
+        const Failure failure = qvariant_cast<Failure>(failed.first().first());
+        const QString message = failure.detail;
+        EXPECT_EQ(failure.kind, Failure::Kind::Overrun);
         EXPECT_TRUE(message.contains("does not stop sending")) << message.toStdString();
         EXPECT_TRUE(message.contains(c.expectedText)) << message.toStdString();
         EXPECT_TRUE(message.contains(m_charger.path())) << message.toStdString();
@@ -404,8 +402,8 @@ TEST_F(SerialLinkTest, OpensWithTheChosenSpeedAnd8N1AndReopensWhenSettingsChange
         SCOPED_TRACE(baud);
         m_link.setSettings({m_charger.path(), baud});
         EXPECT_FALSE(m_link.isOpen()) << "new settings must close the open port";
-        QString error;
-        ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+        Failure error;
+        ASSERT_TRUE(m_link.ensureOpen(&error)) << error.detail.toStdString();
         termios tio{};
         ASSERT_EQ(::tcgetattr(m_charger.slaveFd(), &tio), 0);
         EXPECT_EQ(::cfgetospeed(&tio), baud == 19200 ? speed_t(B19200) : speed_t(B9600));
@@ -424,7 +422,7 @@ TEST_F(SerialLinkTest, SettingsChangedDuringATransferStopIt) {
     m_link.setTiming(timing);
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     QSignalSpy failed(&m_link, &SerialLink::failed);
-    ASSERT_TRUE(m_link.SendCommand("C1234\r", true));
+    ASSERT_TRUE(m_link.sendCommand("C1234\r", true));
     m_link.setSettings({m_charger.path(), 9600});
     EXPECT_FALSE(m_link.isOpen());
     ASSERT_TRUE(waitForSignals(failed));
@@ -438,20 +436,24 @@ TEST(SerialLinkFaults, MissingDeviceFailsWithAClearMessage) {
     const QString absent = QStringLiteral("/dev/velmora-no-such-port");
     SerialLink link;
     link.setSettings({absent, 19200});
-    QString error;
+    Failure error;
     EXPECT_FALSE(link.ensureOpen(&error));
     EXPECT_FALSE(link.isOpen());
-    EXPECT_TRUE(error.contains(absent)) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+    EXPECT_TRUE(error.detail.contains(absent)) << error.detail.toStdString();
+    EXPECT_TRUE(error.detail.contains(QStringLiteral("does not exist")))
+        << error.detail.toStdString();
 
     // Through a command the same fault arrives as a signal, never from inside the call.
     QSignalSpy failed(&link, &SerialLink::failed);
     QSignalSpy sent(&link, &SerialLink::commandSent);
-    ASSERT_TRUE(link.SendCommand("S0\r", false));
+    ASSERT_TRUE(link.sendCommand("S0\r", false));
     EXPECT_EQ(failed.count(), 0);
     EXPECT_TRUE(link.isBusy());
     ASSERT_TRUE(waitForSignals(failed));
-    EXPECT_EQ(failed.first().first().toString().toStdString(), error.toStdString());
+    EXPECT_EQ(error.kind, Failure::Kind::PortMissing);
+    EXPECT_EQ(qvariant_cast<Failure>(failed.first().first()).detail.toStdString(),
+              error.detail.toStdString());
+    EXPECT_TRUE(qvariant_cast<Failure>(failed.first().first()) == error);
     EXPECT_FALSE(link.isBusy());
     EXPECT_EQ(sent.count(), 0);
 }
@@ -459,14 +461,15 @@ TEST(SerialLinkFaults, MissingDeviceFailsWithAClearMessage) {
 TEST_F(SerialLinkTest, PortHeldByAnotherProgramIsReportedAsInUse) {
     QSerialPort other(m_charger.path());
     ASSERT_TRUE(other.open(QIODevice::ReadWrite)) << other.errorString().toStdString();
-    QString error;
+    Failure error;
     EXPECT_FALSE(m_link.ensureOpen(&error));
     EXPECT_FALSE(m_link.isOpen());
-    EXPECT_TRUE(error.contains(m_charger.path())) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
+    EXPECT_TRUE(error.detail.contains(m_charger.path())) << error.detail.toStdString();
+    EXPECT_TRUE(error.detail.contains(QStringLiteral("in use"))) << error.detail.toStdString();
+    EXPECT_EQ(error.kind, Failure::Kind::PortInUse);
 
     other.close();
-    EXPECT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+    EXPECT_TRUE(m_link.ensureOpen(&error)) << error.detail.toStdString();
 }
 
 // One port, one user: a second path to the same device (a symbolic link, a chain of them) meets
@@ -485,16 +488,16 @@ TEST_F(SerialLinkTest, APortHeldThroughAnotherPathIsInUse) {
         SCOPED_TRACE(first.toStdString() + " then " + second.toStdString());
         SerialLink holder;
         holder.setSettings({first, 19200});
-        QString error;
-        ASSERT_TRUE(holder.ensureOpen(&error)) << error.toStdString();
+        Failure error;
+        ASSERT_TRUE(holder.ensureOpen(&error)) << error.detail.toStdString();
         SerialLink other;
         other.setSettings({second, 19200});
         EXPECT_FALSE(other.ensureOpen(&error));
-        EXPECT_TRUE(error.contains(QStringLiteral("in use"))) << error.toStdString();
+        EXPECT_TRUE(error.detail.contains(QStringLiteral("in use"))) << error.detail.toStdString();
         // The message names the port as the user gave it.
-        EXPECT_TRUE(error.contains(second)) << error.toStdString();
+        EXPECT_TRUE(error.detail.contains(second)) << error.detail.toStdString();
         holder.close();
-        EXPECT_TRUE(other.ensureOpen(&error)) << error.toStdString();
+        EXPECT_TRUE(other.ensureOpen(&error)) << error.detail.toStdString();
     }
 }
 
@@ -515,7 +518,7 @@ TEST_P(PulledCableTest, FailsOnceClosesThePortAndTheNextCommandReopens) {
         m_charger.onReceived = [this](const QByteArray &) {
             QTimer::singleShot(0, [this] { m_charger.pullCable(); });
         };
-        ASSERT_TRUE(m_link.SendCommand("C1234567890\r", true));
+        ASSERT_TRUE(m_link.sendCommand("C1234567890\r", true));
     } else {
         ASSERT_TRUE(m_link.collectReply());
         QTimer::singleShot(50ms, [this] { m_charger.pullCable(); });
@@ -526,7 +529,9 @@ TEST_P(PulledCableTest, FailsOnceClosesThePortAndTheNextCommandReopens) {
     EXPECT_EQ(sent.count() + collected.count(), 0);
     EXPECT_FALSE(m_link.isOpen());
     EXPECT_FALSE(m_link.isBusy());
-    const QString message = failed.first().first().toString();
+    const Failure failure = qvariant_cast<Failure>(failed.first().first());
+    EXPECT_EQ(failure.kind, Failure::Kind::LineLost);
+    const QString message = failure.detail;
     EXPECT_TRUE(message.contains(m_charger.path())) << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("was lost"))) << message.toStdString();
     if (whileSending) {
@@ -537,8 +542,8 @@ TEST_P(PulledCableTest, FailsOnceClosesThePortAndTheNextCommandReopens) {
     PtyCharger replugged;
     ASSERT_TRUE(replugged.isValid());
     m_link.setSettings({replugged.path(), 19200});
-    QString error;
-    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+    Failure error;
+    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.detail.toStdString();
     ASSERT_TRUE(send("S0\r", false));
     settle(50ms);
     EXPECT_EQ(replugged.received(), QByteArray("S0\r"));
@@ -548,8 +553,8 @@ INSTANTIATE_TEST_SUITE_P(SendingOrCollecting, PulledCableTest, ::testing::Bool()
 
 TEST_F(SerialLinkTest, CablePulledWhileIdleClosesThePortQuietly) {
     QSignalSpy failed(&m_link, &SerialLink::failed);
-    QString error;
-    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.toStdString();
+    Failure error;
+    ASSERT_TRUE(m_link.ensureOpen(&error)) << error.detail.toStdString();
     m_charger.pullCable();
     settle();
     EXPECT_FALSE(m_link.isOpen());
@@ -563,7 +568,7 @@ TEST_F(SerialLinkTest, CloseAbandonsTheOperationWithoutASignal) {
     m_link.setTiming(timing);
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
     QSignalSpy failed(&m_link, &SerialLink::failed);
-    ASSERT_TRUE(m_link.SendCommand("C1234567890\r", false));
+    ASSERT_TRUE(m_link.sendCommand("C1234567890\r", false));
     QTimer::singleShot(45ms, [this] { m_link.close(); });
     settle(300ms);
     EXPECT_EQ(sent.count() + failed.count(), 0);
@@ -590,8 +595,8 @@ TEST_F(SerialLinkTest, OverlappingCallsAreRefusedAndTheRunningOneGoesOn) {
     QSignalSpy failed(&m_link, &SerialLink::failed);
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(catchWarnings);
-    EXPECT_TRUE(m_link.SendCommand("S1\r", false));
-    EXPECT_FALSE(m_link.SendCommand("S2\r", false));
+    EXPECT_TRUE(m_link.sendCommand("S1\r", false));
+    EXPECT_FALSE(m_link.sendCommand("S2\r", false));
     EXPECT_FALSE(m_link.collectReply());
     qInstallMessageHandler(previous);
     EXPECT_EQ(g_warnings.size(), 2);

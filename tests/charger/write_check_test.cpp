@@ -37,47 +37,60 @@ void expectTable(const char *what, std::optional<QString> (*check)(const QString
 } // namespace
 
 TEST(WriteCheck, OnlyPlainDecimalNumbersPassTheNumberCheck) {
-    expectTable("number", numberTextProblem,
-                {
-                    {"1200", nullptr},
-                    {"0", nullptr},
-                    {"2.5", nullptr},
-                    {"4.88", nullptr},
-                    {"-5", nullptr},
-                    {"+5", nullptr},
-                    {"-0.25", nullptr},
-                    {"007", nullptr},
-                    {"123456789012345678901234567890", nullptr},
-                    {"", "is empty"},
-                    {" 5", "has a blank in it"},
-                    {"5 ", "has a blank in it"},
-                    {"5 mA", "has a blank in it"},
-                    {"36\t00", "has a blank in it"},
-                    {"5\u00A0", "has a blank in it"},
-                    {"4,88", "has a comma; the decimal point is a period"},
-                    {"1,200", "has a comma; the decimal point is a period"},
-                    {"1.2.3", "has more than one period"},
-                    {"..", "has more than one period"},
-                    {"5.", "needs a digit on each side of the period"},
-                    {".5", "needs a digit on each side of the period"},
-                    {"-.5", "needs a digit on each side of the period"},
-                    {".", "needs a digit on each side of the period"},
-                    {"-", "is not a plain decimal number"},
-                    {"+", "is not a plain decimal number"},
-                    {"+-5", "is not a plain decimal number"},
-                    {"--5", "is not a plain decimal number"},
-                    {"5-", "is not a plain decimal number"},
-                    {"1100abc", "is not a plain decimal number"},
-                    {"5mA", "is not a plain decimal number"},
-                    {"1e3", "is not a plain decimal number"},
-                    {"0x10", "is not a plain decimal number"},
-                    {"\u2212"
-                     "5",
-                     "is not a plain decimal number"},                 // a Unicode minus
-                    {"\u0661\u0662", "is not a plain decimal number"}, // Arabic-Indic digits
-                    {"\uFF15", "is not a plain decimal number"},       // a full-width 5
-                    {"NiMh", "is not a plain decimal number"},
-                });
+    expectTable(
+        "number", numberTextProblem,
+        {
+            {"1200", nullptr},
+            {"0", nullptr},
+            {"2.5", nullptr},
+            {"4.88", nullptr},
+            {"-5", nullptr},
+            {"+5", nullptr},
+            {"-0.25", nullptr},
+            {"007", nullptr},
+            {"123456789012345", nullptr},
+            {"999999999999999", nullptr},
+            {"0.0001", nullptr},
+            {"-0.00012345678901234", nullptr},
+            {"1.000000000000000000", nullptr}, // trailing zeros are no digits
+            {"0.000000", nullptr},
+            // What the charger reports back in number form must be the same number.
+            {"123456789012345678901234567890", "has more than 15 significant digits"},
+            {"1234567890123456", "has more than 15 significant digits"},
+            {"1000.00000000000001", "has more than 15 significant digits"},
+            {"1000000000000000",
+             "is outside the plain numbers from 0.0001 up to below 1000000000000000"},
+            {"0.00009", "is outside the plain numbers from 0.0001 up to below 1000000000000000"},
+            {"", "is empty"},
+            {" 5", "has a blank in it"},
+            {"5 ", "has a blank in it"},
+            {"5 mA", "has a blank in it"},
+            {"36\t00", "has a blank in it"},
+            {"5\u00A0", "has a blank in it"},
+            {"4,88", "has a comma; the decimal point is a period"},
+            {"1,200", "has a comma; the decimal point is a period"},
+            {"1.2.3", "has more than one period"},
+            {"..", "has more than one period"},
+            {"5.", "needs a digit on each side of the period"},
+            {".5", "needs a digit on each side of the period"},
+            {"-.5", "needs a digit on each side of the period"},
+            {".", "needs a digit on each side of the period"},
+            {"-", "is not a plain decimal number"},
+            {"+", "is not a plain decimal number"},
+            {"+-5", "is not a plain decimal number"},
+            {"--5", "is not a plain decimal number"},
+            {"5-", "is not a plain decimal number"},
+            {"1100abc", "is not a plain decimal number"},
+            {"5mA", "is not a plain decimal number"},
+            {"1e3", "is not a plain decimal number"},
+            {"0x10", "is not a plain decimal number"},
+            {"\u2212"
+             "5",
+             "is not a plain decimal number"},                 // a Unicode minus
+            {"\u0661\u0662", "is not a plain decimal number"}, // Arabic-Indic digits
+            {"\uFF15", "is not a plain decimal number"},       // a full-width 5
+            {"NiMh", "is not a plain decimal number"},
+        });
 }
 
 TEST(WriteCheck, OnlyTheThreeTypeNamesInAnyCasePassTheTypeCheck) {

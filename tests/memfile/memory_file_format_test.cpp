@@ -131,6 +131,9 @@ TEST(MemoryFileFormat, ReadsEachFormOfFieldByItsRule) {
     const Case cases[] = {
         {"1,\"a,b\",\"\",x", {"1", "a,b", "", "x"}},
         {"007,1.50,+3,-0.50e1,2E2", {"7", "1.5", "3", "-5", "200"}},
+        // No digit is rounded away: the write check refuses what it could not send exactly.
+        {"123456.7890123456,0.30000000000000004,1e-400",
+         {"123456.7890123456", "0.30000000000000004", "1E-400"}},
         {"\"007\",\" 1.50 \"", {"007", " 1.50 "}},
         {"12 kg,1e,.,-,abc", {"12 kg", "1e", ".", "-", "abc"}},
         {"  abc  ,\t7\t,  \"q\"  ,x", {"abc", "7", "q", "x"}},

@@ -141,3 +141,74 @@ TEST(NumberShape, MarksWhereTheMantissaAndTheExponentEnd) {
         EXPECT_EQ(velmora::beginsWithNumber(QString::fromLatin1(c.text)), c.isNumber);
     }
 }
+
+// What a read may hand on to a file: only a number that the number form writes exactly and
+// without an exponent, so that a write sends the charger the very same number.
+TEST(NumberForm, TellsWhichNumbersItWritesExactlyAndPlainly) {
+    struct Case {
+        const char *value;
+        bool plain;
+        int digits; // significantDigitCount
+    };
+    const Case cases[] = {
+        {"1200", true, 2},
+        {"0500.000", true, 1},
+        {"-2.50", true, 2},
+        {"0", true, 0},
+        {"-0", true, 0},
+        {"12.5mA", true, 3}, // the leading number is what counts
+        {"1E3", true, 1},    // the number form writes 1000
+        {"123456789012345", true, 15},
+        {"999999999999999", true, 15},
+        {"0.0001", true, 1},
+        {"0.000123456789012345", true, 15},
+        {"1.000000000000000000", true, 1}, // trailing zeros are no digits
+        {"1234567890123456", false, 16},   // written rounded
+        {"0.30000000000000004", false, 17},
+        {"123456.7890123456", false, 16},
+        {"1000000000000000", false, 1}, // written 1E+15
+        {"0.00001", false, 1},          // written 1E-5
+        {"0.0000001", false, 1},
+        {"-2.5e-7", false, 2},
+        {"1e400", false, 1},  // beyond a double
+        {"1e-400", false, 1}, // written 0
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(velmora::hasPlainNumberForm(QString::fromLatin1(c.value)), c.plain);
+        EXPECT_EQ(velmora::significantDigitCount(QString::fromLatin1(c.value)), c.digits);
+    }
+}
+
+// Comparisons go by the exact form: the number form where it is exact, every digit otherwise.
+TEST(NumberForm, ItsExactFormKeepsEveryDigitTheNumberFormWouldRound) {
+    struct Case {
+        const char *value;
+        const char *exact;
+    };
+    const Case cases[] = {
+        {"0500.0", "500"},
+        {"-0.000", "0"},
+        {"2.5e2", "250"},
+        {"0.0000001", "1E-7"},         // exact, though not plain
+        {"1000000000000000", "1E+15"}, // the same
+        {"1234567890123456", "1234567890123456"},
+        {"1000.00000000000001", "1000.00000000000001"},
+        {"-0.30000000000000004", "-0.30000000000000004"},
+        {"123456.78901234560", "123456.7890123456"},
+        {"100000000000000000001", "100000000000000000001"},
+        {"0.0000000000000000000012345678901234567", "0.0000000000000000000012345678901234567"},
+        {"12345678901234567890123456789012345", "1.2345678901234567890123456789012345E+34"},
+        {"1e400", "1E+400"},
+        {"-1.5e-400", "-1.5E-400"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(velmora::exactNumberForm(QString::fromLatin1(c.value)),
+                  QString::fromLatin1(c.exact))
+            << c.value;
+    // Two texts of one number have one exact form, two numbers never share one.
+    EXPECT_EQ(velmora::exactNumberForm("01234567890123456.0"),
+              velmora::exactNumberForm("1.234567890123456e15"));
+    EXPECT_NE(velmora::exactNumberForm("1234567890123456"),
+              velmora::exactNumberForm("1234567890123457"));
+}

@@ -29,10 +29,10 @@ protected:
     bool send(const QByteArray &text, bool drain) {
         QSignalSpy sent(&m_link, &SerialLink::commandSent);
         QSignalSpy failed(&m_link, &SerialLink::failed);
-        EXPECT_TRUE(m_link.SendCommand(text, drain));
+        EXPECT_TRUE(m_link.sendCommand(text, drain));
         (void)QTest::qWaitFor([&] { return !sent.isEmpty() || !failed.isEmpty(); }, kSignalWaitMs);
         if (!failed.isEmpty())
-            m_failure = failed.first().first().toString();
+            m_failure = qvariant_cast<Failure>(failed.first().first()).detail;
         return sent.count() == 1;
     }
 
@@ -165,7 +165,7 @@ TEST_F(SimulatedLineTest, ClosingLosesWhatIsOnTheLineButNotTheChargersState) {
 TEST_F(SimulatedLineTest, TheStandInCannotChangeUnderATransfer) {
     sim::SimulatedLine other;
     QSignalSpy sent(&m_link, &SerialLink::commandSent);
-    ASSERT_TRUE(m_link.SendCommand("S6\r", false));
+    ASSERT_TRUE(m_link.sendCommand("S6\r", false));
     m_link.setStandIn(kSimulator, &other); // refused: the select is on its way
     ASSERT_TRUE(sent.wait(kSignalWaitMs));
     EXPECT_EQ(collect(), blockOf(6)); // the line in use is still heard

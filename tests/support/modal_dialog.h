@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -55,6 +56,14 @@ template <typename T = QWidget>
 void whenModalOpens(std::type_identity_t<std::function<void(T *)>> act,
                     std::chrono::milliseconds deadline = kDefaultDeadline) {
     detail::poll<T>(std::move(act), std::chrono::steady_clock::now() + deadline);
+}
+
+// Waits until no modal window is open: one the code under test shows and leaves to the event
+// loop returns at once, and the answer comes while this waits. False when one is still open at
+// the deadline.
+inline bool waitUntilClosed(std::chrono::milliseconds deadline = kDefaultDeadline) {
+    return QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; },
+                           int(deadline.count()));
 }
 
 } // namespace modal_dialog

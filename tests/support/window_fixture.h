@@ -17,7 +17,7 @@ namespace window_test {
 
 // Edits a cell as the user does: double click, type over the text, Enter.
 inline void editCell(velmora::MemoryGrid &grid, int row, int column, const QString &text) {
-    const QRect cell = grid.visualItemRect(grid.item(row - 1, column - 1));
+    const QRect cell = grid.visualRect(grid.model()->index(row - 1, column - 1));
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell.center());
     auto *editor = grid.parentWidget()->findChild<QLineEdit *>("txtVal");
     ASSERT_TRUE(editor && editor->isVisible());

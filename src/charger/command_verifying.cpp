@@ -1,0 +1,81 @@
+// The read-back after a write: the charger is read again and compared with what it must hold.
+
+#include "charger/charger_commands.h"
+#include "charger/command_private.h"
+
+namespace velmora {
+
+namespace {
+
+// Where a difference between two images stands.
+Place placeOf(const ImageDifference &difference) {
+    if (difference.memory < 0)
+        return Place::calibration(difference.column == 0 ? CalibrationField::MilliAmps
+                                                         : CalibrationField::MilliVolts);
+    if (const auto field = fieldAtColumn(difference.column))
+        return Place::memoryValue(difference.memory, *field);
+    return Place::memory(difference.memory);
+}
+
+} // namespace
+
+void ChargerCommand::Private::verify() {
+    if (!options.safety.verify)
+        return finish(ChargerCommand::tr("WROTE OK."));
+    emit q.statusChanged(ChargerCommand::tr("READING..."));
+    // The charger's answers to what was just sent may still be on their way: they are taken away
+    // before the first select, so none is read as a memory's block.
+    const milliseconds answers =
+        replyTime ? *replyTime + link.effectiveQuietGap() : link.timing().firstByteTimeout;
+    // With the backup, the whole charger is read and compared with the backup with the written
+    // values put in. Without it only what was written is known: those memories are read back, or
+    // one memory for the calibration, which every block carries.
+    QList<int> toRead = everyMemory();
+    WriteCheck expected = checked;
+    if (!backupRead) {
+        toRead.clear();
+        for (const CheckedMemory &memory : plannedMemories)
+            toRead << memory.index;
+        if (toRead.isEmpty())
+            toRead << 0;
+        expected.memories = plannedMemories;
+        expected.calibration = plannedCalibration;
+    }
+    expectedImage = imageAfterWrite(backupRead ? backupImage : ChargerImage{}, expected);
+    reportedImage = ChargerImage{};
+    readMemories(toRead, Purpose::ReadBack, answers);
+}
+
+void ChargerCommand::Private::compareWithCharger() {
+    const QList<ImageDifference> differences = compareImages(expectedImage, reportedImage);
+    if (differences.isEmpty()) {
+        QString status = ChargerCommand::tr("WROTE OK.");
+        if (!backupRead)
+            status += ChargerCommand::tr(" The memories not written were not checked.");
+        if (!calibrationLeftAlone.isEmpty())
+            status += QLatin1Char(' ') + calibrationLeftAlone;
+        return finish(status);
+    }
+    QStringList details;
+    for (const ImageDifference &difference : differences) {
+        details << difference.describe();
+        emit q.valueProblem(placeOf(difference),
+                            ChargerCommand::tr("should be %1, the charger reports %2")
+                                .arg(difference.expected, difference.reported));
+    }
+    if (!backupRead)
+        details << ChargerCommand::tr(
+            "The memories not written were not checked: the backup, which "
+            "reads them, is turned off.");
+    failWrite(details);
+}
+
+void ChargerCommand::Private::failWrite(const QStringList &details) {
+    // The table and where the backup is are the caller's to name.
+    fail(Failure::Kind::NotConfirmed,
+         ChargerCommand::tr("WRITE NOT CONFIRMED: the charger does not hold what it "
+                            "should.\n%1")
+             .arg(details.join(QLatin1Char('\n'))));
+}
+
+} // namespace velmora

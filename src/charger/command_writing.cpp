@@ -1,0 +1,214 @@
+// A write, in the order it goes: check, back up, plan (and ask), send what differs; the
+// read-back that follows is in command_verifying.cpp.
+
+#include "charger/charger_commands.h"
+#include "charger/charger_protocol.h"
+#include "charger/command_private.h"
+#include "model/calibration_fields.h"
+#include "model/memory_table.h"
+#include "model/plain_memory_table.h"
+#include "model/table_settings.h"
+
+namespace velmora {
+
+namespace {
+
+// Where a problem a write's check found stands.
+Place placeOf(const WriteProblem &problem) {
+    switch (problem.kind) {
+    case WriteProblem::Kind::Cell:
+        if (const auto field = fieldAtColumn(problem.column))
+            return Place::memoryValue(problem.memoryIndex, *field);
+        return Place::memory(problem.memoryIndex);
+    case WriteProblem::Kind::Calibration:
+        return Place::calibration(problem.field);
+    case WriteProblem::Kind::Table:
+        break;
+    }
+    return Place::table();
+}
+
+// The backup as a read would show it: each memory numbered, its type by name, the values the
+// charger reports and the calibration it sent.
+ChargerSettings settingsOfBackup(const ChargerImage &image) {
+    ChargerSettings settings;
+    for (const ChargerImage::Memory &memory : image.memories) {
+        MemorySettings shown;
+        shown.number = QString::number(settings.memories.size());
+        for (std::size_t i = 0; i < kWrittenFields.size(); ++i)
+            shown[kWrittenFields[i]] = memory.values[i];
+        shown.type = protocol::typeName(shown.type);
+        settings.memories << shown;
+    }
+    settings.calibration.mA = image.mACalibration.value_or(QString());
+    settings.calibration.mV = image.mVCalibration.value_or(QString());
+    return settings;
+}
+
+} // namespace
+
+void ChargerCommand::Private::write() {
+    // A row that is not a memory row sends nothing and says nothing, as before any check.
+    if (work == Work::WriteMemory && !settings.holdsMemory(memoryIndex))
+        return finish(QString());
+    // Before the port is touched: every text the write would send is checked, and the texts that
+    // go out are the checked copy, so an edit made while the write runs cannot slip past it.
+    checked = check();
+    if (!refuseUnlessPassed())
+        return;
+    if (!options.safety.backup)
+        return planAndAsk();
+    emit q.statusChanged(ChargerCommand::tr("READING..."));
+    readMemories(everyMemory(), Purpose::Backup, milliseconds{0});
+}
+
+WriteCheck ChargerCommand::Private::check() {
+    // The checks still read a text table.
+    PlainMemoryTable table;
+    PlainCalibrationFields calibration;
+    putIntoTable(settings, table, calibration);
+    switch (work) {
+    case Work::WriteMemory:
+        return checkMemoryWrite(memoryIndex, table);
+    case Work::WriteCalibration:
+        return checkCalibrationWrite(calibration);
+    case Work::ReadAll:
+    case Work::WriteAll:
+        break;
+    }
+    // A file without calibration values writes its memories and leaves the charger's
+    // calibration as it is. The status line, where this is said, is the window's.
+    if (!settings.calibration.isEmpty())
+        return checkWriteAll(table, calibration);
+    calibrationLeftAlone =
+        ChargerCommand::tr("The calibration was left as it is: its fields are empty.");
+    return checkWriteAllMemories(table);
+}
+
+bool ChargerCommand::Private::refuseUnlessPassed() {
+    if (checked.passed())
+        return true;
+    for (const WriteProblem &problem : checked.problems)
+        if (const Place place = placeOf(problem); !place.isTable())
+            emit q.valueProblem(place, problem.reason);
+    emit q.refused(placeOf(checked.problems.front()));
+    fail(Failure::Kind::Refused, checked.summary() + QLatin1Char('\n') + checked.message());
+    return false;
+}
+
+bool ChargerCommand::Private::onBackupMemory(int n, const MemoryRead &read) {
+    if (!read.check.isGood()) {
+        fail(Failure{Failure::Kind::BackupNotRead, Place::memory(n),
+                     ChargerCommand::tr("NOTHING WRITTEN: the charger's settings could not be "
+                                        "read for the backup (memory %1: %2).\nNothing was "
+                                        "sent to change them.")
+                         .arg(n)
+                         .arg(read.check.reason())});
+        return false;
+    }
+    backupImage.take(n, read.check);
+    return true;
+}
+
+void ChargerCommand::Private::keepBackup() {
+    // The backup file holds what the charger holds, as a read would show it.
+    const KeptBackup kept = options.keepBackup
+                                ? options.keepBackup(settingsOfBackup(backupImage))
+                                : KeptBackup{{}, ChargerCommand::tr("no place to keep it")};
+    if (!kept.error.isEmpty()) {
+        return fail(Failure::Kind::BackupNotKept,
+                    ChargerCommand::tr("NOTHING WRITTEN: the backup of the charger's "
+                                       "settings could not be kept: %1\nNothing was sent "
+                                       "to change them.")
+                        .arg(kept.error));
+    }
+    backupRead = true;
+    backupPath = kept.path;
+    emit q.backupSaved(kept.path);
+    planAndAsk();
+}
+
+void ChargerCommand::Private::planAndAsk() {
+    // Only what differs goes out, unless every memory is to be sent or nothing is known.
+    const bool known = backupRead && !options.safety.sendAll;
+    for (const CheckedMemory &memory : checked.memories)
+        if (!known || !holdsMemory(backupImage, memory))
+            plannedMemories << memory;
+    if (checked.calibration && (!known || !holdsCalibration(backupImage, *checked.calibration)))
+        plannedCalibration = checked.calibration;
+    if (!options.confirmChanges)
+        return sendPlanned();
+    phase = Phase::AwaitingApproval;
+    emit q.changesPlanned(plannedChanges(checked, backupRead ? &backupImage : nullptr));
+}
+
+void ChargerCommand::Private::sendPlanned() {
+    if (plannedMemories.isEmpty() && !plannedCalibration) {
+        QString status = ChargerCommand::tr("NOTHING TO WRITE: the charger already holds these "
+                                            "settings; nothing was sent.");
+        if (!calibrationLeftAlone.isEmpty())
+            status += QLatin1Char(' ') + calibrationLeftAlone;
+        return finish(status);
+    }
+    sending = Sending{};
+    startMemorySend();
+}
+
+// ---------------------------------------------------------------- sending, text by text
+
+bool ChargerCommand::Private::sendNextText() {
+    if (sending.sent >= sending.texts.size())
+        return false;
+    send(sending.texts.at(sending.sent), true);
+    return true;
+}
+
+void ChargerCommand::Private::startMemorySend() {
+    if (sending.memory >= plannedMemories.size())
+        return startCalibrationSend();
+    const CheckedMemory &memory = plannedMemories.at(sending.memory);
+    emit q.statusChanged(ChargerCommand::tr("WRITING MEM %1...").arg(memory.index));
+    emit q.memoryStarted(memory.index);
+    phase = Phase::SendingMemories;
+    sending.texts = memory.commandTexts(); // S n, then Y, C, T, D and I
+    sending.sent = 0;
+    sendNextText();
+}
+
+void ChargerCommand::Private::advanceMemorySend() {
+    const int index = plannedMemories.at(sending.memory).index;
+    // Once its select is out the memory is partly written until its last value is.
+    if (sending.sent == 0)
+        partlyWritten = index;
+    ++sending.sent;
+    if (sendNextText())
+        return;
+    partlyWritten = -1;
+    written << index;
+    ++sending.memory;
+    startMemorySend();
+}
+
+void ChargerCommand::Private::startCalibrationSend() {
+    if (!plannedCalibration)
+        return verify();
+    emit q.statusChanged(ChargerCommand::tr("WRITING CALIBRATION DATA..."));
+    calibrationPartly = true;
+    phase = Phase::SendingCalibration;
+    sending.texts = plannedCalibration->commandTexts(); // A, then V
+    sending.sent = 0;
+    if (!sendNextText())
+        advanceCalibrationSend();
+}
+
+void ChargerCommand::Private::advanceCalibrationSend() {
+    if (sending.sent < sending.texts.size())
+        ++sending.sent;
+    if (sendNextText())
+        return;
+    calibrationPartly = false;
+    calibrationWritten = true;
+    verify();
+}
+
+} // namespace velmora

@@ -578,6 +578,15 @@ laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
     </message>
 </context>
 <context>
+    <name>velmora::DisplayCheck</name>
+    <message>
+        <source>velmora: no display found (DISPLAY and WAYLAND_DISPLAY are not set), so the window cannot open; the commands read, write and diff work without one (velmora --help)
+</source>
+        <translation>velmora: kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt), daher lässt sich das Fenster nicht öffnen; die Befehle read, write und diff laufen auch ohne (velmora --help)
+</translation>
+    </message>
+</context>
+<context>
     <name>velmora::EditHistory</name>
     <message>
         <source>&amp;Undo</source>

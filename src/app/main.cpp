@@ -1,4 +1,5 @@
 #include "app/application_identity.h"
+#include "app/display_check.h"
 #include "app/exit_status.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
@@ -60,6 +61,8 @@ int main(int argc, char **argv) {
     case CommandLine::Mode::Window:
         break;
     }
+    if (windowHasNoDisplay(line.qtArguments))
+        return reportNoDisplay(argc, argv);
 
     // Qt gets its own options in the form it reads, and none of ours, which it would not know.
     QByteArrayList qtArguments{QByteArray(argc > 0 ? argv[0] : "velmora")};

@@ -1,8 +1,6 @@
 #include "charger/reply_parser.h"
 
 #include "charger/charger_protocol.h"
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
 #include "model/number_form.h"
 
 #include <QCoreApplication>
@@ -311,15 +309,6 @@ MemorySettings memoryOfRowText(const QString &rowText) {
     for (const MemoryField field : kMemoryFields)
         memory[field] = cells.value(columnOf(field));
     return memory;
-}
-
-void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration) {
-    const ParsedReply reply = parseReplyBlock(text);
-    table.AddItem(reply.rowText);
-    if (reply.mACalibration)
-        calibration.setMACalibration(*reply.mACalibration);
-    if (reply.mVCalibration)
-        calibration.setMVCalibration(*reply.mVCalibration);
 }
 
 } // namespace velmora

@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-class MemoryTable;
-class CalibrationFields;
-
 // `text` without every character whose code is 32 or below (spaces, TAB, CR, LF and the other
 // control characters), wherever it stands. Every other character stays, in order.
 QString stripBlanks(const QString &text);
@@ -96,10 +93,5 @@ struct BlockCheck {
     QString reason() const;
 };
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
-
-// Kept until the commands take the settings type: parses the block as parseReplyBlock does,
-// appends exactly one row to `table` (with all cells empty if the block gave none) and sets the
-// calibration fields the block carried; fields it did not carry keep their text.
-void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration);
 
 } // namespace velmora

@@ -35,7 +35,7 @@ int main(int argc, char **argv) {
     for (int m = 0; m < 10; ++m)
         settings.memories.append({QString::number(m), QStringLiteral("NiMh"),
                                   QString::number(800 + m), QStringLiteral("45"),
-                                  QStringLiteral("5"), QStringLiteral("900"), {}});
+                                  QStringLiteral("5"), QStringLiteral("900"), QString()});
     settings.calibration = {QStringLiteral("2.5"), QStringLiteral("4.88")};
     const QDateTime start = QDateTime::currentDateTime().addDays(-1);
     for (int b = 0; b < BackupStore::kKept; ++b) {

@@ -188,12 +188,12 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     }
     memoriesRead = n + 1;
     if (read.check.isGood()) {
-        // The row and the calibration come from the block's own ME line on.
+        // The memory and the calibration come from the block's own ME line on.
         handOver(n, read.block.sliced(read.check.rowStart), true);
         calibrationCame = calibrationCame || read.check.carriesCalibration();
         return true;
     }
-    // The row shows what came, marked; a bad block's calibration is not taken.
+    // The memory shows what came, marked; a bad block's calibration is not taken.
     handOver(n, read.block, false);
     problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(Place::memory(n), read.check.reason());

@@ -29,7 +29,7 @@ ChargerSettings settingsOfBackup(const ChargerImage &image) {
 } // namespace
 
 void ChargerCommand::Private::write() {
-    // A row that is not a memory row sends nothing and says nothing, as before any check.
+    // A memory the settings do not hold sends nothing and says nothing, as before any check.
     if (work == Work::WriteMemory && !settings.holdsMemory(memoryIndex))
         return finish(QString());
     // Before the port is touched: every text the write would send is checked, and the texts that

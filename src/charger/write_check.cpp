@@ -110,7 +110,8 @@ QList<QByteArray> CheckedCalibration::commandTexts() const {
 QString WriteCheck::summary() const {
     if (passed())
         return {};
-    // The table as a whole is not a value: "3 values" must count only cells and fields.
+    // The table as a whole is not a value: "3 values" must count only memory and calibration
+    // values.
     const auto values = std::count_if(problems.begin(), problems.end(),
                                       [](const auto &problem) { return !problem.place.isTable(); });
     const bool table = values < problems.size();

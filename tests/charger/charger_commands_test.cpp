@@ -127,8 +127,7 @@ protected:
                                         : m % 3 == 1 ? "nimh"
                                                      : "LiIon",
                                         QString::number(100 * (m + 1)), QString::number(40 + m),
-                                        QString::number(m + 2), QString::number(3600 + m),
-                                        "4100"});
+                                        QString::number(m + 2), QString::number(3600 + m), "4100"});
     }
 
     std::unique_ptr<ChargerSimulator> m_sim;
@@ -152,7 +151,8 @@ protected:
 
 TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
     startSimulator();
-    m_settings.memories.append(MemorySettings{"stale", "row", {}, {}, {}, {}, {}}); // a read replaces the memories completely
+    m_settings.memories.append(MemorySettings{
+        "stale", "row", {}, {}, {}, {}, {}}); // a read replaces the memories completely
     ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
 
     ASSERT_EQ(m_settings.memories.size(), 10);
@@ -398,7 +398,8 @@ TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
         ASSERT_EQ(m_settings.memories.size(), 10);
         for (int m = 0; m < 10; ++m) {
             EXPECT_EQ(m_settings.memories.value(m).number, QString::number(m));
-            EXPECT_EQ(m_settings.memories.value(m).liIon, QString::fromStdString(m_sim->memory(m).liIon));
+            EXPECT_EQ(m_settings.memories.value(m).liIon,
+                      QString::fromStdString(m_sim->memory(m).liIon));
         }
         m_link.close();
     }
@@ -716,11 +717,10 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         // The table the charger holds, with memory 4's current and the mV/AD value changed.
         for (int m = 0; m < 10; ++m) {
             const StoredMemory s = m_sim->memory(m);
-            m_settings.memories.append({QString::number(m), typeNameOf(s.type),
-                                        QString::fromStdString(s.current),
-                                        QString::fromStdString(s.temperature),
-                                        QString::fromStdString(s.drop),
-                                        QString::fromStdString(s.time), QString()});
+            m_settings.memories.append(
+                {QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
+                 QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
+                 QString::fromStdString(s.time), QString()});
         }
         const QString oldCurrent = m_settings.memories.value(4).current;
         m_settings.memories[4].current = "1234";

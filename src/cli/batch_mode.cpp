@@ -18,7 +18,6 @@
 #include "cli/run_port.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
-#include "model/calibration_fields.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -136,12 +135,10 @@ int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &r
                bool quiet) {
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
         if (!quiet)
-            std::fputs(
-                terminalBytes(
-                    Texts::tr("memory %1 of %2\n").arg(index + 1).arg(MemoryTable::kMemoryRows),
-                    stderr)
-                    .constData(),
-                stderr);
+            std::fputs(terminalBytes(
+                           Texts::tr("memory %1 of %2\n").arg(index + 1).arg(kMemoryCount), stderr)
+                           .constData(),
+                       stderr);
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });

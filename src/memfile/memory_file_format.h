@@ -26,7 +26,7 @@ struct MemoryFileParse {
 // records `m,"type","current","temp","drop","time"` (m the memory's index, whatever its number
 // says; the LiIon value is never saved), then each calibration text in quotes, every line ended
 // by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged. The caller
-// makes sure the settings hold ten memories (memories they lack are written with empty cells)
+// makes sure the settings hold ten memories (memories they lack are written with empty values)
 // and that findUnstorableText finds nothing (a character beyond Latin-1 would become '?', and a
 // quote, line break or NUL would make a file that does not load).
 QByteArray formatMemoryFile(const ChargerSettings &settings);

@@ -1,6 +1,6 @@
 #include "model/charger_settings.h"
 
-#include "model/memory_table.h"
+#include "model/table_headings.h"
 
 #include <QCoreApplication>
 

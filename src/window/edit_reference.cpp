@@ -1,6 +1,5 @@
 #include "window/edit_reference.h"
 
-#include "model/table_settings.h"
 #include "table/memory_table_model.h"
 
 namespace velmora {
@@ -45,21 +44,6 @@ WrittenTexts EditReference::writeAll() const {
 void EditReference::confirm(const WrittenTexts &written) {
     for (const WrittenTexts::Value &value : written.values)
         m_model.setReference(value.place, value.text);
-}
-
-PlainMemoryTable EditReference::referenceTable() const {
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    putIntoTable(m_model.referenceSettings(), table, calibration);
-    return table;
-}
-
-PlainCalibrationFields EditReference::referenceCalibration() const {
-    PlainCalibrationFields calibration;
-    const CalibrationSettings reference = m_model.referenceSettings().calibration;
-    calibration.setMACalibration(reference.mA);
-    calibration.setMVCalibration(reference.mV);
-    return calibration;
 }
 
 void EditReference::update() {

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/calibration_fields.h"
 #include "model/place.h"
-#include "model/plain_memory_table.h"
 
 #include <QList>
 #include <QObject>
@@ -46,11 +44,6 @@ public:
     WrittenTexts writeAll() const;
     // The write has been confirmed: what it sent is the reference.
     void confirm(const WrittenTexts &written);
-
-    // The reference texts as a table of their own: what the charger or a file was last known to
-    // hold. Memory rows keep their "#" text; the LiIon column is left empty.
-    PlainMemoryTable referenceTable() const;
-    PlainCalibrationFields referenceCalibration() const;
 
     // Whether an edit has reached neither the charger nor a file.
     bool hasChanges() const { return m_hasChanges; }

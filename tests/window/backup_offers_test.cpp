@@ -1,7 +1,6 @@
 #include "window/backup_offers.h"
 
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
+#include "model/charger_settings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,18 +28,15 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const BackupStore store(dir.path());
-    PlainMemoryTable table;
+    ChargerSettings settings;
     for (int m = 0; m < 10; ++m)
-        table.AddItem(QStringLiteral("%1\tNiMh\t800\t45\t5\t900").arg(m));
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration("2.5");
-    calibration.setMVCalibration("4.88");
+        settings.memories.append({QString::number(m), "NiMh", "800", "45", "5", "900", {}});
+    settings.calibration = {"2.5", "4.88"};
     const auto saveAt = [&](int day) {
-        return store.save(settingsOfTable(table, calibration),
-                          QDateTime(QDate(2024, 5, day), QTime(10, 0)));
+        return store.save(settings, QDateTime(QDate(2024, 5, day), QTime(10, 0)));
     };
     ASSERT_TRUE(saveAt(1).saved());
-    table.SetTextMatrix(4, 2, "1000");
+    settings.memories[3].current = "1000";
     ASSERT_TRUE(saveAt(2).saved());
     // A third backup that was damaged after it was kept, and a file the store never wrote.
     const BackupResult third = saveAt(3);
@@ -54,7 +50,7 @@ TEST(BackupOffers, NewestFirstEachMeasuredAgainstTheReferenceAndAnUnreadableOneS
     foreign.write("someone else's\r\n");
     foreign.close();
 
-    const QList<BackupOffer> offers = backupOffers(store, settingsOfTable(table, calibration));
+    const QList<BackupOffer> offers = backupOffers(store, settings);
     ASSERT_EQ(offers.size(), 3);
     EXPECT_EQ(offers[0].taken.date(), QDate(2024, 5, 3));
     EXPECT_FALSE(offers[0].readable());

@@ -1020,6 +1020,10 @@ laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
         <source>#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon</source>
         <translation>#|Typ    |Strom (mA)|Temp. (°C)|Abfall (mV)|Zeit (s)|LiIon</translation>
     </message>
+    <message>
+        <source>the table holds only %1 of the %2 memory rows</source>
+        <translation>die Tabelle enthält nur %1 der %2 Speicherzeilen</translation>
+    </message>
 </context>
 <context>
     <name>velmora::NewFile</name>

@@ -21,8 +21,9 @@ using namespace velmora;
 
 namespace {
 
-// The usage error, the help or the version, in the user's language: the command line is parsed before any
-// application exists, so the translation comes in here and the line is parsed again with it.
+// The usage error, the help or the version, in the user's language: the command line is parsed
+// before any application exists, so the translation comes in here and the line is parsed again with
+// it.
 int showUsage(int argc, char **argv, const QStringList &arguments) {
     QCoreApplication app(argc, argv);
     installProgramLanguage(app);
@@ -32,8 +33,8 @@ int showUsage(int argc, char **argv, const QStringList &arguments) {
         std::fputs(terminalBytes(error, stderr).constData(), stderr);
         return kExitUsage;
     }
-    const QString text = parsed.commandLine->mode == CommandLine::Mode::Version ? versionText()
-                                                                                 : usageText();
+    const QString text =
+        parsed.commandLine->mode == CommandLine::Mode::Version ? versionText() : usageText();
     std::fputs(terminalBytes(text, stdout).constData(), stdout);
     return kExitDone;
 }

@@ -147,7 +147,8 @@ constexpr CommandLineOptionSpec kOptions[] = {
      }},
     // -v is the version, as in most programs that have no --verbose (this one has none).
     {"version", "v", nullptr, kStandsAlone,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version, the copyright and the licence"), nullptr,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version, the copyright and the licence"),
+     nullptr,
      [](CommandLine &l, const QString &) {
          l.mode = Mode::Version;
          return QString();

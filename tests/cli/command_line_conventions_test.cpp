@@ -165,9 +165,9 @@ TEST_F(CommandLineConventionsTest, ProgressShowsOnATerminalOnly) {
         SCOPED_TRACE(c.what);
         PseudoTerminal terminal;
         ASSERT_TRUE(terminal.isOpen());
-        const ProgramRun read = run(QStringList{"read", path("out.txt"), "--simulate", "--force"} +
-                                        c.options,
-                                    "C", c.terminal ? &terminal : nullptr);
+        const ProgramRun read =
+            run(QStringList{"read", path("out.txt"), "--simulate", "--force"} + c.options, "C",
+                c.terminal ? &terminal : nullptr);
         EXPECT_EQ(read.status, 0) << read.err.toStdString();
         if (!c.progress) {
             EXPECT_EQ(read.err, "");

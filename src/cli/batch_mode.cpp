@@ -138,13 +138,12 @@ int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &r
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [showProgress](int index) {
         // The memory by its number, as every other output names it (0 to 9), then how far along.
         if (showProgress)
-            std::fputs(terminalBytes(Texts::tr("memory %1 (%2 of %3)\n")
-                                         .arg(index)
-                                         .arg(index + 1)
-                                         .arg(kMemoryCount),
-                                     stderr)
-                           .constData(),
-                       stderr);
+            std::fputs(
+                terminalBytes(
+                    Texts::tr("memory %1 (%2 of %3)\n").arg(index).arg(index + 1).arg(kMemoryCount),
+                    stderr)
+                    .constData(),
+                stderr);
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });

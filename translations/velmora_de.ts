@@ -110,12 +110,6 @@
         <translation>Standardausgabe</translation>
     </message>
     <message>
-        <source>memory %1 of %2
-</source>
-        <translation>Speicher %1 von %2
-</translation>
-    </message>
-    <message>
         <source>Nothing on the charger would change.</source>
         <translation>Auf dem Ladegerät würde sich nichts ändern.</translation>
     </message>
@@ -167,6 +161,12 @@
     <message>
         <source>%1 again: ending once the command text on its way has gone out (a third time to end at once).</source>
         <translation>%1 erneut: Das Programm endet, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein drittes Mal beendet sofort).</translation>
+    </message>
+    <message>
+        <source>memory %1 (%2 of %3)
+</source>
+        <translation>Speicher %1 (%2 von %3)
+</translation>
     </message>
 </context>
 <context>
@@ -449,14 +449,6 @@ Es wurde nichts gesendet, das sie ändert.</translation>
         <translation>GERÄT</translation>
     </message>
     <message>
-        <source>the charger&apos;s serial port, e.g. %1
-(default: the one chosen in the window&apos;s Settings, else the first
-USB serial port)</source>
-        <translation>die serielle Schnittstelle des Ladegeräts, z. B. %1
-(Vorgabe: die in den Einstellungen des Fensters gewählte, sonst
-die erste serielle USB-Schnittstelle)</translation>
-    </message>
-    <message>
         <source>N</source>
         <translation>N</translation>
     </message>
@@ -490,7 +482,7 @@ die erste serielle USB-Schnittstelle)</translation>
     </message>
     <message>
         <source>list what write would change on the charger, and send nothing</source>
-        <translation>auflisten, was write am Ladegerät ändern würde, und nichts senden</translation>
+        <translation>auflisten, was write am Ladegerät ändern würde; nichts senden</translation>
     </message>
     <message>
         <source>let read save a file without calibration values when the
@@ -507,18 +499,15 @@ Ladegerät keine sendet</translation>
         <translation>diesen Text zeigen</translation>
     </message>
     <message>
-        <source>show the version</source>
-        <translation>die Version zeigen</translation>
-    </message>
-    <message>
         <source>Start the window.</source>
         <translation>Öffnet das Fenster.</translation>
     </message>
     <message>
         <source>Read all ten memories and the calibration values from the charger and save
 them as the memory file FILE (an existing FILE only with --force).</source>
-        <translation>Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und speichert
-sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit --force).</translation>
+        <translation>Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und
+speichert sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit
+--force).</translation>
     </message>
     <message>
         <source>Load the memory file FILE and write all of it to the charger.</source>
@@ -526,7 +515,8 @@ sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit --force).</translatio
     </message>
     <message>
         <source>Read the charger and list where it differs from the memory file FILE.</source>
-        <translation>Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI abweicht.</translation>
+        <translation>Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI
+abweicht.</translation>
     </message>
     <message>
         <source>FILE</source>
@@ -575,6 +565,22 @@ verstanden werden. Strg+C, kill oder ein geschlossenes Terminal lassen den
 laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
 (die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes beendet sofort.
 </translation>
+    </message>
+    <message>
+        <source>the charger&apos;s serial port, e.g. %1
+(default: the one chosen in the window&apos;s Settings, else
+the first USB serial port)</source>
+        <translation>die serielle Schnittstelle des Ladegeräts, z. B. %1
+(Vorgabe: die in den Einstellungen des Fensters gewählte,
+sonst die erste serielle USB-Schnittstelle)</translation>
+    </message>
+    <message>
+        <source>show the version, the copyright and the licence</source>
+        <translation>die Version, das Copyright und die Lizenz zeigen</translation>
+    </message>
+    <message>
+        <source>Licence: %1. Free software, without any warranty.</source>
+        <translation>Lizenz: %1. Freie Software, ohne jede Gewährleistung.</translation>
     </message>
 </context>
 <context>

@@ -30,4 +30,8 @@ inline constexpr bool endsBySignal(int status) {
 // them from the port's and the charger's.
 int exitStatusOf(Failure::Kind kind);
 
+// A fixed English word for the kind ("no-answer"), the same in every language, for scripts that
+// must tell failures apart without reading the translated text.
+const char *failureKindWord(Failure::Kind kind);
+
 } // namespace velmora

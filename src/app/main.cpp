@@ -9,7 +9,6 @@
 #include "cli/batch_mode.h"
 #include "cli/command_line.h"
 #include "cli/run_port.h"
-#include "velmora_version.h"
 #include "window/main_window.h"
 #include "window/window_termination.h"
 
@@ -22,8 +21,9 @@ using namespace velmora;
 
 namespace {
 
-// The usage error or the help, in the user's language: the command line is parsed before any
-// application exists, so the translation comes in here and the line is parsed again with it.
+// The usage error, the help or the version, in the user's language: the command line is parsed
+// before any application exists, so the translation comes in here and the line is parsed again with
+// it.
 int showUsage(int argc, char **argv, const QStringList &arguments) {
     QCoreApplication app(argc, argv);
     installProgramLanguage(app);
@@ -33,7 +33,9 @@ int showUsage(int argc, char **argv, const QStringList &arguments) {
         std::fputs(terminalBytes(error, stderr).constData(), stderr);
         return kExitUsage;
     }
-    std::fputs(terminalBytes(usageText(), stdout).constData(), stdout);
+    const QString text =
+        parsed.commandLine->mode == CommandLine::Mode::Version ? versionText() : usageText();
+    std::fputs(terminalBytes(text, stdout).constData(), stdout);
     return kExitDone;
 }
 
@@ -49,10 +51,8 @@ int main(int argc, char **argv) {
     const CommandLine &line = *parsed.commandLine;
     switch (line.mode) {
     case CommandLine::Mode::Help:
-        return showUsage(argc, argv, arguments);
     case CommandLine::Mode::Version:
-        std::printf("velmora %s\n", VELMORA_VERSION_STRING);
-        return kExitDone;
+        return showUsage(argc, argv, arguments);
     case CommandLine::Mode::BatchRead:
     case CommandLine::Mode::BatchWrite:
     case CommandLine::Mode::BatchDiff:

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace velmora {
@@ -62,6 +64,14 @@ std::optional<QString> writeStandardOutput(const QByteArray &bytes) {
     if (written != static_cast<std::size_t>(bytes.size()) || std::fflush(stdout) != 0)
         return errno != 0 ? systemReason() : Texts::tr("the output was cut short");
     return std::nullopt;
+}
+
+bool isTerminal(std::FILE *stream) {
+#ifdef Q_OS_WIN
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return ::isatty(fileno(stream)) != 0;
+#endif
 }
 
 QByteArray terminalBytes(const QString &text, std::FILE *stream) {

@@ -23,6 +23,9 @@ StandardInputRead readStandardInput(qint64 maxBytes);
 // pipe, a full disk).
 std::optional<QString> writeStandardOutput(const QByteArray &bytes);
 
+// Whether `stream` is a terminal (a console on Windows) rather than a file or a pipe.
+bool isTerminal(std::FILE *stream);
+
 // Text for `stream` (standard error or output) in the bytes a terminal shows as that text: on a
 // Windows console in its code page, elsewhere and when redirected as toLocal8Bit() has it.
 QByteArray terminalBytes(const QString &text, std::FILE *stream);

@@ -133,12 +133,17 @@ QString failureMessage(const Failure &failure, const ChargerCommand &command,
 // out; a third ends it at once (the requests' own handler does that).
 int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &requests,
                bool quiet) {
-    QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [quiet](int index) {
-        if (!quiet)
-            std::fputs(terminalBytes(
-                           Texts::tr("memory %1 of %2\n").arg(index + 1).arg(kMemoryCount), stderr)
-                           .constData(),
-                       stderr);
+    // Progress is for a person watching: a log or a pipe gets only what went wrong and the end.
+    const bool showProgress = !quiet && isTerminal(stderr);
+    QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [showProgress](int index) {
+        // The memory by its number, as every other output names it (0 to 9), then how far along.
+        if (showProgress)
+            std::fputs(
+                terminalBytes(
+                    Texts::tr("memory %1 (%2 of %3)\n").arg(index).arg(index + 1).arg(kMemoryCount),
+                    stderr)
+                    .constData(),
+                stderr);
     });
     QObject::connect(&command, &ChargerCommand::finished, &command,
                      [] { QCoreApplication::exit(kExitDone); });
@@ -283,6 +288,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
     QObject::connect(command.get(), &ChargerCommand::failed, command.get(),
                      [&report, &command, &charger](const Failure &failure) {
                          report.readError = failureMessage(failure, *command, charger->link);
+                         report.readErrorKind = QLatin1String(failureKindWord(failure.kind));
                      });
     const int status = runCommand(*command, charger->link, requests, line.quiet);
     charger->link.close();

@@ -47,6 +47,9 @@ CommandLineResult parseCommandLine(const QStringList &arguments);
 // What is accepted, for --help.
 QString usageText();
 
+// For --version: the program and its version, the copyright line and the licence, each a line.
+QString versionText();
+
 // The line after a usage error that points to --help.
 QString usageHint();
 

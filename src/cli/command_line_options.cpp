@@ -2,6 +2,7 @@
 
 #include "charger/port_platform.h"
 #include "charger/port_settings.h"
+#include "velmora_version.h"
 
 #include <QCoreApplication>
 
@@ -43,8 +44,8 @@ constexpr CommandLineOptionSpec kOptions[] = {
     {"port", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "DEVICE"), kEveryCommand,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "the charger's serial port, e.g. %1\n"
-                       "(default: the one chosen in the window's Settings, else the first\n"
-                       "USB serial port)"),
+                       "(default: the one chosen in the window's Settings, else\n"
+                       "the first USB serial port)"),
      &examplePortName, &takePort},
     {"baud", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "N"), kEveryCommand,
      QT_TRANSLATE_NOOP("velmora::CommandLine", "line speed: 19200 (default) or 9600"), nullptr,
@@ -67,7 +68,7 @@ constexpr CommandLineOptionSpec kOptions[] = {
          l.force = true;
          return QString();
      }},
-    {"quiet", nullptr, nullptr, kBatchCommands,
+    {"quiet", "q", nullptr, kBatchCommands,
      QT_TRANSLATE_NOOP("velmora::CommandLine", "no progress lines on standard error"), nullptr,
      [](CommandLine &l, const QString &) {
          l.quiet = true;
@@ -144,8 +145,10 @@ constexpr CommandLineOptionSpec kOptions[] = {
          l.mode = Mode::Help;
          return QString();
      }},
-    {"version", nullptr, nullptr, kStandsAlone,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version"), nullptr,
+    // -v is the version, as in most programs that have no --verbose (this one has none).
+    {"version", "v", nullptr, kStandsAlone,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "show the version, the copyright and the licence"),
+     nullptr,
      [](CommandLine &l, const QString &) {
          l.mode = Mode::Version;
          return QString();
@@ -276,6 +279,16 @@ QString usageText() {
                   "command text on its way finish, then the program ends by that signal\n"
                   "(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
     return text;
+}
+
+QString versionText() {
+    // The first two lines as every program has them, for scripts and packagers; the copyright
+    // and the licence's name as LICENSE words them, in any language.
+    return QStringLiteral("velmora %1\n%2\n")
+               .arg(QLatin1String(VELMORA_VERSION_STRING), QLatin1String(VELMORA_COPYRIGHT)) +
+           Texts::tr("Licence: %1. Free software, without any warranty.")
+               .arg(QLatin1String(VELMORA_LICENCE)) +
+           QLatin1Char('\n');
 }
 
 QString usageHint() {

@@ -58,8 +58,10 @@ QByteArray diffReportJson(const DiffReport &report) {
                                                                   : QStringLiteral("different")},
         {QStringLiteral("differences"), differences},
     };
-    if (report.readFailed)
+    if (report.readFailed) {
         document.insert(QStringLiteral("error"), report.readError);
+        document.insert(QStringLiteral("kind"), report.readErrorKind);
+    }
     return QJsonDocument(document).toJson(QJsonDocument::Indented).trimmed();
 }
 

@@ -13,15 +13,17 @@ struct DiffReport {
     QString port;
     bool readFailed = false;
     QString readError;          // why, when the charger could not be read
+    QString readErrorKind;      // the failure's kind as failureKindWord() has it
     PlannedChanges differences; // before: the charger's value, after: the file's
 };
 
 // One JSON object, for scripts:
 //   {"file": ..., "port": ..., "result": "same" | "different" | "unread",
 //    "differences": [{"memory": 3, "value": "current", "charger": "1200", "file": "1500"}, ...],
-//    "error": ... (only when unread)}
+//    "error": ..., "kind": "no-answer" (both only when unread)}
 // "memory" is 0 to 9, or null for a calibration value; "value" is one of type, current,
-// temperature, drop, time, mA/AD, mV/AD.
+// temperature, drop, time, mA/AD, mV/AD. Every key and value is the same in every language but
+// the text of "error", which is in the user's; "kind" is its fixed English word.
 QByteArray diffReportJson(const DiffReport &report);
 
 } // namespace velmora

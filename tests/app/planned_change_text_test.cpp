@@ -80,9 +80,11 @@ TEST(DiffReportJson, GivesEveryDifferenceWithKeysThatStay) {
               "same");
     report.readFailed = true;
     report.readError = QStringLiteral("NO ANSWER");
+    report.readErrorKind = QStringLiteral("no-answer");
     const QJsonObject unread = QJsonDocument::fromJson(diffReportJson(report)).object();
     EXPECT_EQ(unread["result"].toString(), "unread");
     EXPECT_EQ(unread["error"].toString(), "NO ANSWER");
+    EXPECT_EQ(unread["kind"].toString(), "no-answer");
 }
 
 } // namespace

@@ -145,8 +145,8 @@ TEST_F(BatchModeTest, ReadSavesWhatTheWindowSavesAfterAReadOfTheSameCharger) {
     const ProgramRun batch = launch({"read", path("batch.txt"), "--port", device()});
     ASSERT_EQ(batch.status, 0) << batch.err.toStdString();
     EXPECT_TRUE(batch.out.isEmpty());
-    EXPECT_TRUE(batch.err.contains("memory 1 of 10"));
-    EXPECT_TRUE(batch.err.contains("memory 10 of 10"));
+    // Standard error is a pipe here, which gets no progress lines.
+    EXPECT_FALSE(batch.err.contains("memory")) << batch.err.toStdString();
 
     // The window, reading the same charger and saving.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath("config"));
@@ -383,7 +383,7 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     for (const char *part : {"--port", "--baud", "--simulate", "read FILE", "write FILE"})
         EXPECT_TRUE(help.out.contains(part)) << part;
     const ProgramRun version = launch({"--version"});
-    EXPECT_EQ(version.out.trimmed(), "velmora " VELMORA_VERSION_STRING);
+    EXPECT_TRUE(version.out.startsWith("velmora " VELMORA_VERSION_STRING "\n"));
 }
 
 TEST_F(BatchModeTest, AReadThatIsNotCompleteAndCheckedWritesNoFile) {
@@ -640,7 +640,8 @@ TEST_F(BatchModeTest, DashIsStandardOutputForReadAndStandardInputForWrite) {
     ASSERT_EQ(toOutput.status, 0) << toOutput.err.toStdString();
     EXPECT_EQ(toOutput.out, contents(path("file.txt")));
     EXPECT_EQ(toOutput.out.count("\r\n"), 12);
-    EXPECT_TRUE(toOutput.err.contains("memory 10 of 10")) << toOutput.err.toStdString();
+    // Nothing on standard error (a pipe, so no progress) mixes with the file.
+    EXPECT_EQ(toOutput.err, "");
     EXPECT_FALSE(QFileInfo::exists(path("-")));
 
     const QByteArray wanted = memoryFile("NiCd", [](int m) { return QByteArray::number(700 + m); });
@@ -748,6 +749,7 @@ TEST_F(BatchModeTest, DiffSaysWhenTheChargerOrTheFileFails) {
     const QJsonObject report = QJsonDocument::fromJson(json.out).object();
     EXPECT_EQ(report["result"].toString(), "unread") << json.out.toStdString();
     EXPECT_TRUE(report["error"].toString().contains("did not answer"));
+    EXPECT_EQ(report["kind"].toString(), "no-answer");
     EXPECT_TRUE(report["differences"].toArray().isEmpty());
 }
 
@@ -1109,16 +1111,16 @@ TEST_F(BatchModeTest, ASignalEndsAProgramHeldUpInASystemCall) {
     EXPECT_TRUE(m_sim.receivedCommands().empty());
 }
 
-// Standard error piped into a reader that goes away (`2>&1 | head -1`): the write goes on to its
-// end instead of dying on the broken pipe.
+// Standard error piped into a reader that has gone away: the write goes on to its end instead of
+// dying on the broken pipe when it names its backup.
 TEST_F(BatchModeTest, AClosedStandardErrorDoesNotEndAWrite) {
     ASSERT_TRUE(
         put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
     QProcess process;
     startProgram(process, {"write", path("in.txt"), "--port", device()}, m_dir.filePath("config"),
-                 "2>&1 >/dev/null | head -n 1");
+                 "2>&1 >/dev/null | true");
     ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.readAllStandardOutput(), "memory 1 of 10\n");
+    EXPECT_EQ(process.readAllStandardOutput(), "");
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(m_sim.memory(9).current, "1009");

@@ -85,6 +85,10 @@ TEST(CommandLine, AcceptsEveryDocumentedForm) {
         {args({"read", "-", "--simulate"}), Mode::BatchRead, {}, 0, true, "-", false, false},
         {args({"diff", "-", "--json", "--quiet"}), Mode::BatchDiff, {}, 0, false, "-", false, true},
         {args({"-h"}), Mode::Help, {}, 0, false, {}, false, false},
+        // The short forms are their long options.
+        {args({"-v"}), Mode::Version, {}, 0, false, {}, false, false},
+        {args({"-q", "write", "in.txt"}), Mode::BatchWrite, {}, 0, false, "in.txt", false, true},
+        {args({"diff", "a.txt", "-q"}), Mode::BatchDiff, {}, 0, false, "a.txt", false, true},
         {args({"read", "x.txt", "--help"}), Mode::Help, {}, 0, false, {}, false, false},
     };
     for (const Case &c : cases) {

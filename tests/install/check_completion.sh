@@ -75,6 +75,7 @@ velmora read -                     = --baud|--force|--no-calibration|--port|--qu
 velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
 velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
 velmora read --simulate --quiet -  = --baud|--force|--no-calibration
+velmora read --simulate -q -       = --baud|--force|--no-calibration
 velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-verify|--port|--quiet|--simulate
 velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-verify|--quiet
 velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--port|--quiet|--simulate
@@ -112,6 +113,16 @@ while read -r long short value commands; do
     got=$(offered velmora read x.txt "$long" "")
     [[ "|$got" != *"|--"* ]] ||
         fail "completing [velmora read x.txt $long \"\"]: options offered for its $value: '$got'"
+done <<<"$table"
+
+# A short option given counts as its long form: the long one is not offered again.
+while read -r long short value commands; do
+    [ "$short" = - ] && continue
+    set -- $commands
+    [ $# -eq 0 ] && continue
+    got=$(offered velmora "$1" x.txt "$short" -)
+    [[ "|$got|" != *"|$long|"* ]] ||
+        fail "completing [velmora $1 x.txt $short -]: $long offered again: '$got'"
 done <<<"$table"
 
 # Between them, the three places where options are offered offer every option of --help.

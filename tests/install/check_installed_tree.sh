@@ -103,9 +103,13 @@ fi
 
 # The installed program runs from the tree and reports the version the build was made with.
 if [ -x "$prefix/bin/velmora" ]; then
+    # Its first line is the name and version, then the copyright and the licence lines.
     reported=$("$prefix/bin/velmora" --version 2>&1)
-    [ "$reported" = "velmora $version" ] ||
-        fail "bin/velmora --version printed '$reported', expected 'velmora $version'"
+    [ "$(head -n 1 <<<"$reported")" = "velmora $version" ] &&
+        [ "$(sed -n 2p <<<"$reported")" = "$(grep -m 1 '^Copyright ' "$(dirname "$0")/../../LICENSE")" ] &&
+        [ "$(wc -l <<<"$reported")" -eq 3 ] ||
+        fail "bin/velmora --version printed '$reported', expected 'velmora $version'," \
+            "the copyright line of LICENSE and the licence"
 fi
 
 if command -v desktop-file-validate >/dev/null; then

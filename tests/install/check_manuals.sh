@@ -59,6 +59,16 @@ if [ -f "$page" ]; then
         sed -n 's/^\.B \([0-9]\)$/\1/p' | sort -u | tr '\n' ' ')
     [ -n "$help_statuses" ] && [ "$help_statuses" = "$page_statuses" ] ||
         fail "velmora --help names exit statuses '$help_statuses', velmora.1 '$page_statuses'"
+    # Each short option named beside its long form ("-q, --quiet"), and none the table lacks.
+    options_section=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' <<<"$source_text")
+    source "$(dirname "$0")/option_table.sh"
+    load_option_table "$option_table" || fail "$option_table printed no options"
+    table_shorts=$(while read -r long short value commands; do
+        [ "$short" != - ] && echo "$short $long"
+    done <<<"$table" | sort)
+    page_shorts=$(sed -n 's/^\.BR \(-[a-zA-Z]\) ", " \(--[a-z-]*\)$/\1 \2/p' <<<"$options_section" | sort)
+    [ -n "$table_shorts" ] && [ "$table_shorts" = "$page_shorts" ] ||
+        fail "velmora's short options are '$table_shorts', velmora.1 names '$page_shorts'"
     # Each synopsis line against the options its command takes: "velmora" alone for the window,
     # "velmora read" and so on, and a line of its own for each option that stands alone.
     source "$(dirname "$0")/option_table.sh"

@@ -1,3 +1,4 @@
+#include "app/write_intent_keeper.h"
 #include "app/main_window.h"
 #include "app/main_window_running.h"
 

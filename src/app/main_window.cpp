@@ -1,6 +1,6 @@
-#include "app/write_intent_keeper.h"
 #include "app/main_window.h"
 #include "app/main_window_running.h"
+#include "app/write_intent_keeper.h"
 
 #include "app/about_dialog.h"
 #include "app/calibration_text_field.h"

@@ -142,8 +142,8 @@ void MainWindow::endChargerCommand() {
 WriteOptions MainWindow::writeOptions() {
     m_nextWriteIntent =
         std::make_unique<WriteIntentKeeper>(m_backups.folder(), m_link->settings().portName);
-    return m_nextWriteIntent->recording(WriteOptions{
-        m_writeSettings.safety, backupKeeperFor(m_backups), m_writeSettings.askFirst});
+    return m_nextWriteIntent->recording(
+        WriteOptions{m_writeSettings.safety, backupKeeperFor(m_backups), m_writeSettings.askFirst});
 }
 
 void MainWindow::showCutOffNotice(const WriteIntentFind &found) {

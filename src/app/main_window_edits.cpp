@@ -64,7 +64,9 @@ void MainWindow::updatePutBack() {
                              m_model->value(place) != m_model->reference(place));
 }
 
-void MainWindow::onRestoreTriggered() { openRestore(QString()); }
+void MainWindow::onRestoreTriggered() {
+    openRestore(QString());
+}
 
 void MainWindow::openRestore(const QString &path) {
     askBeforeLosingEdits(EditLosingCommand::Restore, [this, path] {
@@ -75,9 +77,10 @@ void MainWindow::openRestore(const QString &path) {
                             .arg(shownFileName(m_backups.folder())));
             return;
         }
-        const auto chosen = std::find_if(offers.cbegin(), offers.cend(), [&path](const BackupOffer &offer) {
-            return !path.isEmpty() && offer.path == path;
-        });
+        const auto chosen =
+            std::find_if(offers.cbegin(), offers.cend(), [&path](const BackupOffer &offer) {
+                return !path.isEmpty() && offer.path == path;
+            });
         const int chosenIndex = chosen == offers.cend() ? -1 : int(chosen - offers.cbegin());
         auto *dialog = new RestoreDialog(std::move(offers), this);
         if (chosenIndex >= 0)

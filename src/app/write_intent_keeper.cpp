@@ -35,15 +35,14 @@ struct WriteIntentKeeper::State {
 };
 
 WriteIntentKeeper::WriteIntentKeeper(const QString &folder, const QString &portName)
-    : m_state(std::make_shared<State>(State{WriteIntentStore(folder),
-                                            canonicalPortDevice(portName),
-                                            {},
-                                            true,
-                                            false})) {
+    : m_state(std::make_shared<State>(
+          State{WriteIntentStore(folder), canonicalPortDevice(portName), {}, true, false})) {
     m_state->earlier = m_state->store.find(m_state->port);
 }
 
-const WriteIntentFind &WriteIntentKeeper::earlier() const { return m_state->earlier; }
+const WriteIntentFind &WriteIntentKeeper::earlier() const {
+    return m_state->earlier;
+}
 
 WriteOptions WriteIntentKeeper::recording(WriteOptions options) const {
     m_state->confirms = options.safety.verify;

@@ -15,8 +15,8 @@ namespace velmora {
 // one write, as it starts: what an earlier, cut-off write left is looked for then.
 //
 // The record goes when the write ends, whatever the outcome; only a write that sent and is
-// confirmed (finished with the read-back on) takes away what an earlier cut-off write left: until then that
-// write's memory may still hold a half-sent value, so its record is put back as it was.
+// confirmed (finished with the read-back on) takes away what an earlier cut-off write left: until
+// then that write's memory may still hold a half-sent value, so its record is put back as it was.
 class WriteIntentKeeper {
 public:
     // `folder` is the backups' folder; the port's name is taken as its device.

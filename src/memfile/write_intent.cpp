@@ -80,8 +80,8 @@ QString WriteIntentStore::pathFor(const QString &port) const {
     // A port's name may hold any character; its digest gives a plain file name for it.
     const QByteArray digest =
         QCryptographicHash::hash(port.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    return QDir(m_folder).filePath(QStringLiteral("write-under-way-%1.json")
-                                       .arg(QString::fromLatin1(digest)));
+    return QDir(m_folder).filePath(
+        QStringLiteral("write-under-way-%1.json").arg(QString::fromLatin1(digest)));
 }
 
 std::optional<QString> WriteIntentStore::record(const WriteIntent &intent) const {
@@ -120,10 +120,10 @@ WriteIntentFind WriteIntentStore::find(const QString &port) const {
                 {}};
     std::optional<WriteIntent> intent = intentOf(*read.bytes);
     if (!intent)
-        return {std::nullopt,
-                Texts::tr("%1 is not a record this program wrote")
-                    .arg(QDir::toNativeSeparators(path)),
-                *read.bytes};
+        return {
+            std::nullopt,
+            Texts::tr("%1 is not a record this program wrote").arg(QDir::toNativeSeparators(path)),
+            *read.bytes};
     if (intent->port != port)
         return {};
     return {std::move(intent), {}, *read.bytes};

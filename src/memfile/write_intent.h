@@ -12,9 +12,9 @@ namespace velmora {
 // (killed, crashed, the power gone) leaves it, and the next run on that port tells the user that
 // a memory may hold a half-sent value and where the backup from before that write is.
 struct WriteIntent {
-    QString port;       // the port's device, as canonicalPortDevice() names it
-    QString backupPath; // empty when the write kept no backup
-    QList<int> memories; // every memory the write sends, in order
+    QString port;             // the port's device, as canonicalPortDevice() names it
+    QString backupPath;       // empty when the write kept no backup
+    QList<int> memories;      // every memory the write sends, in order
     bool calibration = false; // and the calibration values after them
     // The memory whose texts were going out when the record was last brought up to date; -1 for
     // the calibration's.

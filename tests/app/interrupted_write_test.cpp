@@ -108,8 +108,8 @@ TEST_F(InterruptedWriteTest, AKilledWriteIsToldByTheNextRunUntilARestoreIsConfir
     // The memory whose texts were going out: its select is the last one sent, or the next
     // memory's record was kept just before its select could go.
     const Commands sent = m_sim.receivedCommands();
-    const auto lastSelect = std::find_if(sent.rbegin(), sent.rend(),
-                                         [](const std::string &c) { return c[0] == 'S'; });
+    const auto lastSelect =
+        std::find_if(sent.rbegin(), sent.rend(), [](const std::string &c) { return c[0] == 'S'; });
     ASSERT_NE(lastSelect, sent.rend());
     const int lastSelected = lastSelect->at(1) - '0';
 
@@ -131,9 +131,9 @@ TEST_F(InterruptedWriteTest, AKilledWriteIsToldByTheNextRunUntilARestoreIsConfir
         const ProgramRun read = run({"read", path(name), "--port", device()});
         EXPECT_TRUE(read.err.startsWith("velmora: The last write to the charger on "))
             << read.err.toStdString();
-        EXPECT_TRUE(
-            read.err.contains("memory " + QByteArray::number(intent.sending) + " may hold a "
-                              "half-sent value"))
+        EXPECT_TRUE(read.err.contains("memory " + QByteArray::number(intent.sending) +
+                                      " may hold a "
+                                      "half-sent value"))
             << read.err.toStdString();
         EXPECT_TRUE(read.err.contains(restore)) << read.err.toStdString();
         EXPECT_TRUE(read.err.contains("memory 10 of 10")) << read.err.toStdString();
@@ -182,10 +182,7 @@ TEST_F(InterruptedWriteTest, AWriteThatEndsInAnyOtherWayLeavesNoRecord) {
          },
          {},
          1},
-        {"finished without the read-back",
-         [this] { m_sim.setOptions({}); },
-         {"--no-verify"},
-         0},
+        {"finished without the read-back", [this] { m_sim.setOptions({}); }, {"--no-verify"}, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,8 +18,11 @@ protected:
     // Not created yet: the first record makes it.
     QString folder() const { return m_dir.filePath(QStringLiteral("data/backups")); }
     static WriteIntent intent(const QString &port = QStringLiteral("/dev/ttyUSB0")) {
-        return {port, QStringLiteral("/home/u/backups/charger-2024-05-01-143015.txt"), {1, 4, 7},
-                true, 4};
+        return {port,
+                QStringLiteral("/home/u/backups/charger-2024-05-01-143015.txt"),
+                {1, 4, 7},
+                true,
+                4};
     }
     bool putRecord(const QString &port, const QByteArray &bytes) const {
         QDir().mkpath(folder());
@@ -57,7 +60,7 @@ TEST_F(WriteIntentTest, ARecordComesBackAsItWasKeptAndGoesWhenCleared) {
 
     EXPECT_EQ(store.clear(intent().port), std::nullopt);
     EXPECT_FALSE(store.find(intent().port).found());
-    EXPECT_TRUE(store.find(odd.port).found()); // another port's record stays
+    EXPECT_TRUE(store.find(odd.port).found());           // another port's record stays
     EXPECT_EQ(store.clear(intent().port), std::nullopt); // nothing to clear is no error
 }
 
@@ -88,7 +91,8 @@ TEST_F(WriteIntentTest, ADamagedRecordIsFoundAsOneThatCannotBeReadAndKeptAsItWas
         {"no port", QByteArray(good).replace("\"port\"", "\"p\"")},
         {"memory out of range", QByteArray(good).replace("[2, 3]", "[2, 10]")},
         {"memory not a whole number", QByteArray(good).replace("[2, 3]", "[2, 3.5]")},
-        {"sending a memory not written", QByteArray(good).replace("\"sending\": 3", "\"sending\": 4")},
+        {"sending a memory not written",
+         QByteArray(good).replace("\"sending\": 3", "\"sending\": 4")},
         {"sending the calibration not written",
          QByteArray(good).replace("\"sending\": 3", "\"sending\": \"calibration\"")},
         {"NUL bytes", QByteArray(200, '\0')},

@@ -74,7 +74,7 @@ TEST(CutOffNoticeTest, TheNoticeNamesWhatTheRecordHolds) {
          {std::nullopt, "cannot read /b/x.json: it is not a regular file", {}},
          Frontend::Window,
          {"may have been cut off", "cannot read /b/x.json: it is not a regular file"},
-         {"memory"}},
+         {"may hold"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -51,7 +51,8 @@ TEST_F(WindowCutOffTest, TheNoticeComesWithEachCommandAndOpensTheRestoreOfThatBa
     EXPECT_TRUE(box->isVisible());
     EXPECT_TRUE(box->text().contains("was cut off: memory 3 may hold a half-sent value"))
         << box->text().toStdString();
-    EXPECT_TRUE(box->text().contains(QFileInfo(older.path).fileName())) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QFileInfo(older.path).fileName()))
+        << box->text().toStdString();
     // The read goes on as usual, and leaves the record.
     EXPECT_TRUE(m_window->isChargerCommandRunning());
     auto *restore = box->findChild<QPushButton *>("restoreCutOffBackupButton");
@@ -69,7 +70,8 @@ TEST_F(WindowCutOffTest, TheNoticeComesWithEachCommandAndOpensTheRestoreOfThatBa
         2000));
     ASSERT_NE(dialog->chosen(), nullptr);
     EXPECT_EQ(dialog->chosen()->path, older.path);
-    EXPECT_TRUE(dialog->changeList().contains("memory 3, Current (mA): ")) << dialog->changeList().toStdString();
+    EXPECT_TRUE(dialog->changeList().contains("memory 3, Current (mA): "))
+        << dialog->changeList().toStdString();
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
     EXPECT_EQ(m_window->memories().settings().memories[3].current, "1234");
 

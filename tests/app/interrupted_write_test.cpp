@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 using namespace velmora;
@@ -221,6 +222,8 @@ TEST_F(InterruptedWriteTest, AnUnconfirmedWriteKeepsWhatAnEarlierCutOffWriteLeft
     killWrite([](const Commands &c) { return std::count(c.begin(), c.end(), "Y2") == 2; });
     const WriteIntentFind earlier = record();
     ASSERT_TRUE(earlier.intent.has_value()) << earlier.error.toStdString();
+    // The record followed the write to its second memory.
+    EXPECT_GE(earlier.intent->sending, 1);
 
     sim::SimulatorOptions options;
     options.ignoredLetters = "C";
@@ -230,4 +233,21 @@ TEST_F(InterruptedWriteTest, AnUnconfirmedWriteKeepsWhatAnEarlierCutOffWriteLeft
     const WriteIntentFind after = record();
     ASSERT_TRUE(after.intent.has_value());
     EXPECT_EQ(*after.intent, *earlier.intent);
+}
+
+// A write that cannot keep its record sends nothing: a cut-off write would go untold.
+TEST_F(InterruptedWriteTest, AWriteThatCannotKeepItsRecordSendsNothing) {
+    ASSERT_TRUE(QDir().mkpath(backups()));
+    const QString recordPath = WriteIntentStore(backups()).pathFor(canonicalPortDevice(device()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(recordPath).constData(), 0644), 0);
+    m_sim.clearReceivedCommands();
+    const ProgramRun write = run({"write", path("in.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(write.status, 3) << write.err.toStdString(); // as a backup that cannot be kept
+    EXPECT_TRUE(write.err.contains("NOTHING WRITTEN: the record of this write"))
+        << write.err.toStdString();
+    const Commands sent = m_sim.receivedCommands();
+    EXPECT_FALSE(sent.empty()); // the backup was read
+    EXPECT_TRUE(std::none_of(sent.begin(), sent.end(), isValueCommand));
+    for (int m = 0; m < 10; ++m)
+        EXPECT_EQ(m_sim.memory(m), sim::defaultMemories()[m]) << "memory " << m;
 }

@@ -4,10 +4,9 @@
 //
 //   backup_offers_bench [--rounds N]
 
-#include "app/backup_offers.h"
 #include "memfile/backup_store.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
+#include "model/charger_settings.h"
+#include "window/backup_offers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -32,20 +31,20 @@ int main(int argc, char **argv) {
     if (!dir.isValid())
         return 1;
     const BackupStore store(dir.path());
-    PlainMemoryTable table;
+    ChargerSettings settings;
     for (int m = 0; m < 10; ++m)
-        table.AddItem(QStringLiteral("%1\tNiMh\t%2\t45\t5\t900").arg(m).arg(800 + m));
-    PlainCalibrationFields calibration;
-    calibration.setMACalibration(QStringLiteral("2.5"));
-    calibration.setMVCalibration(QStringLiteral("4.88"));
+        settings.memories.append({QString::number(m), QStringLiteral("NiMh"),
+                                  QString::number(800 + m), QStringLiteral("45"),
+                                  QStringLiteral("5"), QStringLiteral("900"), QString()});
+    settings.calibration = {QStringLiteral("2.5"), QStringLiteral("4.88")};
     const QDateTime start = QDateTime::currentDateTime().addDays(-1);
     for (int b = 0; b < BackupStore::kKept; ++b) {
-        table.SetTextMatrix(1 + b % 10, 2, QString::number(1000 + b));
-        if (!store.save(settingsOfTable(table, calibration), start.addSecs(b)).saved())
+        settings.memories[b % 10].current = QString::number(1000 + b);
+        if (!store.save(settings, start.addSecs(b)).saved())
             return 1;
     }
 
-    const ChargerSettings reference = settingsOfTable(table, calibration);
+    const ChargerSettings reference = settings;
     std::vector<double> ms;
     std::size_t offered = 0;
     for (int round = 0; round < rounds; ++round) {

@@ -9,9 +9,7 @@
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
+#include "model/charger_settings.h"
 #include "sim_process.h"
 
 #include <QCommandLineParser>
@@ -35,34 +33,30 @@ using Nanoseconds = std::chrono::nanoseconds;
 
 namespace {
 
-using velmora::CalibrationFields;
 using velmora::ChargerCommand;
-using velmora::MemoryTable;
+using velmora::ChargerSettings;
 using velmora::SerialLink;
 using velmora::bench::IoCounters;
 using velmora::bench::SimProcess;
 
 constexpr int kDefaultRounds = 5;
 
-using CommandFactory = std::function<std::unique_ptr<ChargerCommand>(SerialLink &, MemoryTable &,
-                                                                     CalibrationFields &)>;
+using CommandFactory =
+    std::function<std::unique_ptr<ChargerCommand>(SerialLink &, ChargerSettings &)>;
 
-// Read ALL into the bench's table, as the window fills its grid.
-std::unique_ptr<ChargerCommand> readAllInto(SerialLink &link, MemoryTable &table,
-                                            CalibrationFields &calibration) {
+// Read ALL into the bench's settings, as the window fills its model.
+std::unique_ptr<ChargerCommand> readAllInto(SerialLink &link, ChargerSettings &settings) {
     auto command = ChargerCommand::readAll(link);
     ChargerCommand *read = command.get();
-    QObject::connect(read, &ChargerCommand::readStarted, read, [&table] { table.SetRows(1); });
+    QObject::connect(read, &ChargerCommand::readStarted, read,
+                     [&settings] { settings.memories.clear(); });
     QObject::connect(read, &ChargerCommand::memoryRead, read,
-                     [&table](int, const velmora::MemorySettings &memory) {
-                         table.AddItem(velmora::rowTextOf(memory));
+                     [&settings](int, const velmora::MemorySettings &memory) {
+                         settings.memories.append(memory);
                      });
     QObject::connect(read, &ChargerCommand::calibrationRead, read,
-                     [&calibration](velmora::CalibrationField field, const QString &value) {
-                         if (field == velmora::CalibrationField::MilliAmps)
-                             calibration.setMACalibration(value);
-                         else
-                             calibration.setMVCalibration(value);
+                     [&settings](velmora::CalibrationField field, const QString &value) {
+                         settings.calibration[field] = value;
                      });
     return command;
 }
@@ -101,7 +95,7 @@ public:
 
     // Runs one command to its end and measures it; nullopt with `error` set when it failed.
     std::optional<Round> run(const CommandFactory &factory, QString &error) {
-        const std::unique_ptr<ChargerCommand> command = factory(m_link, m_table, m_calibration);
+        const std::unique_ptr<ChargerCommand> command = factory(m_link, m_settings);
         QEventLoop loop;
         std::vector<std::uint64_t> replies;
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
@@ -148,23 +142,24 @@ public:
         return round;
     }
 
-    // Every memory cell and both calibration texts, to compare two reads.
+    // Every memory's number and values and both calibration texts, to compare two reads.
     QStringList snapshot() const {
-        QStringList cells;
-        for (int row = 0; row < m_table.Rows(); ++row)
-            for (int column = 0; column < MemoryTable::kColumns; ++column)
-                cells << m_table.TextMatrix(row, column);
-        cells << m_calibration.mACalibration() << m_calibration.mVCalibration();
-        return cells;
+        QStringList texts;
+        for (const velmora::MemorySettings &memory : m_settings.memories) {
+            texts << memory.number;
+            for (const velmora::MemoryField field : velmora::kMemoryFields)
+                texts << memory[field];
+        }
+        texts << m_settings.calibration.mA << m_settings.calibration.mV;
+        return texts;
     }
 
-    int memoryRows() const { return m_table.Rows() - 1; }
+    int memoryCount() const { return int(m_settings.memories.size()); }
 
 private:
     SimProcess &m_sim;
     SerialLink &m_link;
-    velmora::PlainMemoryTable m_table;
-    velmora::PlainCalibrationFields m_calibration;
+    ChargerSettings m_settings;
 };
 
 struct Options {
@@ -399,10 +394,10 @@ int main(int argc, char **argv) {
     QString error;
     if (!bench.run(readAllInto, error))
         return fail("the first Read ALL", error);
-    if (bench.memoryRows() != MemoryTable::kMemoryRows)
-        return fail("the first Read ALL", QStringLiteral("it gave %1 rows, not %2")
-                                              .arg(bench.memoryRows())
-                                              .arg(MemoryTable::kMemoryRows));
+    if (bench.memoryCount() != velmora::kMemoryCount)
+        return fail("the first Read ALL", QStringLiteral("it gave %1 memories, not %2")
+                                              .arg(bench.memoryCount())
+                                              .arg(velmora::kMemoryCount));
     const QStringList charger = bench.snapshot();
 
     std::vector<Summary> summaries{
@@ -420,11 +415,10 @@ int main(int argc, char **argv) {
     }
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(
-            [](SerialLink &link, MemoryTable &table, CalibrationFields &calibration) {
+            [](SerialLink &link, ChargerSettings &settings) {
                 velmora::WriteOptions bare;
                 bare.safety = {.verify = false, .backup = false};
-                return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
-                                                bare);
+                return ChargerCommand::writeAll(link, settings, bare);
             },
             error);
         if (!round)
@@ -437,29 +431,27 @@ int main(int argc, char **argv) {
     QTemporaryDir backupFolder;
     const velmora::BackupStore backups(backupFolder.path());
     auto guarded = [&backups](int changed, int delta) {
-        return [&backups, changed, delta](SerialLink &link, MemoryTable &table,
-                                          CalibrationFields &calibration) {
+        return [&backups, changed, delta](SerialLink &link, ChargerSettings &settings) {
             for (int m = 0; m < changed; ++m) {
-                const int current = table.TextMatrix(m + 1, 2).toInt();
-                table.SetTextMatrix(m + 1, 2, QString::number(current + delta));
+                QString &current = settings.memories[m].current;
+                current = QString::number(current.toInt() + delta);
             }
             velmora::WriteOptions options;
-            options.keepBackup = [&backups](const velmora::ChargerSettings &settings) {
-                const velmora::BackupResult kept = backups.save(settings);
+            options.keepBackup = [&backups](const ChargerSettings &held) {
+                const velmora::BackupResult kept = backups.save(held);
                 return velmora::KeptBackup{kept.path, kept.error};
             };
-            return ChargerCommand::writeAll(link, velmora::settingsOfTable(table, calibration),
-                                            options);
+            return ChargerCommand::writeAll(link, settings, options);
         };
     };
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round =
-            bench.run(guarded(MemoryTable::kMemoryRows, i % 2 == 0 ? 1 : -1), error);
+            bench.run(guarded(velmora::kMemoryCount, i % 2 == 0 ? 1 : -1), error);
         if (!round)
             return fail("Write ALL with backup and verification", error);
         summaries[2].rounds.push_back(*round);
     }
-    if (options->rounds % 2 != 0 && !bench.run(guarded(MemoryTable::kMemoryRows, -1), error))
+    if (options->rounds % 2 != 0 && !bench.run(guarded(velmora::kMemoryCount, -1), error))
         return fail("Write ALL putting the currents back", error);
     for (int i = 0; i < options->rounds; ++i) {
         const std::optional<Round> round = bench.run(guarded(1, i % 2 == 0 ? 1 : -1), error);

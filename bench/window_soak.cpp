@@ -8,11 +8,11 @@
 // The pause per character sets only the pace; what a cycle keeps in memory does not depend on
 // it. It runs offscreen unless QT_QPA_PLATFORM says otherwise.
 
-#include "app/main_window.h"
 #include "app/simulated_charger.h"
 #include "app/write_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
+#include "window/main_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

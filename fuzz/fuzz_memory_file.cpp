@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the memory file reader and checks what any successful read promises:
-// ten memories with TAB-free values and no LiIon value, and a file written from them reads back
-// the same; a refused one names the line where the file stops being whole.
+// the bytes are exactly the file the program writes from the settings read (a TAB in a memory's
+// text aside, which becomes a blank), ten memories numbered 0 to 9 with TAB-free values and no
+// LiIon value; a refused one names a line.
 #include "memfile/memory_file_format.h"
 
 #include <cstddef>
@@ -14,10 +15,6 @@ void require(bool condition) {
         std::abort();
 }
 
-bool holdsQuote(const QString &text) {
-    return text.contains(QLatin1Char('"'));
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -25,39 +22,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const MemoryFileParse parse = parseMemoryFile(bytes);
     if (!parse.settings) {
-        require(parse.error.startsWith(QStringLiteral("the file is cut short: ")));
         require(parse.error.contains(QStringLiteral("line ")));
         return 0;
     }
     const ChargerSettings &settings = *parse.settings;
     require(settings.memories.size() == kMemoryCount);
-    // Texts with a double quote are beyond what the file carries.
-    bool quoted = holdsQuote(settings.calibration.mA) || holdsQuote(settings.calibration.mV);
-    for (const MemorySettings &memory : settings.memories) {
-        require(!memory.number.contains(QLatin1Char('\t')));
+    for (int index = 0; index < kMemoryCount; ++index) {
+        const MemorySettings &memory = settings.memories[index];
+        require(memory.number == QString::number(index));
         require(memory.liIon.isEmpty());
-        for (const MemoryField field : kWrittenFields) {
+        for (const MemoryField field : kWrittenFields)
             require(!memory[field].contains(QLatin1Char('\t')));
-            quoted = quoted || holdsQuote(memory[field]);
-        }
     }
 
-    // Whatever a file held, one byte a character, can be saved again.
+    // Only the program's own form is taken, so what was read is saved again byte for byte.
     require(!findUnstorableText(settings).has_value());
     const QByteArray written = formatMemoryFile(settings);
-    require(written.count("\r\n") >= 12);
+    if (!bytes.contains('\t'))
+        require(written == bytes);
+    require(written.size() == bytes.size());
     const MemoryFileParse again = parseMemoryFile(written);
     require(again.settings.has_value());
-    if (quoted)
-        return 0;
-
-    for (int index = 0; index < kMemoryCount; ++index) {
-        const MemorySettings &read = again.settings->memories[index];
-        require(read.number == QString::number(index));
-        for (const MemoryField field : kWrittenFields)
-            require(read[field] == settings.memories[index][field]);
-        require(read.liIon.isEmpty());
-    }
+    require(again.settings->memories == settings.memories);
     require(again.settings->calibration == settings.calibration);
     return 0;
 }

@@ -2,9 +2,7 @@
 // any block: a tail that is the unparsed rest, cells that are number forms or type names, and a
 // check whose row is the lenient reading's.
 #include "charger/reply_parser.h"
-#include "model/calibration_fields.h"
 #include "model/number_form.h"
-#include "model/plain_memory_table.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -68,7 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // keyed lines.
     const velmora::BlockCheck check = velmora::checkReplyBlock(input, 3);
     require(check.isGood() == check.reason().isEmpty(), "a reason exactly for a bad block");
-    const QStringList cells = velmora::splitRowText(reply.rowText);
+    // The lenient row's pieces, as many as the table has columns: missing ones empty, those
+    // beyond the last column dropped.
+    QStringList cells = pieces.mid(0, velmora::kTableColumns);
+    while (cells.size() < velmora::kTableColumns)
+        cells << QString();
+    require(cellsOf(velmora::memoryOfRowText(reply.rowText)) == cells,
+            "the memory of the lenient row holds its pieces by position");
     require(cellsOf(check.memory) == cells, "the check's row is the lenient row");
     if (check.isGood()) {
         require(check.rowStart >= 0 && check.rowStart < input.size(), "the row starts inside");
@@ -85,25 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
                     check.mVCalibration == fromRow.mVCalibration,
                 "the calibration is the lenient reading's from the row on");
     }
-
-    // While the commands still fill the text table: one row, the lenient reading's, and only the
-    // calibration the block carries.
-    QByteArray tableText = input;
-    velmora::PlainMemoryTable table;
-    velmora::PlainCalibrationFields calibration;
-    calibration.setMACalibration(QStringLiteral("untouched"));
-    calibration.setMVCalibration(QStringLiteral("untouched"));
-    velmora::ParseMemoryReply(tableText, table, calibration);
-    require(table.Rows() == 2, "exactly one row appended");
-    require(tableText == text, "the table's parse leaves the same tail");
-    for (int c = 0; c < velmora::MemoryTable::kColumns; ++c)
-        require(table.TextMatrix(1, c) == cells[c], "the table shows the parsed row");
-    require(reply.mACalibration.has_value() ==
-                (calibration.mACalibration() != QLatin1String("untouched")),
-            "mA/AD set exactly when the block carries it");
-    require(reply.mVCalibration.has_value() ==
-                (calibration.mVCalibration() != QLatin1String("untouched")),
-            "mV/AD set exactly when the block carries it");
 
     const QString raw = QString::fromLatin1(input);
     for (const QChar c : velmora::stripBlanks(raw))

@@ -66,6 +66,22 @@
         <source>too many in one second</source>
         <translation>zu viele in einer Sekunde</translation>
     </message>
+    <message>
+        <source>the disk is full (no space is left for the lock of its index)</source>
+        <translation>die Festplatte ist voll (für die Sperre ihres Verzeichnisses ist kein Platz mehr)</translation>
+    </message>
+    <message>
+        <source>its index cannot be locked (the system gives no reason)</source>
+        <translation>ihr Verzeichnis lässt sich nicht sperren (das System nennt keinen Grund)</translation>
+    </message>
+    <message>
+        <source>its index &quot;%1&quot; cannot be used: %2</source>
+        <translation>ihr Verzeichnis „%1“ ist nicht verwendbar: %2</translation>
+    </message>
+    <message>
+        <source>the lock of its index &quot;%1&quot; cannot be used: %2</source>
+        <translation>die Sperre ihres Verzeichnisses „%1“ ist nicht verwendbar: %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::BatchMode</name>
@@ -98,14 +114,6 @@
 </source>
         <translation>Speicher %1 von %2
 </translation>
-    </message>
-    <message>
-        <source>%1: stopping once the command text on its way has gone out (once more to end at once).</source>
-        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein zweites Mal beendet sofort).</translation>
-    </message>
-    <message>
-        <source>%1 again: ended at once; the last command text may not have gone out whole.</source>
-        <translation>%1 erneut: sofort beendet; der letzte Befehlstext ist vielleicht nicht vollständig hinausgegangen.</translation>
     </message>
     <message>
         <source>Nothing on the charger would change.</source>
@@ -151,6 +159,14 @@
     <message>
         <source>%1; give --force to replace it.</source>
         <translation>%1; geben Sie --force an, um die Datei zu ersetzen.</translation>
+    </message>
+    <message>
+        <source>%1: stopping once the command text on its way has gone out (a third time to end at once).</source>
+        <translation>%1: Das Programm hält an, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein drittes Mal beendet sofort).</translation>
+    </message>
+    <message>
+        <source>%1 again: ending once the command text on its way has gone out (a third time to end at once).</source>
+        <translation>%1 erneut: Das Programm endet, sobald der gerade gesendete Befehlstext vollständig hinaus ist (ein drittes Mal beendet sofort).</translation>
     </message>
 </context>
 <context>
@@ -552,14 +568,27 @@ und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
     <message>
         <source>Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
 settings), 1 the port or the charger failed (diff: or the charger differs),
-2 wrong usage, 3 the file could not be read, written or parsed,
-4 interrupted (the command text on its way was finished first).
+2 wrong usage (also: no --port and no remembered port), 3 the file could
+not be read, written or parsed. Ctrl+C, kill or a closed terminal let the
+command text on its way finish, then the program ends by that signal
+(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.
 </source>
         <translation>Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
 Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
-das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
-geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
-wurde zuvor zu Ende gesendet).
+das Ladegerät weicht ab), 2 falscher Aufruf (auch: kein --port und keine
+gespeicherte Schnittstelle), 3 die Datei konnte nicht gelesen, geschrieben oder
+verstanden werden. Strg+C, kill oder ein geschlossenes Terminal lassen den
+laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
+(die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes beendet sofort.
+</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::DisplayCheck</name>
+    <message>
+        <source>velmora: no display found (DISPLAY and WAYLAND_DISPLAY are not set), so the window cannot open; the commands read, write and diff work without one (velmora --help)
+</source>
+        <translation>velmora: kein Bildschirm gefunden (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt), daher lässt sich das Fenster nicht öffnen; die Befehle read, write und diff laufen auch ohne (velmora --help)
 </translation>
     </message>
 </context>
@@ -911,6 +940,82 @@ wurde zuvor zu Ende gesendet).
         <source>the file is cut short: line %1, which holds the last field, does not end with a line break</source>
         <translation>die Datei ist abgeschnitten: Zeile %1, die das letzte Feld enthält, endet nicht mit einem Zeilenumbruch</translation>
     </message>
+    <message>
+        <source>line %1 should not be there: a memory file ends with the line break of line %2</source>
+        <translation>Zeile %1 dürfte nicht da sein: Eine Speicherdatei endet mit dem Zeilenumbruch von Zeile %2</translation>
+    </message>
+    <message>
+        <source>line 1 starts with a %1 byte-order mark, which a memory file never holds</source>
+        <translation>Zeile 1 beginnt mit einer %1-Bytereihenfolge-Markierung, die eine Speicherdatei nie enthält</translation>
+    </message>
+    <message>
+        <source>line %1 holds a NUL character, which a memory file never holds</source>
+        <translation>Zeile %1 enthält ein NUL-Zeichen, das eine Speicherdatei nie enthält</translation>
+    </message>
+    <message>
+        <source>field %1 on line %2 is not a text in double quotes, but &quot;%3&quot;</source>
+        <translation>Feld %1 in Zeile %2 ist kein Text in doppelten Anführungszeichen, sondern „%3“</translation>
+    </message>
+    <message>
+        <source>the quoted field %1 on line %2 does not close before the line ends</source>
+        <translation>das Feld %1 in Zeile %2 hat vor dem Zeilenende kein schließendes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>line %1 ends after field %2, where a memory record has six fields</source>
+        <translation>Zeile %1 endet nach Feld %2, ein Speichereintrag hat aber sechs Felder</translation>
+    </message>
+    <message>
+        <source>line %1 holds &quot;%2&quot; after field %3, where a comma belongs</source>
+        <translation>Zeile %1 enthält nach Feld %3 „%2“, wo ein Komma stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 does not end with carriage return and line feed, as every line of a memory file does</source>
+        <translation>Zeile %1 endet nicht mit Wagenrücklauf und Zeilenvorschub, wie jede Zeile einer Speicherdatei</translation>
+    </message>
+    <message>
+        <source>line %1 holds more than one field</source>
+        <translation>Zeile %1 enthält mehr als ein Feld</translation>
+    </message>
+    <message>
+        <source>line %1 holds more than six fields</source>
+        <translation>Zeile %1 enthält mehr als sechs Felder</translation>
+    </message>
+    <message>
+        <source>line %1 holds &quot;%2&quot; after its last field</source>
+        <translation>Zeile %1 enthält nach ihrem letzten Feld „%2“</translation>
+    </message>
+    <message>
+        <source>line %1 is empty, where the record of memory %2 belongs</source>
+        <translation>Zeile %1 ist leer, wo der Eintrag von Speicher %2 stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with the record number %2, not &quot;%3&quot;</source>
+        <translation>Zeile %1 müsste mit der Eintragsnummer %2 beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 should hold the %2 as one text in double quotes, but begins &quot;%3&quot;</source>
+        <translation>Zeile %1 müsste „%2“ als einen Text in doppelten Anführungszeichen enthalten, beginnt aber mit „%3“</translation>
+    </message>
+    <message>
+        <source>a double quote</source>
+        <translation>ein doppeltes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>a line break</source>
+        <translation>einen Zeilenumbruch</translation>
+    </message>
+    <message>
+        <source>a NUL character</source>
+        <translation>ein NUL-Zeichen</translation>
+    </message>
+    <message>
+        <source>the text of memory %1 in column &quot;%2&quot; holds %3, which a memory file cannot store</source>
+        <translation>der Text von Speicher %1 in der Spalte „%2“ enthält %3; das kann eine Speicherdatei nicht speichern</translation>
+    </message>
+    <message>
+        <source>the field &quot;%1&quot; holds %2, which a memory file cannot store</source>
+        <translation>das Feld „%1“ enthält %2; das kann eine Speicherdatei nicht speichern</translation>
+    </message>
 </context>
 <context>
     <name>velmora::MemoryGrid</name>
@@ -924,6 +1029,10 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>#|Type   |Current (mA)|Temp (C)|Drop (mV)|Time (s)|LiIon</source>
         <translation>#|Typ    |Strom (mA)|Temp. (°C)|Abfall (mV)|Zeit (s)|LiIon</translation>
+    </message>
+    <message>
+        <source>the table holds only %1 of the %2 memory rows</source>
+        <translation>die Tabelle enthält nur %1 der %2 Speicherzeilen</translation>
     </message>
 </context>
 <context>
@@ -1007,6 +1116,21 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>memory %1, %2</source>
         <translation>Speicher %1, %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PortChoice</name>
+    <message>
+        <source>No port given: name the charger&apos;s port with --port DEVICE; without one nothing is sent, as no port is remembered.</source>
+        <translation>Keine Schnittstelle angegeben: Geben Sie die Schnittstelle des Ladegeräts mit --port GERÄT an; ohne sie wird nichts gesendet, da keine Schnittstelle gespeichert ist.</translation>
+    </message>
+    <message>
+        <source>No serial ports were found.</source>
+        <translation>Es wurden keine seriellen Schnittstellen gefunden.</translation>
+    </message>
+    <message>
+        <source>The serial ports of this computer:</source>
+        <translation>Die seriellen Schnittstellen dieses Computers:</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1328,13 @@ wurde zuvor zu Ende gesendet).
     </message>
 </context>
 <context>
+    <name>velmora::SettingsFiles</name>
+    <message>
+        <source>The settings file &quot;%1&quot; cannot be used: %2. This run neither reads nor keeps remembered settings.</source>
+        <translation>Die Einstellungsdatei „%1“ ist nicht verwendbar: %2. Dieser Lauf liest keine gespeicherten Einstellungen und speichert keine.</translation>
+    </message>
+</context>
+<context>
     <name>velmora::SetupDialog</name>
     <message>
         <source>Setup</source>
@@ -1309,6 +1440,14 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>signal %1</source>
         <translation>Signal %1</translation>
+    </message>
+    <message>
+        <source>%1 a third time: ended at once; the last command text may not have gone out whole.</source>
+        <translation>%1 zum dritten Mal: sofort beendet; der letzte Befehlstext ist vielleicht nicht vollständig hinausgegangen.</translation>
+    </message>
+    <message>
+        <source>%1: ended at once, as the program was held up and could not take the request.</source>
+        <translation>%1: sofort beendet, da das Programm aufgehalten war und die Anforderung nicht annehmen konnte.</translation>
     </message>
 </context>
 <context>

@@ -14,9 +14,15 @@ inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitUsage = 2;
 // The memory file could not be read, written or parsed.
 inline constexpr int kExitFile = 3;
-// Interrupted (Ctrl+C, kill, the terminal closed): the command text on its way went out whole,
-// then nothing more was sent.
-inline constexpr int kExitInterrupted = 4;
+// Ended by a request (Ctrl+C, kill, the terminal closed): the command text on its way went out
+// whole, standard error said what was done, then the program ends by the signal itself, so the
+// shell reports 128 + N as for any other tool. Inside the program such an end is the status
+// kExitBySignal + N, which main turns into the end by signal N.
+inline constexpr int kExitBySignal = 128;
+
+inline constexpr bool endsBySignal(int status) {
+    return status > kExitBySignal;
+}
 
 // The status a failed command ends the program with: a write refused by its check, a backup
 // that could not be kept and a memory file that could not be used are the file's fault (a full

@@ -1,15 +1,17 @@
 #include "app/application_identity.h"
-#include "app/batch_mode.h"
-#include "app/command_line.h"
+#include "app/display_check.h"
 #include "app/exit_status.h"
-#include "app/main_window.h"
 #include "app/program_language.h"
 #include "app/qt_message_filter.h"
-#include "app/run_port.h"
+#include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
-#include "app/window_termination.h"
+#include "cli/batch_mode.h"
+#include "cli/command_line.h"
+#include "cli/run_port.h"
 #include "velmora_version.h"
+#include "window/main_window.h"
+#include "window/window_termination.h"
 
 #include <QApplication>
 
@@ -55,10 +57,12 @@ int main(int argc, char **argv) {
     case CommandLine::Mode::BatchWrite:
     case CommandLine::Mode::BatchDiff:
         setApplicationNames();
-        return runBatch(argc, argv, line);
+        return endProcess(runBatch(argc, argv, line));
     case CommandLine::Mode::Window:
         break;
     }
+    if (windowHasNoDisplay(line.qtArguments))
+        return reportNoDisplay(argc, argv);
 
     // Qt gets its own options in the form it reads, and none of ours, which it would not know.
     QByteArrayList qtArguments{QByteArray(argc > 0 ? argv[0] : "velmora")};
@@ -74,6 +78,7 @@ int main(int argc, char **argv) {
     installProgramLanguage(app);
     setApplicationNames();
     setDesktopIdentity();
+    const std::optional<QString> settingsProblem = setAsideUnusableSettings();
     const RunPort run = prepareRunPort(line);
     MainWindow window(run.settings);
     window.setBackupFolder(run.backupFolder);
@@ -82,7 +87,12 @@ int main(int argc, char **argv) {
         window.setSimulatorPort(SimulatedCharger::portName());
     }
     TerminationRequests requests;
-    closeOnTerminationRequests(requests, window, [] { QApplication::exit(kExitInterrupted); });
+    closeOnTerminationRequests(requests, window,
+                               [&] { endWindowAfterText(window, requests.exitStatus()); });
     window.show();
-    return app.exec();
+    if (settingsProblem)
+        showSettingsProblem(window, *settingsProblem);
+    const int status = app.exec();
+    // A window closed on a request ends by its signal, as batch mode does.
+    return endProcess(requests.statusAfterRun(status));
 }

@@ -2,6 +2,7 @@
 
 #include "charger/port_platform.h"
 
+#include <QCoreApplication>
 #include <QSerialPortInfo>
 #include <QSettings>
 
@@ -10,6 +11,10 @@ namespace velmora {
 namespace {
 const QString kPortKey = QStringLiteral("serial/port");
 const QString kBaudKey = QStringLiteral("serial/baud");
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::PortChoice)
+};
 } // namespace
 
 QList<DetectedPort> detectSerialPorts() {
@@ -53,6 +58,32 @@ PortSettings portForRun(const std::optional<QString> &port, const std::optional<
     if (baud)
         settings.baudRate = *baud;
     return settings;
+}
+
+QString unnamedPortMessage(const QList<DetectedPort> &detected) {
+    QStringList lines{Texts::tr("No port given: name the charger's port with --port DEVICE; "
+                                "without one nothing is sent, as no port is remembered.")};
+    if (detected.isEmpty()) {
+        lines << Texts::tr("No serial ports were found.");
+        return lines.join(QLatin1Char('\n'));
+    }
+    lines << Texts::tr("The serial ports of this computer:");
+    for (const DetectedPort &port : detected) {
+        lines << (port.description.isEmpty()
+                      ? QStringLiteral("  %1").arg(port.systemLocation)
+                      : QStringLiteral("  %1 (%2)").arg(port.systemLocation, port.description));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> refuseUnnamedPort(const std::optional<QString> &port,
+                                         const std::function<QList<DetectedPort>()> &detect) {
+    if (port)
+        return std::nullopt;
+    const std::optional<PortSettings> remembered = loadRememberedPort();
+    if (remembered && !remembered->portName.isEmpty())
+        return std::nullopt;
+    return unnamedPortMessage(detect());
 }
 
 std::optional<PortSettings> loadRememberedPort() {

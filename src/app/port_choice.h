@@ -36,6 +36,15 @@ PortSettings portForRun(const std::optional<QString> &port, const std::optional<
                         bool simulated = false,
                         const std::function<QList<DetectedPort>()> &detect = detectSerialPorts);
 
+// Batch mode never guesses a port: a select sent to whatever device the computer has first may
+// upset it. Nothing when the command line names a device (`port`) or one is remembered;
+// otherwise the refusal, which lists the ports `detect` finds so the user can pick one.
+std::optional<QString>
+refuseUnnamedPort(const std::optional<QString> &port,
+                  const std::function<QList<DetectedPort>()> &detect = detectSerialPorts);
+// The refusal's text for the ports detected.
+QString unnamedPortMessage(const QList<DetectedPort> &detected);
+
 // The choice made in the Setup window, kept between runs.
 std::optional<PortSettings> loadRememberedPort();
 void rememberPort(const PortSettings &settings);

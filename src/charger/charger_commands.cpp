@@ -1,7 +1,6 @@
 #include "charger/charger_commands.h"
 
 #include "charger/command_private.h"
-#include "model/memory_table.h"
 
 #include <QMetaObject>
 
@@ -30,7 +29,7 @@ QString linkBusy() {
 
 QList<int> everyMemory() {
     QList<int> memories;
-    for (int n = 0; n < MemoryTable::kMemoryRows; ++n)
+    for (int n = 0; n < kMemoryCount; ++n)
         memories << n;
     return memories;
 }
@@ -157,7 +156,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
         return ChargerCommand::tr("STOPPED: the read was stopped after %1 of the %2 memories; only "
                                   "select commands were sent, so the charger is unchanged.")
             .arg(memoriesRead)
-            .arg(MemoryTable::kMemoryRows);
+            .arg(kMemoryCount);
     }
     if (written.isEmpty() && partlyWritten < 0 && !calibrationWritten && !calibrationPartly) {
         return ChargerCommand::tr(

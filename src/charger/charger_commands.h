@@ -115,7 +115,7 @@ signals:
     // memory was asked again (the serial log shows them in front of the older ones).
     void replyReceived(const QByteArray &block);
     // A memory (Place::memory) could not be read: `reason` says why ("no reply", "belongs to
-    // memory 4", "incomplete: no TY line"). Its row holds what came.
+    // memory 4", "incomplete: no TY line"). What came was handed over as its memory.
     void memoryProblem(const Place &memory, const QString &reason);
     // A value (a memory's value or a calibration value) was refused by a write's check, or not
     // confirmed after a write.

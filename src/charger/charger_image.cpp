@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include "charger/charger_protocol.h"
-#include "model/memory_table.h"
 #include "model/number_form.h"
 
 namespace velmora {
@@ -47,10 +46,8 @@ void ChargerImage::Memory::hold(const MemorySettings &held) {
     known = true;
     problem.clear();
     written = {};
-    for (std::size_t i = 0; i < kWrittenFields.size(); ++i) {
-        written[kWrittenFields[i]] = held[kWrittenFields[i]];
-        values[i] = held[kWrittenFields[i]];
-    }
+    for (const MemoryField field : kWrittenFields)
+        written[field] = held[field];
 }
 
 void ChargerImage::take(int index, const BlockCheck &check) {
@@ -117,14 +114,7 @@ ChargerSettings settingsOfImage(const ChargerImage &image) {
 }
 
 ImageDifference::ImageDifference(Place place, QString expected, QString reported)
-    : place(place), expected(std::move(expected)), reported(std::move(reported)) {
-    if (place.isMemoryValue()) {
-        memory = place.memoryIndex();
-        column = columnOf(place.field());
-    } else if (place.isCalibration()) {
-        column = calibrationFieldNumber(place.calibrationField());
-    }
-}
+    : place(place), expected(std::move(expected)), reported(std::move(reported)) {}
 
 QString ImageDifference::describe() const {
     const QString where = place.isMemoryValue() ? Texts::tr("memory %1, %2")

@@ -26,8 +26,6 @@ struct ChargerImage {
         // Type to Time in number form, the type as its code; the number and the LiIon value,
         // which no write sends, stay empty.
         MemorySettings written;
-        // Kept until the commands take the settings type: the written values by position.
-        std::array<QString, 5> values;
 
         // Known, holding `held` (its written values only).
         void hold(const MemorySettings &held);
@@ -72,11 +70,6 @@ struct ImageDifference {
 
     // "memory 3, Current (mA): should be 1200, the charger reports 1100"
     QString describe() const;
-
-    // Kept until the commands take the settings type: memory 0 to 9 and table column 1 to 5,
-    // or memory -1 and field 0 (mA/AD) or 1 (mV/AD).
-    int memory = -1;
-    int column = 0;
 
     friend bool operator==(const ImageDifference &, const ImageDifference &) = default;
 };

@@ -38,9 +38,9 @@ QByteArray valueCommand(char letter, const QString &text) {
     return command;
 }
 
-std::optional<QString> checkedTypeCode(const QString &typeCell) {
+std::optional<QString> checkedTypeCode(const QString &typeText) {
     for (std::size_t code = 0; code < kTypeNames.size(); ++code)
-        if (sameIgnoringAsciiCase(typeCell, kTypeNames[code]))
+        if (sameIgnoringAsciiCase(typeText, kTypeNames[code]))
             return QString::number(code);
     return std::nullopt;
 }

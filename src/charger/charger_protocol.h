@@ -19,10 +19,10 @@ QByteArray selectCommand(int memoryIndex);
 // trimming, no number check), then CR. An empty text gives the letter and CR alone.
 QByteArray valueCommand(char letter, const QString &text);
 
-// The type code of a type cell that names a type: "NiCd" -> "0", "NiMh" -> "1", "LiIon" -> "2",
-// in any case of letters and with nothing else in the cell (no blank). Nothing for any other
-// cell, so a write can refuse it instead of sending a type the user did not choose.
-std::optional<QString> checkedTypeCode(const QString &typeCell);
+// The type code of a type value that names a type: "NiCd" -> "0", "NiMh" -> "1", "LiIon" -> "2",
+// in any case of letters and with nothing else in the value (no blank). Nothing for any other
+// text, so a write can refuse it instead of sending a type the user did not choose.
+std::optional<QString> checkedTypeCode(const QString &typeText);
 
 // The name shown for a type code from the charger: "0" -> "NiCd", "1" -> "NiMh", "2" -> "LiIon";
 // any other text is returned unchanged, so an unknown type stays visible.

@@ -5,10 +5,6 @@
 #include "charger/charger_protocol.h"
 #include "charger/command_private.h"
 #include "charger/reply_block_rule.h"
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
 
 #include <algorithm>
 
@@ -183,7 +179,7 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
             return false;
         }
         // The charger has stopped answering; the memories after this one are not asked.
-        for (int m = n; m < MemoryTable::kMemoryRows; ++m) {
+        for (int m = n; m < kMemoryCount; ++m) {
             emit q.memoryRead(m, MemorySettings{});
             problems << ChargerCommand::tr("memory %1: no reply").arg(m);
             emit q.memoryProblem(Place::memory(m), ChargerCommand::tr("no reply"));
@@ -192,12 +188,12 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     }
     memoriesRead = n + 1;
     if (read.check.isGood()) {
-        // The row and the calibration come from the block's own ME line on.
+        // The memory and the calibration come from the block's own ME line on.
         handOver(n, read.block.sliced(read.check.rowStart), true);
         calibrationCame = calibrationCame || read.check.carriesCalibration();
         return true;
     }
-    // The row shows what came, marked; a bad block's calibration is not taken.
+    // The memory shows what came, marked; a bad block's calibration is not taken.
     handOver(n, read.block, false);
     problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(Place::memory(n), read.check.reason());
@@ -206,10 +202,7 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
 
 void ChargerCommand::Private::handOver(int n, QByteArray block, bool withCalibration) {
     const ParsedReply reply = parseReplyBlock(block);
-    // The row's cells as a table row splits them.
-    PlainMemoryTable row;
-    row.AddItem(reply.rowText);
-    emit q.memoryRead(n, memoryOfRow(row, 1));
+    emit q.memoryRead(n, memoryOfRowText(reply.rowText));
     if (!withCalibration)
         return;
     if (reply.mACalibration)
@@ -226,7 +219,7 @@ void ChargerCommand::Private::endRead() {
             Failure::Kind::BadReply,
             ChargerCommand::tr("READ INCOMPLETE: %1 of the %2 memories could not be read.\n%3")
                 .arg(problems.size())
-                .arg(MemoryTable::kMemoryRows)
+                .arg(kMemoryCount)
                 .arg(problems.join(QLatin1Char('\n'))));
     }
     if (!calibrationCame && !calibrationOptional) {

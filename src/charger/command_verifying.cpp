@@ -5,20 +5,6 @@
 
 namespace velmora {
 
-namespace {
-
-// Where a difference between two images stands.
-Place placeOf(const ImageDifference &difference) {
-    if (difference.memory < 0)
-        return Place::calibration(difference.column == 0 ? CalibrationField::MilliAmps
-                                                         : CalibrationField::MilliVolts);
-    if (const auto field = fieldAtColumn(difference.column))
-        return Place::memoryValue(difference.memory, *field);
-    return Place::memory(difference.memory);
-}
-
-} // namespace
-
 void ChargerCommand::Private::verify() {
     if (!options.safety.verify)
         return finish(ChargerCommand::tr("WROTE OK."));
@@ -59,7 +45,7 @@ void ChargerCommand::Private::compareWithCharger() {
     QStringList details;
     for (const ImageDifference &difference : differences) {
         details << difference.describe();
-        emit q.valueProblem(placeOf(difference),
+        emit q.valueProblem(difference.place,
                             ChargerCommand::tr("should be %1, the charger reports %2")
                                 .arg(difference.expected, difference.reported));
     }

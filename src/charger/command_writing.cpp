@@ -4,29 +4,10 @@
 #include "charger/charger_commands.h"
 #include "charger/charger_protocol.h"
 #include "charger/command_private.h"
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
 
 namespace velmora {
 
 namespace {
-
-// Where a problem a write's check found stands.
-Place placeOf(const WriteProblem &problem) {
-    switch (problem.kind) {
-    case WriteProblem::Kind::Cell:
-        if (const auto field = fieldAtColumn(problem.column))
-            return Place::memoryValue(problem.memoryIndex, *field);
-        return Place::memory(problem.memoryIndex);
-    case WriteProblem::Kind::Calibration:
-        return Place::calibration(problem.field);
-    case WriteProblem::Kind::Table:
-        break;
-    }
-    return Place::table();
-}
 
 // The backup as a read would show it: each memory numbered, its type by name, the values the
 // charger reports and the calibration it sent.
@@ -35,8 +16,8 @@ ChargerSettings settingsOfBackup(const ChargerImage &image) {
     for (const ChargerImage::Memory &memory : image.memories) {
         MemorySettings shown;
         shown.number = QString::number(settings.memories.size());
-        for (std::size_t i = 0; i < kWrittenFields.size(); ++i)
-            shown[kWrittenFields[i]] = memory.values[i];
+        for (const MemoryField field : kWrittenFields)
+            shown[field] = memory.written[field];
         shown.type = protocol::typeName(shown.type);
         settings.memories << shown;
     }
@@ -48,7 +29,7 @@ ChargerSettings settingsOfBackup(const ChargerImage &image) {
 } // namespace
 
 void ChargerCommand::Private::write() {
-    // A row that is not a memory row sends nothing and says nothing, as before any check.
+    // A memory the settings do not hold sends nothing and says nothing, as before any check.
     if (work == Work::WriteMemory && !settings.holdsMemory(memoryIndex))
         return finish(QString());
     // Before the port is touched: every text the write would send is checked, and the texts that
@@ -63,15 +44,11 @@ void ChargerCommand::Private::write() {
 }
 
 WriteCheck ChargerCommand::Private::check() {
-    // The checks still read a text table.
-    PlainMemoryTable table;
-    PlainCalibrationFields calibration;
-    putIntoTable(settings, table, calibration);
     switch (work) {
     case Work::WriteMemory:
-        return checkMemoryWrite(memoryIndex, table);
+        return checkMemoryWrite(memoryIndex, settings);
     case Work::WriteCalibration:
-        return checkCalibrationWrite(calibration);
+        return checkCalibrationWrite(settings.calibration);
     case Work::ReadAll:
     case Work::WriteAll:
         break;
@@ -79,19 +56,19 @@ WriteCheck ChargerCommand::Private::check() {
     // A file without calibration values writes its memories and leaves the charger's
     // calibration as it is. The status line, where this is said, is the window's.
     if (!settings.calibration.isEmpty())
-        return checkWriteAll(table, calibration);
+        return checkWriteAll(settings);
     calibrationLeftAlone =
         ChargerCommand::tr("The calibration was left as it is: its fields are empty.");
-    return checkWriteAllMemories(table);
+    return checkWriteAllMemories(settings);
 }
 
 bool ChargerCommand::Private::refuseUnlessPassed() {
     if (checked.passed())
         return true;
     for (const WriteProblem &problem : checked.problems)
-        if (const Place place = placeOf(problem); !place.isTable())
-            emit q.valueProblem(place, problem.reason);
-    emit q.refused(placeOf(checked.problems.front()));
+        if (!problem.place.isTable())
+            emit q.valueProblem(problem.place, problem.reason);
+    emit q.refused(checked.problems.front().place);
     fail(Failure::Kind::Refused, checked.summary() + QLatin1Char('\n') + checked.message());
     return false;
 }

@@ -1,8 +1,6 @@
 #include "charger/reply_parser.h"
 
 #include "charger/charger_protocol.h"
-#include "model/calibration_fields.h"
-#include "model/memory_table.h"
 #include "model/number_form.h"
 
 #include <QCoreApplication>
@@ -139,7 +137,7 @@ KeysSeen keysSeen(QByteArrayView block) {
 }
 
 constexpr unsigned kEveryKeyBits = (1u << kKeyCount) - 1;
-// ME and the written values: the keys a row cannot do without.
+// ME and the written values: the keys a memory cannot do without.
 constexpr unsigned kRowKeyBits = (1u << (kFirstFieldKey + int(kWrittenFields.size()))) - 1;
 
 int wholeCount(int wholeAt) {
@@ -188,7 +186,7 @@ QString incomplete(std::optional<std::size_t> firstMissing) {
     return Texts::tr("incomplete: no %1 line").arg(missing.join(QStringLiteral(", ")));
 }
 
-// The strict reading of a block's keyed lines; the verdict, and for a good block its row and
+// The strict reading of a block's keyed lines; the verdict, and for a good block its memory and
 // calibration.
 BlockCheck judge(const QList<KeyedLine> &lines, int memoryIndex) {
     if (lines.size() > kMaxKeyedLines)
@@ -262,7 +260,7 @@ BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex) {
     forEachKeyedLine(block, [&](const KeyedLine &line) { lines.append(line); });
     BlockCheck check = judge(lines, memoryIndex);
     if (!check.isGood()) {
-        // The row shows what came.
+        // The memory shows what came.
         LenientReading reading;
         for (const KeyedLine &line : lines)
             reading.take(line);
@@ -311,15 +309,6 @@ MemorySettings memoryOfRowText(const QString &rowText) {
     for (const MemoryField field : kMemoryFields)
         memory[field] = cells.value(columnOf(field));
     return memory;
-}
-
-void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration) {
-    const ParsedReply reply = parseReplyBlock(text);
-    table.AddItem(reply.rowText);
-    if (reply.mACalibration)
-        calibration.setMACalibration(*reply.mACalibration);
-    if (reply.mVCalibration)
-        calibration.setMVCalibration(*reply.mVCalibration);
 }
 
 } // namespace velmora

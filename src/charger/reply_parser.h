@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-class MemoryTable;
-class CalibrationFields;
-
 // `text` without every character whose code is 32 or below (spaces, TAB, CR, LF and the other
 // control characters), wherever it stands. Every other character stays, in order.
 QString stripBlanks(const QString &text);
@@ -23,8 +20,9 @@ QString stripBlanks(const QString &text);
 // part before the first colon without blanks, upper-cased, and the value is the rest without
 // blanks, read in number form. The bytes are Latin-1, one character each.
 
-// What one reply block gives when read leniently, as it came: the row text (cells separated by
-// TAB) and the calibration values it carried, if any.
+// What one reply block gives when read leniently, as it came: the row text (the memory's number
+// and values in the order they came, separated by TAB) and the calibration values it carried,
+// if any.
 struct ParsedReply {
     QString rowText;
     std::optional<QString> mACalibration;
@@ -41,15 +39,15 @@ struct ParsedReply {
 // There is no limit on the number of keyed lines or on the block's length.
 ParsedReply parseReplyBlock(QByteArray &text);
 
-// The memory a lenient row text shows: its cells by position, as the table's columns take them,
-// and the cells beyond the last column dropped.
+// The memory a lenient row text shows: its pieces by position, the number first and then the
+// values in column order; missing pieces leave values empty, pieces beyond the last are dropped.
 MemorySettings memoryOfRowText(const QString &rowText);
 
 // How far a reply block has come while it arrives, judged from its complete lines.
 enum class BlockProgress {
-    // Some of the row keys ME, TY, CU, TE, DR and TL are still missing.
+    // Some of the memory's keys ME, TY, CU, TE, DR and TL are still missing.
     LacksRowKeys,
-    // The row keys are there, but the charger may still be sending.
+    // The memory's keys are there, but the charger may still be sending.
     HasRowKeys,
     // The block ends with CR LF and holds every key the charger sends (ME, TY, CU, TE, DR, TL,
     // LI, MA and MV): nothing more is to be expected, though lines without a colon may follow.
@@ -64,13 +62,13 @@ BlockProgress assessReplyBlock(QByteArrayView block, int wholeAt = 0);
 int lineEndsToCome(QByteArrayView block, int wholeAt = 0);
 
 // Whether a collected block is the reply of the memory asked for, in the form the charger sends
-// it, and the memory it shows. Keyed lines before the block's ME line belong to no row: a
+// it, and the memory it shows. Keyed lines before the block's ME line belong to no memory: a
 // calibration value or an ignored key there is passed over, a memory value there makes the block
 // bad. From the ME line on: exactly one each of TY, CU, TE, DR and TL in this order, then at most
 // one LI; MA, MV and ignored keys anywhere. ME, every memory value and every calibration value
 // must begin with a number (a value with none is a bad block, never "0"), every memory and
 // calibration value must have a plain number form (hasPlainNumberForm()), and the block holds at
-// most ten keyed lines. Only the lines from the ME line on count, for the row and for the
+// most ten keyed lines. Only the lines from the ME line on count, for the memory and for the
 // calibration.
 struct BlockCheck {
     enum class Verdict { Good, NoReply, OtherMemory, Malformed };
@@ -79,12 +77,12 @@ struct BlockCheck {
     // Malformed: what is wrong, for the user ("TE came before CU", "CU has no number",
     // "incomplete: no TY, CU line").
     QString problem;
-    // What the table's row shows for the block, the type as its name and the numbers in number
+    // The memory the block shows, the type as its name and the numbers in number
     // form. Good: the values the check accepted, the LiIon value empty when the block had no LI
     // line. Otherwise what came, read leniently as parseReplyBlock() reads the whole block, so a
-    // bad block's row shows what the charger sent. Both readings agree on a good block.
+    // bad block's memory shows what the charger sent. Both readings agree on a good block.
     MemorySettings memory;
-    // Good: where the block's ME line starts; the row and the calibration are read from there.
+    // Good: where the block's ME line starts; the memory and the calibration are read from there.
     qsizetype rowStart = 0;
     std::optional<QString> mACalibration; // Good: the block's MA value from its ME line on
     std::optional<QString> mVCalibration;
@@ -96,10 +94,5 @@ struct BlockCheck {
     QString reason() const;
 };
 BlockCheck checkReplyBlock(QByteArrayView block, int memoryIndex);
-
-// Kept until the commands take the settings type: parses the block as parseReplyBlock does,
-// appends exactly one row to `table` (with all cells empty if the block gave none) and sets the
-// calibration fields the block carried; fields it did not carry keep their text.
-void ParseMemoryReply(QByteArray &text, MemoryTable &table, CalibrationFields &calibration);
 
 } // namespace velmora

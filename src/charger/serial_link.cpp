@@ -2,6 +2,7 @@
 
 #include "charger/line_format.h"
 #include "charger/serial_port_line.h"
+#include "model/log_categories.h"
 
 #include <QTimer>
 #include <QtDebug>
@@ -177,6 +178,7 @@ bool SerialLink::sendCommand(const QByteArray &text, bool drain) {
         return false;
     if (m_operation != Operation::Sending)
         return true; // the port did not open; failed() is on its way
+    qCDebug(lcLink) << "sending" << text;
     m_text = text;
     m_nextByte = 0;
     m_drain = drain;
@@ -384,6 +386,9 @@ void SerialLink::lose(const QString &message) {
 }
 
 void SerialLink::finish(Outcome outcome, QByteArray block, Failure failure) {
+    if (outcome == Outcome::Collected)
+        qCDebug(lcLink) << "reply of" << block.size() << "bytes after" << m_collecting.elapsed()
+                        << "ms:" << block;
     m_timer->stop();
     m_limit->stop();
     m_gather->stop();

@@ -4,7 +4,6 @@
 
 #include "charger/charger_protocol.h"
 #include "model/number_form.h"
-#include "model/table_settings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -76,22 +75,7 @@ std::optional<QString> numberTextProblem(const QString &text) {
 }
 
 WriteProblem::WriteProblem(Place place, QString text, QString reason)
-    : place(place), text(std::move(text)), reason(std::move(reason)) {
-    switch (place.kind()) {
-    case Place::Kind::MemoryValue:
-        kind = Kind::Cell;
-        memoryIndex = place.memoryIndex();
-        column = columnOf(place.field());
-        break;
-    case Place::Kind::Calibration:
-        kind = Kind::Calibration;
-        field = place.calibrationField();
-        break;
-    case Place::Kind::Memory:
-    case Place::Kind::Table:
-        break;
-    }
-}
+    : place(place), text(std::move(text)), reason(std::move(reason)) {}
 
 QString WriteProblem::describe() const {
     switch (place.kind()) {
@@ -126,7 +110,8 @@ QList<QByteArray> CheckedCalibration::commandTexts() const {
 QString WriteCheck::summary() const {
     if (passed())
         return {};
-    // The table as a whole is not a value: "3 values" must count only cells and fields.
+    // The table as a whole is not a value: "3 values" must count only memory and calibration
+    // values.
     const auto values = std::count_if(problems.begin(), problems.end(),
                                       [](const auto &problem) { return !problem.place.isTable(); });
     const bool table = values < problems.size();
@@ -238,11 +223,6 @@ WriteCheck checkTenMemories(const ChargerSettings &settings,
     return check;
 }
 
-// What the table holds, without its calibration.
-ChargerSettings memoriesOfTable(const MemoryTable &table) {
-    return settingsOfTable(table, PlainCalibrationFields());
-}
-
 } // namespace
 
 WriteCheck checkWriteAll(const ChargerSettings &settings) {
@@ -251,23 +231,6 @@ WriteCheck checkWriteAll(const ChargerSettings &settings) {
 
 WriteCheck checkWriteAllMemories(const ChargerSettings &settings) {
     return checkTenMemories(settings, nullptr);
-}
-
-WriteCheck checkMemoryWrite(int index, const MemoryTable &table) {
-    return checkMemoryWrite(index, memoriesOfTable(table));
-}
-
-WriteCheck checkCalibrationWrite(const CalibrationFields &calibration) {
-    return checkCalibrationWrite(
-        CalibrationSettings{calibration.mACalibration(), calibration.mVCalibration()});
-}
-
-WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration) {
-    return checkWriteAll(settingsOfTable(table, calibration));
-}
-
-WriteCheck checkWriteAllMemories(const MemoryTable &table) {
-    return checkWriteAllMemories(memoriesOfTable(table));
 }
 
 } // namespace velmora

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "model/calibration_fields.h"
 #include "model/charger_settings.h"
-#include "model/memory_table.h"
 #include "model/place.h"
 
 #include <QByteArray>
@@ -37,13 +35,6 @@ struct WriteProblem {
 
     // One line: memory 7, Current (mA): "1100abc" is not a plain decimal number
     QString describe() const;
-
-    // Kept until the commands take the settings type: the place as the table's numbers.
-    enum class Kind { Cell, Calibration, Table };
-    Kind kind = Kind::Table;
-    int memoryIndex = -1; // Cell: 0 to 9
-    int column = -1;      // Cell: table column, 1 (Type) to 5 (Time)
-    CalibrationField field = CalibrationField::MilliAmps;
 
     friend bool operator==(const WriteProblem &, const WriteProblem &) = default;
 };
@@ -94,12 +85,6 @@ WriteCheck checkWriteAll(const ChargerSettings &settings);
 // "Write ALL to charger" from settings whose calibration values are both empty: the ten memories
 // alone, and no calibration to write.
 WriteCheck checkWriteAllMemories(const ChargerSettings &settings);
-
-// Kept until the commands take the settings type: the checks above on the text table.
-WriteCheck checkMemoryWrite(int index, const MemoryTable &table);
-WriteCheck checkCalibrationWrite(const CalibrationFields &calibration);
-WriteCheck checkWriteAll(const MemoryTable &table, const CalibrationFields &calibration);
-WriteCheck checkWriteAllMemories(const MemoryTable &table);
 
 // Why `text` cannot be sent as a type or as a number; nothing when it can.
 std::optional<QString> typeTextProblem(const QString &text);

@@ -2,9 +2,10 @@
 
 namespace velmora {
 
-// The guarantees of a write that the user may turn off, for a charger whose firmware cannot
-// answer after a write: all on unless turned off in Setup or on the command line. With verify
-// and backup off the line carries exactly the write's own texts, every memory the write names.
+// How a write goes, as the user sets it in Setup or on the command line. The two guarantees,
+// verify and backup, are on unless turned off, for a charger whose firmware cannot answer after
+// a write; sendAll is off unless turned on. With verify and backup off the line carries exactly
+// the write's own texts, every memory the write names.
 struct WriteSafety {
     // Read the charger back after the write and compare it with what it must hold: with the
     // backup, the whole charger (all ten memories and the calibration); without it, the memories

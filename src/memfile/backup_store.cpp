@@ -117,6 +117,23 @@ QList<Entry> wholeBackups(const QString &folder, const QList<Entry> &entries) {
     return whole;
 }
 
+// QLockFile tells a lock held by another from one it could not make, but not why it could not:
+// a full disk, the likeliest cause once the backup itself fit, is looked for.
+QString whyNotLocked(QLockFile::LockError error, const QString &folder) {
+    switch (error) {
+    case QLockFile::LockFailedError:
+        return Texts::tr("another write holds its index");
+    case QLockFile::PermissionError:
+        return Texts::tr("its index cannot be locked (permission denied)");
+    case QLockFile::NoError:
+    case QLockFile::UnknownError:
+        break;
+    }
+    if (isDiskFull(folder))
+        return Texts::tr("the disk is full (no space is left for the lock of its index)");
+    return Texts::tr("its index cannot be locked (the system gives no reason)");
+}
+
 } // namespace
 
 QString defaultBackupFolder() {
@@ -174,6 +191,15 @@ BackupResult BackupStore::save(const ChargerSettings &settings, const QDateTime 
         return BackupResult{
             {}, Texts::tr("Cannot write a backup in \"%1\": %2").arg(shownFolder, reason)};
     };
+    // Neither the index nor its lock is opened unless it is a file: a FIFO there would hold the
+    // write for ever.
+    const QString lockPath = QDir(m_folder).filePath(QStringLiteral("backup-index.lock"));
+    if (const auto why = whyNotStateFile(indexPath(m_folder)))
+        return cannotWrite(Texts::tr("its index \"%1\" cannot be used: %2")
+                               .arg(shownFileName(indexPath(m_folder)), *why));
+    if (const auto why = whyNotStateFile(lockPath))
+        return cannotWrite(Texts::tr("the lock of its index \"%1\" cannot be used: %2")
+                               .arg(shownFileName(lockPath), *why));
 
     // Whole on the disk before it has a backup's name, so a write killed meanwhile leaves no
     // empty or cut file under one.
@@ -182,11 +208,9 @@ BackupResult BackupStore::save(const ChargerSettings &settings, const QDateTime 
     if (written.error())
         return cannotWrite(*written.error());
 
-    QLockFile lock(QDir(m_folder).filePath(QStringLiteral("backup-index.lock")));
+    QLockFile lock(lockPath);
     if (!lock.tryLock(std::chrono::milliseconds(kLockWait).count()))
-        return cannotWrite(lock.error() == QLockFile::PermissionError
-                               ? Texts::tr("its index cannot be locked (permission denied)")
-                               : Texts::tr("another write holds its index"));
+        return cannotWrite(whyNotLocked(lock.error(), m_folder));
 
     const QString stem = kPrefix + when.toString(kTimeFormat);
     QString name;

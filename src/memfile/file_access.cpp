@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 // The checks look at what a name is before anything opens it, which takes the platform's own
 // calls: POSIX file modes here, Windows' device names and handles there.
@@ -103,6 +104,13 @@ std::optional<QString> whyNotReplaceable(const QString &path) {
     return std::nullopt;
 }
 
+std::optional<QString> whyNotStateFile(const QString &path) {
+    const QFileInfo info(path);
+    if (!isDeviceName(path) && !info.exists())
+        return std::nullopt;
+    return whyNotRegular(info);
+}
+
 SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     if (path.isEmpty())
         return {std::nullopt, Texts::tr("no file name was given")};
@@ -190,6 +198,13 @@ std::optional<QString> whyNotReplaceable(const QString &path) {
     return std::nullopt;
 }
 
+std::optional<QString> whyNotStateFile(const QString &path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QString>(systemReason(errno));
+    return whyNotRegular(status.st_mode);
+}
+
 SmallFileRead readSmallRegularFile(const QString &path, qint64 maxBytes) {
     if (path.isEmpty())
         return {std::nullopt, Texts::tr("no file name was given")};
@@ -231,6 +246,11 @@ std::optional<QString> syncToDisk(QFileDevice &file) {
 }
 
 #endif
+
+bool isDiskFull(const QString &folder) {
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() == 0;
+}
 
 std::optional<QString> writeWhole(QIODevice &device, const QByteArray &bytes) {
     qsizetype done = 0;

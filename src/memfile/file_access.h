@@ -15,6 +15,15 @@ namespace velmora {
 // that exists and can be written to. Looks without opening anything.
 std::optional<QString> whyNotReplaceable(const QString &path);
 
+// Why the program may not open `path` for a state file of its own (an index, a lock, a settings
+// file): something is there that is not a regular file (a symbolic link counts as the file it
+// points to), such as a FIFO, whose opening would wait for ever, a folder or a device. Nothing
+// when it is a regular file or nothing is there. Looks without opening anything.
+std::optional<QString> whyNotStateFile(const QString &path);
+
+// Whether the disk that holds `folder` has no space left for a file's data.
+bool isDiskFull(const QString &folder);
+
 // A whole regular file of at most `maxBytes` bytes, or why not.
 struct SmallFileRead {
     std::optional<QByteArray> bytes;

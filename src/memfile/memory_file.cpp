@@ -4,6 +4,7 @@
 #include "memfile/memory_file_format.h"
 #include "memfile/new_file.h"
 #include "memfile/shown_text.h"
+#include "model/log_categories.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -86,12 +87,14 @@ std::optional<Failure> saveMemoryFile(const QString &path, const ChargerSettings
         return cannotWrite(path, why->detail, why->place);
     if (auto failure = checkSaveTarget(path))
         return failure;
+    std::optional<Failure> failure;
     if (existing == ExistingFile::Keep)
-        return saveAsNewFile(path, bytes);
-
-    if (auto reason = replaceFileWhole(path, bytes))
-        return cannotWrite(path, *reason);
-    return std::nullopt;
+        failure = saveAsNewFile(path, bytes);
+    else if (auto reason = replaceFileWhole(path, bytes))
+        failure = cannotWrite(path, *reason);
+    if (!failure)
+        qCDebug(lcFile) << "saved" << path << bytes.size() << "bytes";
+    return failure;
 }
 
 MemoryFileLoad loadMemoryFile(const QString &path) {
@@ -101,6 +104,7 @@ MemoryFileLoad loadMemoryFile(const QString &path) {
     MemoryFileParse parse = parseMemoryFile(*read.bytes);
     if (!parse.settings)
         return failedLoad(cannotRead(path, parse.error, Failure::Kind::FileMalformed));
+    qCDebug(lcFile) << "loaded" << path << read.bytes->size() << "bytes";
     return {std::move(parse.settings), {}};
 }
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "model/number_form.h"
+#include "memfile/shown_text.h"
 
 #include <algorithm>
 
@@ -19,135 +19,226 @@ struct Texts {
 
 const QLatin1StringView kLineEnd("\r\n");
 
-bool isBlank(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
-bool isLineEnd(QChar c) {
-    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// Trims spaces and tabs only: QString::trimmed() would also eat a Latin-1 no-break space.
-QString trimBlanks(const QString &text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    while (end > begin && isBlank(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-// Takes the fields of a memory file one after another, not caring where the lines break, and
-// notes what ends each field, so that a file cut short can be told from a whole one.
-class FieldReader {
+// Reads a memory file in the one form formatMemoryFile() gives it, a byte at a time, and says
+// where it stops being that form. Running out of bytes before the end is told apart from any
+// other difference, since a file cut short is the common fault of a whole one.
+class StrictReader {
 public:
-    // What came after the last field taken.
-    enum class End {
-        Comma,
-        LineEnd,
-        // The file ends right after the field, or after a CR whose LF is missing: cut short.
-        Cut,
-        // A quoted field whose closing quote never comes: cut short inside it.
-        OpenQuote,
-    };
+    explicit StrictReader(const QByteArray &bytes) : m_bytes(bytes) {}
 
-    explicit FieldReader(const QByteArray &bytes) : m_text(QString::fromLatin1(bytes)) {
-        // A CR alone ends a line only in a file whose lines end that way; elsewhere a CR alone
-        // at the end is the first half of a CR LF that was cut off.
-        const auto first = std::find_if(m_text.cbegin(), m_text.cend(), isLineEnd);
-        m_bareCarriageReturns = first != m_text.cend() && *first == QLatin1Char('\r') &&
-                                (first + 1 == m_text.cend() || first[1] != QLatin1Char('\n'));
-    }
-
-    // The next field, or nothing when the text has run out.
-    std::optional<QString> next() {
-        if (m_end == End::Comma) {
-            // A comma always promises a field, even an empty one at a line's or the file's end.
-            skipWhile(isBlank);
-        } else {
-            // At the start of a line: blank lines hold no fields.
-            skipWhile([](QChar c) { return isBlank(c) || isLineEnd(c); });
-            if (m_pos == m_text.size())
-                return std::nullopt;
+    // The whole file's settings, or why the bytes are not a memory file.
+    MemoryFileParse read() {
+        if (auto error = findForeignBytes())
+            return failed(*error);
+        ChargerSettings settings;
+        for (int record = 0; record < kMemoryCount; ++record) {
+            MemorySettings memory;
+            if (!readRecord(record, memory))
+                return failed(m_error);
+            settings.memories.append(memory);
         }
-        m_fieldStart = m_pos;
-
-        QString value;
-        if (m_pos < m_text.size() && m_text[m_pos] == QLatin1Char('"')) {
-            ++m_pos;
-            const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos);
-            if (close < 0) {
-                value = m_text.mid(m_pos);
-                m_pos = m_text.size();
-                m_end = End::OpenQuote;
-                return value;
-            }
-            value = m_text.mid(m_pos, close - m_pos);
-            m_pos = close + 1;
-            skipWhile(isNotSeparator); // whatever trails the closing quote is not part of it
-        } else {
-            const qsizetype begin = m_pos;
-            skipWhile(isNotSeparator);
-            value = trimBlanks(m_text.mid(begin, m_pos - begin));
-            if (isOneNumber(value))
-                value = exactNumberForm(value);
+        for (const CalibrationField field : kCalibrationFields) {
+            std::optional<QString> text = readCalibrationLine(field);
+            if (!text)
+                return failed(m_error);
+            settings.calibration[field] = *text;
         }
-        consumeSeparator();
-        return value;
-    }
-
-    End end() const { return m_end; }
-    // The line (from 1) on which the last field taken starts.
-    int lineOfLastField() const { return lineAt(m_fieldStart); }
-    // The last line (from 1) that holds anything but line breaks.
-    int lastLine() const {
-        qsizetype end = m_text.size();
-        while (end > 0 && isLineEnd(m_text[end - 1]))
-            --end;
-        return lineAt(end);
+        if (m_pos < m_bytes.size()) {
+            return failed(Texts::tr("line %1 should not be there: a memory file ends with the "
+                                    "line break of line %2")
+                              .arg(m_line)
+                              .arg(m_line - 1));
+        }
+        return {std::move(settings), QString()};
     }
 
 private:
-    static bool isNotSeparator(QChar c) { return c != QLatin1Char(',') && !isLineEnd(c); }
+    static MemoryFileParse failed(const QString &error) { return {std::nullopt, error}; }
 
-    template <typename Predicate> void skipWhile(Predicate predicate) {
-        while (m_pos < m_text.size() && predicate(m_text[m_pos]))
-            ++m_pos;
-    }
-
-    void consumeSeparator() {
-        if (m_pos == m_text.size()) {
-            m_end = End::Cut;
-            return;
+    // A byte-order mark or a NUL: things a text editor may add that this program never writes.
+    std::optional<QString> findForeignBytes() const {
+        const char *encoding = nullptr;
+        if (m_bytes.startsWith("\xEF\xBB\xBF"))
+            encoding = "UTF-8";
+        else if (m_bytes.startsWith("\xFF\xFE") || m_bytes.startsWith("\xFE\xFF"))
+            encoding = "UTF-16";
+        if (encoding) {
+            return Texts::tr("line 1 starts with a %1 byte-order mark, which a memory file never "
+                             "holds")
+                .arg(QLatin1String(encoding));
         }
-        const QChar c = m_text[m_pos++];
-        m_end = End::LineEnd;
-        if (c == QLatin1Char(','))
-            m_end = End::Comma;
-        else if (c == QLatin1Char('\r') && m_pos < m_text.size() &&
-                 m_text[m_pos] == QLatin1Char('\n'))
-            ++m_pos;
-        else if (c == QLatin1Char('\r') && m_pos == m_text.size() && !m_bareCarriageReturns)
-            m_end = End::Cut;
+        if (const qsizetype nul = m_bytes.indexOf('\0'); nul >= 0)
+            return Texts::tr("line %1 holds a NUL character, which a memory file never holds")
+                .arg(m_bytes.left(nul).count("\r\n") + 1);
+        return std::nullopt;
     }
 
-    // Counts CR LF, CR alone and LF alone as one line break each.
-    int lineAt(qsizetype pos) const {
-        int line = 1;
-        for (qsizetype i = 0; i < pos && i < m_text.size(); ++i) {
-            if (m_text[i] == QLatin1Char('\n') ||
-                (m_text[i] == QLatin1Char('\r') &&
-                 (i + 1 == m_text.size() || m_text[i + 1] != QLatin1Char('\n'))))
-                ++line;
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    char peek() const { return m_bytes[m_pos]; }
+
+    // The file ends before it is whole: how many fields it holds and where.
+    bool cutShort() {
+        const int lastLine = m_pos > 0 && m_bytes[m_pos - 1] == '\n' ? m_line - 1 : m_line;
+        m_error = Texts::tr("the file is cut short: it holds only %1 of the %2 fields and ends "
+                            "on line %3")
+                      .arg(m_fields)
+                      .arg(kMemoryFileFields)
+                      .arg(std::max(lastLine, 1));
+        return false;
+    }
+
+    bool fail(const QString &error) {
+        m_error = error;
+        return false;
+    }
+
+    // What stands at the read position, up to the line's end, as a message quotes it.
+    QString shownRest() const {
+        qsizetype end = m_pos;
+        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n')
+            ++end;
+        constexpr qsizetype kShown = 20;
+        QString text = QString::fromLatin1(m_bytes.mid(m_pos, std::min(end - m_pos, kShown)));
+        if (end - m_pos > kShown)
+            text += QStringLiteral("...");
+        return escapeControlCharacters(text);
+    }
+
+    // A text between double quotes, none of them inside, on one line.
+    std::optional<QString> readQuoted(int fieldOfLine) {
+        if (atEnd()) {
+            cutShort();
+            return std::nullopt;
         }
-        return line;
+        if (peek() != '"') {
+            fail(Texts::tr("field %1 on line %2 is not a text in double quotes, but \"%3\"")
+                     .arg(fieldOfLine)
+                     .arg(m_line)
+                     .arg(shownRest()));
+            return std::nullopt;
+        }
+        const qsizetype begin = ++m_pos;
+        while (!atEnd() && peek() != '"' && peek() != '\r' && peek() != '\n')
+            ++m_pos;
+        if (atEnd()) {
+            m_error = Texts::tr("the file is cut short: the quoted field %1 of the %2 on line %3 "
+                                "never closes")
+                          .arg(m_fields + 1)
+                          .arg(kMemoryFileFields)
+                          .arg(m_line);
+            return std::nullopt;
+        }
+        if (peek() != '"') {
+            fail(Texts::tr("the quoted field %1 on line %2 does not close before the line ends")
+                     .arg(fieldOfLine)
+                     .arg(m_line));
+            return std::nullopt;
+        }
+        const QString text = QString::fromLatin1(m_bytes.mid(begin, m_pos - begin));
+        ++m_pos;
+        ++m_fields;
+        return text;
     }
 
-    QString m_text;
+    bool readComma(int fieldsRead) {
+        if (atEnd())
+            return cutShort();
+        if (peek() == ',') {
+            ++m_pos;
+            return true;
+        }
+        if (peek() == '\r' || peek() == '\n')
+            return fail(Texts::tr("line %1 ends after field %2, where a memory record has six "
+                                  "fields")
+                            .arg(m_line)
+                            .arg(fieldsRead));
+        return fail(Texts::tr("line %1 holds \"%2\" after field %3, where a comma belongs")
+                        .arg(m_line)
+                        .arg(shownRest())
+                        .arg(fieldsRead));
+    }
+
+    // CR LF after a line's last field.
+    bool readLineEnd(int fieldsOfLine) {
+        const bool last = m_fields == kMemoryFileFields;
+        if (atEnd() || (peek() == '\r' && m_pos + 1 == m_bytes.size())) {
+            if (!last)
+                return cutShort();
+            return fail(Texts::tr("the file is cut short: line %1, which holds the last field, "
+                                  "does not end with a line break")
+                            .arg(m_line));
+        }
+        if (m_bytes.mid(m_pos, 2) == "\r\n") {
+            m_pos += 2;
+            ++m_line;
+            return true;
+        }
+        if (peek() == '\r' || peek() == '\n')
+            return fail(Texts::tr("line %1 does not end with carriage return and line feed, as "
+                                  "every line of a memory file does")
+                            .arg(m_line));
+        if (peek() == ',' && fieldsOfLine == 1)
+            return fail(Texts::tr("line %1 holds more than one field").arg(m_line));
+        if (peek() == ',')
+            return fail(Texts::tr("line %1 holds more than six fields").arg(m_line));
+        return fail(
+            Texts::tr("line %1 holds \"%2\" after its last field").arg(m_line).arg(shownRest()));
+    }
+
+    // `record,"type","current","temp","drop","time"` CR LF, the number being the record's own.
+    bool readRecord(int record, MemorySettings &memory) {
+        const qsizetype begin = m_pos;
+        while (!atEnd() && peek() != ',' && peek() != '\r' && peek() != '\n')
+            ++m_pos;
+        if (atEnd())
+            return cutShort();
+        const QByteArray number = m_bytes.mid(begin, m_pos - begin);
+        if (number != QByteArray::number(record)) {
+            m_pos = begin;
+            if (number.isEmpty() && peek() != ',')
+                return fail(Texts::tr("line %1 is empty, where the record of memory %2 belongs")
+                                .arg(m_line)
+                                .arg(record));
+            return fail(Texts::tr("line %1 should begin with the record number %2, not \"%3\"")
+                            .arg(m_line)
+                            .arg(record)
+                            .arg(escapeControlCharacters(QString::fromLatin1(number.left(20)))));
+        }
+        ++m_fields;
+        memory.number = QString::fromLatin1(number);
+        for (std::size_t at = 0; at < kWrittenFields.size(); ++at) {
+            if (!readComma(int(at) + 1))
+                return false;
+            std::optional<QString> text = readQuoted(int(at) + 2);
+            if (!text)
+                return false;
+            // A memory's texts hold no TAB, as the table's row texts cannot carry one; a blank
+            // keeps the cells in place.
+            memory[kWrittenFields[at]] = text->replace(QLatin1Char('\t'), QLatin1Char(' '));
+        }
+        return readLineEnd(kMemoryFileFieldsPerRecord);
+    }
+
+    // `"text"` CR LF.
+    std::optional<QString> readCalibrationLine(CalibrationField field) {
+        if (!atEnd() && peek() != '"') {
+            fail(Texts::tr("line %1 should hold the %2 as one text in double quotes, but "
+                           "begins \"%3\"")
+                     .arg(m_line)
+                     .arg(calibrationFieldName(field), shownRest()));
+            return std::nullopt;
+        }
+        std::optional<QString> text = readQuoted(1);
+        if (!text || !readLineEnd(1))
+            return std::nullopt;
+        return text;
+    }
+
+    const QByteArray &m_bytes;
     qsizetype m_pos = 0;
-    qsizetype m_fieldStart = 0;
-    End m_end = End::LineEnd;
-    bool m_bareCarriageReturns = false;
+    int m_line = 1;
+    int m_fields = 0; // fields read whole so far
+    QString m_error;
 };
 
 // The first character of `text` beyond Latin-1, as a message shows it: itself where it can be
@@ -164,6 +255,21 @@ std::optional<QString> firstBeyondLatin1(const QString &text) {
         if (!QChar::isPrint(code))
             return number;
         return QStringLiteral("\"%1\" (%2)").arg(QString::fromUcs4(&code, 1), number);
+    }
+    return std::nullopt;
+}
+
+// The first character of `text` that cannot stand between a field's quotes, as a message names
+// it: a double quote would end the field, a line break the line, and a NUL makes the file one
+// that loading refuses.
+std::optional<QString> firstOutsideQuotes(const QString &text) {
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            return Texts::tr("a double quote");
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            return Texts::tr("a line break");
+        if (c == QChar(0))
+            return Texts::tr("a NUL character");
     }
     return std::nullopt;
 }
@@ -199,73 +305,40 @@ QByteArray formatMemoryFile(const ChargerSettings &settings) {
 std::optional<Failure> findUnstorableText(const ChargerSettings &settings) {
     for (int index = 0; index < kMemoryCount && settings.holdsMemory(index); ++index) {
         for (const MemoryField field : kWrittenFields) {
-            if (const auto character = firstBeyondLatin1(settings.memories[index][field])) {
+            const QString &text = settings.memories[index][field];
+            if (const auto character = firstBeyondLatin1(text)) {
                 return Failure{Failure::Kind::FileUnwritable, Place::memoryValue(index, field),
                                Texts::tr("the text of memory %1 in column \"%2\" holds %3, "
                                          "which a Latin-1 file cannot store")
                                    .arg(index)
                                    .arg(memoryFieldName(field), *character)};
             }
+            if (const auto character = firstOutsideQuotes(text)) {
+                return Failure{Failure::Kind::FileUnwritable, Place::memoryValue(index, field),
+                               Texts::tr("the text of memory %1 in column \"%2\" holds %3, "
+                                         "which a memory file cannot store")
+                                   .arg(index)
+                                   .arg(memoryFieldName(field), *character)};
+            }
         }
     }
     for (const CalibrationField field : kCalibrationFields) {
-        if (const auto character = firstBeyondLatin1(settings.calibration[field]))
+        const QString &text = settings.calibration[field];
+        if (const auto character = firstBeyondLatin1(text))
             return Failure{Failure::Kind::FileUnwritable, Place::calibration(field),
                            Texts::tr("the field \"%1\" holds %2, which a Latin-1 file cannot store")
+                               .arg(calibrationFieldName(field), *character)};
+        if (const auto character = firstOutsideQuotes(text))
+            return Failure{Failure::Kind::FileUnwritable, Place::calibration(field),
+                           Texts::tr("the field \"%1\" holds %2, which a memory file cannot "
+                                     "store")
                                .arg(calibrationFieldName(field), *character)};
     }
     return std::nullopt;
 }
 
 MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
-    FieldReader reader(bytes);
-    QStringList fields;
-    while (fields.size() < kMemoryFileFields) {
-        std::optional<QString> field = reader.next();
-        if (!field)
-            break;
-        if (reader.end() == FieldReader::End::OpenQuote) {
-            return {std::nullopt,
-                    Texts::tr("the file is cut short: the quoted field %1 of the %2 on line "
-                              "%3 never closes")
-                        .arg(fields.size() + 1)
-                        .arg(kMemoryFileFields)
-                        .arg(reader.lineOfLastField())};
-        }
-        fields.append(*field);
-    }
-    if (fields.size() < kMemoryFileFields) {
-        return {std::nullopt, Texts::tr("the file is cut short: it holds only %1 of the %2 "
-                                        "fields and ends on line %3")
-                                  .arg(fields.size())
-                                  .arg(kMemoryFileFields)
-                                  .arg(reader.lastLine())};
-    }
-    // The last field's line must end as every line of the file does; a file that stops right
-    // after it may have lost the end of that very field.
-    if (reader.end() == FieldReader::End::Cut) {
-        return {std::nullopt, Texts::tr("the file is cut short: line %1, which holds the "
-                                        "last field, does not end with a line break")
-                                  .arg(reader.lineOfLastField())};
-    }
-
-    ChargerSettings settings;
-    for (int record = 0; record < kMemoryCount; ++record) {
-        // A memory's texts hold no TAB, as the table's row texts cannot carry one; a blank keeps
-        // the cells in place.
-        auto cell = [&fields, record](int at) {
-            return QString(fields[record * kMemoryFileFieldsPerRecord + at])
-                .replace(QLatin1Char('\t'), QLatin1Char(' '));
-        };
-        MemorySettings memory;
-        memory.number = cell(0);
-        for (std::size_t at = 0; at < kWrittenFields.size(); ++at)
-            memory[kWrittenFields[at]] = cell(int(at) + 1);
-        settings.memories.append(memory);
-    }
-    settings.calibration.mA = fields[kMemoryFileFields - 2];
-    settings.calibration.mV = fields[kMemoryFileFields - 1];
-    return {std::move(settings), QString()};
+    return StrictReader(bytes).read();
 }
 
 } // namespace velmora

@@ -25,25 +25,24 @@ struct MemoryFileParse {
 // The twelve lines of a memory file for memories 0 to 9 and the two calibration texts: ten
 // records `m,"type","current","temp","drop","time"` (m the memory's index, whatever its number
 // says; the LiIon value is never saved), then each calibration text in quotes, every line ended
-// by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged, so a text
-// holding a double quote does not read back as written. The caller makes sure the settings hold
-// ten memories (memories they lack are written with empty cells) and that findUnstorableText
-// finds nothing (a character beyond Latin-1 would become '?').
+// by CR LF, one Latin-1 byte per character. Texts go between the quotes unchanged. The caller
+// makes sure the settings hold ten memories (memories they lack are written with empty values)
+// and that findUnstorableText finds nothing (a character beyond Latin-1 would become '?', and a
+// quote, line break or NUL would make a file that does not load).
 QByteArray formatMemoryFile(const ChargerSettings &settings);
 
-// The first saved text that holds a character one Latin-1 byte cannot carry, as a failure to
-// write (FileUnwritable) at that value's place whose detail names the memory and column or the
+// The first saved text that holds a character one Latin-1 byte cannot carry, or a double quote,
+// a line break or a NUL, which cannot stand between a field's quotes: a failure to write
+// (FileUnwritable) at that value's place whose detail names the memory and column or the
 // calibration field; nothing when every text fits.
 std::optional<Failure> findUnstorableText(const ChargerSettings &settings);
 
-// Reads the first 62 fields of a memory file. Fields end at a comma or a line end (CR LF, LF or
-// CR alone), wherever the lines break; a quoted field is the text up to the next double quote,
-// anything between its closing quote and the next separator is ignored; an unquoted field is
-// trimmed and, when it is one number, given in its exact number form (exactNumberForm(), so no
-// digit is rounded away). Blank lines are skipped and nothing after the 62nd field is looked at.
-// Only a whole file is read: a quoted field that never closes, fewer than 62 fields, or a last
-// field whose line does not end (a CR without its LF included, unless the file's lines end with CR
-// alone) is an error naming the line.
+// Reads a memory file, taking it only in the form formatMemoryFile() gives: exactly twelve lines,
+// each ended by CR LF and nothing after the last; records numbered 0 to 9 in order, each its
+// number and five texts in double quotes separated by single commas; then two lines of one quoted
+// text each; no byte-order mark and no NUL. Anything else is an error naming the line, one that
+// starts "the file is cut short: " when the bytes end before the file is whole. A TAB in a
+// memory's text becomes a blank (the table's rows cannot carry one); nothing else is changed.
 MemoryFileParse parseMemoryFile(const QByteArray &bytes);
 
 } // namespace velmora

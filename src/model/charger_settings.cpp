@@ -1,6 +1,6 @@
 #include "model/charger_settings.h"
 
-#include "model/memory_table.h"
+#include "model/table_headings.h"
 
 #include <QCoreApplication>
 
@@ -11,6 +11,11 @@ namespace {
 // The calibration values' names keep the context they were first translated in.
 struct CalibrationTexts {
     Q_DECLARE_TR_FUNCTIONS(velmora::CalibrationFields)
+};
+
+// Spelt out rather than through the context's constant, so that lupdate collects the text.
+struct TableTexts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::MemoryTable)
 };
 
 } // namespace
@@ -58,8 +63,7 @@ bool MemorySettings::isEmpty() const {
 std::optional<QString> missingMemories(const ChargerSettings &settings) {
     if (settings.holdsAllMemories())
         return std::nullopt;
-    return QCoreApplication::translate(kMemoryTableContext,
-                                       "the table holds only %1 of the %2 memory rows")
+    return TableTexts::tr("the table holds only %1 of the %2 memory rows")
         .arg(settings.memories.size())
         .arg(kMemoryCount);
 }

@@ -1,6 +1,6 @@
 #include "table/memory_grid.h"
 
-#include "model/memory_table.h"
+#include "model/table_headings.h"
 #include "table/memory_table_model.h"
 
 #include <QAbstractButton>

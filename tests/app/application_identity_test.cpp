@@ -1,6 +1,6 @@
 #include "app/application_identity.h"
-#include "app/main_window.h"
 #include "velmora_version.h"
+#include "window/main_window.h"
 #include "window_test_support.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
-#include "app/diff_report.h"
 #include "app/planned_change_text.h"
+#include "cli/diff_report.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -94,3 +94,38 @@ TEST(PortChoice, PortsAreDetectedOnlyWhenTheChoiceNeedsThem) {
         EXPECT_EQ(detections, c.detections);
     }
 }
+
+// Batch mode refuses to guess: without a device given or remembered the refusal lists the ports
+// found, or says there are none; the ports are asked for only then.
+TEST(PortChoice, AnUnnamedPortIsRefusedWithThePortsFound) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora-unnamed-port-test"));
+    QList<DetectedPort> found{{"/dev/ttyUSB5", "FT232R", true, "FTDI"},
+                              {"/dev/ttyS0", "", false, ""}};
+    int detections = 0;
+    const auto detect = [&] {
+        ++detections;
+        return found;
+    };
+    EXPECT_EQ(refuseUnnamedPort(QString("/dev/ttyACM1"), detect), std::nullopt);
+    EXPECT_EQ(detections, 0);
+    const std::optional<QString> refusal = refuseUnnamedPort(std::nullopt, detect);
+    EXPECT_EQ(detections, 1);
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(*refusal, "No port given: name the charger's port with --port DEVICE; without one "
+                        "nothing is sent, as no port is remembered.\n"
+                        "The serial ports of this computer:\n"
+                        "  /dev/ttyUSB5 (FT232R)\n"
+                        "  /dev/ttyS0");
+    found.clear();
+    EXPECT_TRUE(refuseUnnamedPort(std::nullopt, detect)->endsWith("\nNo serial ports were found."));
+    // A remembered speed alone names no port.
+    QSettings().setValue("serial/baud", 9600);
+    EXPECT_TRUE(refuseUnnamedPort(std::nullopt, detect).has_value());
+    rememberPort({"/dev/ttyUSB3", 9600});
+    detections = 0;
+    EXPECT_EQ(refuseUnnamedPort(std::nullopt, detect), std::nullopt);
+    EXPECT_EQ(detections, 0);
+}

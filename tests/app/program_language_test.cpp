@@ -1,6 +1,6 @@
-#include "app/main_window.h"
 #include "app/program_language.h"
 #include "table/memory_grid.h"
+#include "window/main_window.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -1,6 +1,7 @@
 #include "app/termination_requests.h"
 
-#include "app/window_termination.h"
+#include "app/exit_status.h"
+#include "window/window_termination.h"
 #include "window_fixture.h"
 
 #include <QLineEdit>
@@ -11,29 +12,81 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+
+#include <unistd.h>
 
 using namespace velmora;
 
 // Each signal is one request, in the order sent, delivered on the event loop; the process lives
-// on.
+// on through two of them.
 TEST(TerminationRequests, EachSignalBecomesOneRequestOnTheEventLoop) {
     TerminationRequests requests;
     ASSERT_TRUE(requests.isActive()) << requests.error().toStdString();
     QSignalSpy spy(&requests, &TerminationRequests::requested);
+    EXPECT_EQ(requests.statusAfterRun(kExitDone), kExitDone);
     ASSERT_EQ(std::raise(SIGTERM), 0);
-    ASSERT_EQ(std::raise(SIGHUP), 0);
-    ASSERT_EQ(std::raise(SIGINT), 0);
     ASSERT_EQ(std::raise(SIGPIPE), 0); // ignored: no request, no end
+    ASSERT_EQ(std::raise(SIGHUP), 0);
     EXPECT_TRUE(spy.isEmpty()) << "delivered inside the signal handler";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 3; }, 5000));
+    EXPECT_EQ(requests.received(), 2);
+    EXPECT_EQ(requests.count(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spy.size() == 2; }, 5000));
     EXPECT_EQ(spy[0][0].toString(), "SIGTERM");
     EXPECT_EQ(spy[1][0].toString(), "SIGHUP");
-    EXPECT_EQ(spy[2][0].toString(), "SIGINT");
-    EXPECT_EQ(requests.count(), 3);
+    EXPECT_EQ(requests.count(), 2);
+    EXPECT_EQ(requests.response(), TerminationRequests::Response::EndAfterText);
+    // The first request's signal is the one the program ends by.
+    EXPECT_EQ(requests.signalNumber(), SIGTERM);
+    EXPECT_EQ(requests.exitStatus(), kExitBySignal + SIGTERM);
+    EXPECT_EQ(requests.statusAfterRun(kExitDone), kExitBySignal + SIGTERM);
 
     // One at a time: a second would take the handlers from the first.
     TerminationRequests second;
     EXPECT_FALSE(second.isActive());
+}
+
+// The statuses that stand for an end by a signal end the process by that signal, as the shell
+// sees a program killed by it; the others come back for main to return.
+TEST(TerminationRequestsDeathTest, AnEndBySignalStatusEndsByTheSignalItself) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EQ(endProcess(kExitFile), kExitFile);
+    EXPECT_EQ(endProcess(kExitBySignal), kExitBySignal);
+    EXPECT_EXIT(endProcess(kExitBySignal + SIGINT), ::testing::KilledBySignal(SIGINT), "");
+    EXPECT_EXIT(
+        {
+            TerminationRequests requests;
+            endProcess(kExitBySignal + SIGTERM);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// A third request ends the program at once, from the handler, without the event loop; so does
+// one that the event loop does not take in time because the program is held up in a system
+// call (here a read of a pipe that never brings anything).
+TEST(TerminationRequestsDeathTest, AThirdRequestOrAHeldUpProgramEndsAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TerminationRequests requests;
+            std::raise(SIGINT);
+            std::raise(SIGTERM);
+            std::raise(SIGHUP);
+            std::_Exit(0); // not reached
+        },
+        ::testing::KilledBySignal(SIGHUP), "SIGHUP a third time: ended at once");
+    EXPECT_EXIT(
+        {
+            TerminationRequests requests;
+            int fds[2];
+            if (::pipe(fds) != 0)
+                std::_Exit(1);
+            std::raise(SIGINT);
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(fds[0], &byte, 1);
+            std::_Exit(0); // not reached: the read waits for ever
+        },
+        ::testing::KilledBySignal(SIGINT), "SIGINT: ended at once, as the program was held up");
 }
 
 // Once it is gone the signals are the system's again.
@@ -76,7 +129,8 @@ TEST_F(WindowTerminationTest, ARequestClosesTheWindowAsItsCloseBoxDoes) {
     EXPECT_FALSE(m_endedAtOnce);
 }
 
-// The close path asks before edits are lost; a second request does not wait for the answer.
+// The close path asks before edits are lost; a second request does not wait for the answer: it
+// ends the program once the text on its way is out.
 TEST_F(WindowTerminationTest, TheClosePathAsksItsQuestionAndASecondRequestEndsAtOnce) {
     auto *mA = m_window->findChild<QLineEdit *>("txtmAcalib");
     ASSERT_TRUE(mA);

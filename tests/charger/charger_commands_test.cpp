@@ -1,8 +1,5 @@
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
-#include "model/table_settings.h"
 #include "sim/charger_simulator.h"
 
 #include <QElapsedTimer>
@@ -67,20 +64,18 @@ protected:
         QObject::connect(command.get(), &ChargerCommand::replyReceived,
                          [this](const QByteArray &block) { m_blocks << block; });
         QObject::connect(command.get(), &ChargerCommand::readStarted, [this] { ++m_readStarted; });
-        // What a read hands over fills the table as the window fills its grid.
+        // What a read hands over fills the settings as the window fills its model.
         QObject::connect(command.get(), &ChargerCommand::readStarted,
-                         [this] { m_table.SetRows(1); });
+                         [this] { m_settings.memories.clear(); });
         QObject::connect(command.get(), &ChargerCommand::memoryRead,
                          [this](int index, const MemorySettings &memory) {
-                             EXPECT_EQ(index, m_table.Rows() - 1) << "memories come in order";
-                             m_table.AddItem(rowTextOf(memory));
+                             EXPECT_EQ(index, m_settings.memories.size())
+                                 << "memories come in order";
+                             m_settings.memories.append(memory);
                          });
         QObject::connect(command.get(), &ChargerCommand::calibrationRead,
                          [this](CalibrationField field, const QString &value) {
-                             if (field == CalibrationField::MilliAmps)
-                                 m_calibration.setMACalibration(value);
-                             else
-                                 m_calibration.setMVCalibration(value);
+                             m_settings.calibration[field] = value;
                          });
         QObject::connect(command.get(), &ChargerCommand::memoryProblem,
                          [this](const Place &memory, const QString &reason) {
@@ -117,8 +112,8 @@ protected:
         return cancelled.isEmpty() ? End::Finished : End::Cancelled;
     }
 
-    // The table and the calibration fields as a write takes them.
-    ChargerSettings settings() const { return settingsOfTable(m_table, m_calibration); }
+    // The settings as a write takes them.
+    ChargerSettings settings() const { return m_settings; }
 
     // Runs a command to its end; true when it finished, false when it failed.
     bool run(std::unique_ptr<ChargerCommand> command) {
@@ -127,21 +122,17 @@ protected:
 
     void fillTable() {
         for (int m = 0; m < 10; ++m)
-            m_table.AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t4100")
-                                .arg(m)
-                                .arg(m % 3 == 0   ? "NiCd"
-                                     : m % 3 == 1 ? "nimh"
-                                                  : "LiIon")
-                                .arg(100 * (m + 1))
-                                .arg(40 + m)
-                                .arg(m + 2)
-                                .arg(3600 + m));
+            m_settings.memories.append({QString::number(m),
+                                        m % 3 == 0   ? "NiCd"
+                                        : m % 3 == 1 ? "nimh"
+                                                     : "LiIon",
+                                        QString::number(100 * (m + 1)), QString::number(40 + m),
+                                        QString::number(m + 2), QString::number(3600 + m), "4100"});
     }
 
     std::unique_ptr<ChargerSimulator> m_sim;
     SerialLink m_link;
-    PlainMemoryTable m_table;
-    PlainCalibrationFields m_calibration;
+    ChargerSettings m_settings; // filled from what a read hands over, as the window's model is
     QStringList m_statuses;
     QList<QByteArray> m_blocks;
     QString m_failure; // the failure's detail
@@ -160,23 +151,24 @@ protected:
 
 TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
     startSimulator();
-    m_table.AddItem("stale\trow"); // a read replaces the table completely
+    m_settings.memories.append(MemorySettings{
+        "stale", "row", {}, {}, {}, {}, {}}); // a read replaces the memories completely
     ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
 
-    ASSERT_EQ(m_table.Rows(), 11);
+    ASSERT_EQ(m_settings.memories.size(), 10);
     for (int m = 0; m < 10; ++m) {
         SCOPED_TRACE(m);
         const StoredMemory s = m_sim->memory(m);
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 1), typeNameOf(s.type));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 2), QString::fromStdString(s.current));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 3), QString::fromStdString(s.temperature));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 4), QString::fromStdString(s.drop));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 5), QString::fromStdString(s.time));
-        EXPECT_EQ(m_table.TextMatrix(m + 1, 6), QString::fromStdString(s.liIon));
+        EXPECT_EQ(m_settings.memories.value(m).number, QString::number(m));
+        EXPECT_EQ(m_settings.memories.value(m).type, typeNameOf(s.type));
+        EXPECT_EQ(m_settings.memories.value(m).current, QString::fromStdString(s.current));
+        EXPECT_EQ(m_settings.memories.value(m).temperature, QString::fromStdString(s.temperature));
+        EXPECT_EQ(m_settings.memories.value(m).drop, QString::fromStdString(s.drop));
+        EXPECT_EQ(m_settings.memories.value(m).time, QString::fromStdString(s.time));
+        EXPECT_EQ(m_settings.memories.value(m).liIon, QString::fromStdString(s.liIon));
     }
-    EXPECT_EQ(m_calibration.mACalibration(), QString::fromStdString(m_sim->mACalibration()));
-    EXPECT_EQ(m_calibration.mVCalibration(), QString::fromStdString(m_sim->mVCalibration()));
+    EXPECT_EQ(m_settings.calibration.mA, QString::fromStdString(m_sim->mACalibration()));
+    EXPECT_EQ(m_settings.calibration.mV, QString::fromStdString(m_sim->mVCalibration()));
 
     const std::vector<std::string> expected{"S0", "S1", "S2", "S3", "S4",
                                             "S5", "S6", "S7", "S8", "S9"};
@@ -192,8 +184,8 @@ TEST_F(ChargerCommandsTest, ReadAllFillsTheTableWithTheChargersState) {
 TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
     startSimulator();
     fillTable();
-    m_calibration.setMACalibration("2.75");
-    m_calibration.setMVCalibration("+4.90"); // sent as typed
+    m_settings.calibration.mA = "2.75";
+    m_settings.calibration.mV = "+4.90"; // sent as typed
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 
     for (int m = 0; m < 10; ++m) {
@@ -223,8 +215,9 @@ TEST_F(ChargerCommandsTest, WriteAllLeavesTheChargerHoldingTheTable) {
 TEST_F(ChargerCommandsTest, WriteMemorySendsTheRowsCellsInOrder) {
     startSimulator();
     fillTable();
-    for (int c = 1; c <= 6; ++c)
-        m_table.SetTextMatrix(4, c, QStringList{"NiMh", "1200", "45", "10", "3600", "999"}[c - 1]);
+    const QStringList values{"NiMh", "1200", "45", "10", "3600", "999"};
+    for (std::size_t i = 0; i < kMemoryFields.size(); ++i)
+        m_settings.memories[3][kMemoryFields[i]] = values[qsizetype(i)];
     ASSERT_TRUE(run(ChargerCommand::writeMemory(3, m_link, settings(), kBareWrite)));
     const std::vector<std::string> expected{"S3", "Y1", "C1200", "T45", "D10", "I3600"};
     EXPECT_EQ(m_sim->receivedCommands(), expected);
@@ -242,9 +235,9 @@ TEST_F(ChargerCommandsTest, WritingWithoutAMemoryRowSendsNothing) {
 
     // With the heading row alone, writing everything is refused: it would send only the
     // calibration and leave the user believing every memory was written.
-    m_table.SetRows(1);
-    m_calibration.setMACalibration("2.5");
-    m_calibration.setMVCalibration("4.88");
+    m_settings.memories.clear();
+    m_settings.calibration.mA = "2.5";
+    m_settings.calibration.mV = "4.88";
     EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
     EXPECT_TRUE(m_failure.contains("Write ALL needs all ten memories")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::Refused);
@@ -259,7 +252,7 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
     options.silent = true;
     startSimulator(options);
     fillTable();
-    m_calibration.setMACalibration("1.5");
+    m_settings.calibration.mA = "1.5";
     const QString device = QString::fromStdString(m_sim->devicePath());
 
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
@@ -268,9 +261,9 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_TRUE(m_failure.contains("switched on")) << m_failure.toStdString();
     // The table, the calibration and the log (nothing was handed to it) are as they were.
-    ASSERT_EQ(m_table.Rows(), 11);
-    EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
-    EXPECT_EQ(m_calibration.mACalibration(), "1.5");
+    ASSERT_EQ(m_settings.memories.size(), 10);
+    EXPECT_EQ(m_settings.memories.value(0).current, "100");
+    EXPECT_EQ(m_settings.calibration.mA, "1.5");
     EXPECT_TRUE(m_blocks.isEmpty());
     EXPECT_EQ(m_readStarted, 0);
     // Memory 0 was asked twice; a charger that answers neither is not asked further.
@@ -278,12 +271,12 @@ TEST_F(ChargerCommandsTest, ASilentChargerFailsTheReadAndChangesNothing) {
 }
 
 // Every row holds the memory it stands for, or is reported; never its neighbour's settings.
-void expectRowsInPlaceOrReported(const PlainMemoryTable &table, const QList<int> &reported) {
-    ASSERT_EQ(table.Rows(), 11);
+void expectRowsInPlaceOrReported(const ChargerSettings &settings, const QList<int> &reported) {
+    ASSERT_EQ(settings.memories.size(), 10);
     for (int m = 0; m < 10; ++m) {
         if (reported.contains(m))
             continue;
-        EXPECT_EQ(table.TextMatrix(m + 1, 0), QString::number(m)) << "row of memory " << m;
+        EXPECT_EQ(settings.memories.value(m).number, QString::number(m)) << "row of memory " << m;
     }
 }
 
@@ -309,14 +302,14 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
                           Case{"pause after LiIon", pauseAfterLiIon, false}}) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
-        m_table.SetRows(1);
+        m_settings.memories.clear();
         m_problems.clear();
         m_problemMemories.clear();
         m_blocks.clear();
         EXPECT_TRUE(run(ChargerCommand::readAll(m_link))) << m_failure.toStdString();
-        expectRowsInPlaceOrReported(m_table, m_problemMemories);
+        expectRowsInPlaceOrReported(m_settings, m_problemMemories);
         EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
-        EXPECT_EQ(m_calibration.mVCalibration(), "4.88");
+        EXPECT_EQ(m_settings.calibration.mV, "4.88");
         if (c.retries) {
             // Whatever the read took from the line went to the log, stale bytes included: with
             // what is still on its way, it adds up to all that the charger sent. Every select
@@ -367,7 +360,7 @@ TEST_F(ChargerCommandsTest, BlocksThatDoNotBelongAreMarkedAndTheReadIsIncomplete
         ASSERT_EQ(m_problems.size(), 10);
         EXPECT_EQ(m_problems[3], c.reason);
         // The table shows what came: ten rows, each asked twice.
-        ASSERT_EQ(m_table.Rows(), 11);
+        ASSERT_EQ(m_settings.memories.size(), 10);
         EXPECT_EQ(m_sim->receivedCommands().size(), 20u);
         m_link.close();
     }
@@ -400,12 +393,13 @@ TEST_F(ChargerCommandsTest, SplitSlowAndNoisyRepliesArriveWhole) {
                           Case{"9600 baud", slowLine}}) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
-        m_table.SetRows(1);
+        m_settings.memories.clear();
         ASSERT_TRUE(run(ChargerCommand::readAll(m_link)));
-        ASSERT_EQ(m_table.Rows(), 11);
+        ASSERT_EQ(m_settings.memories.size(), 10);
         for (int m = 0; m < 10; ++m) {
-            EXPECT_EQ(m_table.TextMatrix(m + 1, 0), QString::number(m));
-            EXPECT_EQ(m_table.TextMatrix(m + 1, 6), QString::fromStdString(m_sim->memory(m).liIon));
+            EXPECT_EQ(m_settings.memories.value(m).number, QString::number(m));
+            EXPECT_EQ(m_settings.memories.value(m).liIon,
+                      QString::fromStdString(m_sim->memory(m).liIon));
         }
         m_link.close();
     }
@@ -421,8 +415,8 @@ TEST_F(ChargerCommandsTest, APulledCableStopsTheReadAndKeepsTheRowsRead) {
     EXPECT_TRUE(m_failure.contains(device)) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::LineLost);
     EXPECT_FALSE(m_link.isOpen());
-    EXPECT_GE(m_table.Rows(), 4); // memories 0 to 2 at least
-    EXPECT_EQ(m_table.TextMatrix(3, 0), "2");
+    EXPECT_GE(m_settings.memories.size(), 3); // memories 0 to 2 at least
+    EXPECT_EQ(m_settings.memories.value(2).number, "2");
 
     // The next command opens the port again.
     startSimulator();
@@ -435,8 +429,8 @@ TEST_F(ChargerCommandsTest, APortThatCannotBeOpenedLeavesTheTable) {
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.contains("/nonexistent/velmora-port")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::PortMissing);
-    ASSERT_EQ(m_table.Rows(), 11);
-    EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
+    ASSERT_EQ(m_settings.memories.size(), 10);
+    EXPECT_EQ(m_settings.memories.value(0).current, "100");
     EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), kBareWrite)));
 }
 
@@ -456,31 +450,30 @@ std::vector<std::string> writeTexts(const std::vector<std::string> &all) {
 TEST_F(ChargerCommandsTest, AGuardedWriteAllKeepsTheOldSettingsThenWritesAndConfirms) {
     startSimulator();
     fillTable();
-    m_calibration.setMACalibration("2.75");
-    m_calibration.setMVCalibration("4.9");
+    m_settings.calibration.mA = "2.75";
+    m_settings.calibration.mV = "4.9";
     std::array<StoredMemory, 10> before;
     for (int m = 0; m < 10; ++m)
         before[m] = m_sim->memory(m);
 
-    PlainMemoryTable kept;
-    PlainCalibrationFields keptCalibration;
+    ChargerSettings kept;
     WriteOptions options;
     options.keepBackup = [&](const ChargerSettings &settings) {
         // Nothing may have been written when the backup is handed over.
         EXPECT_EQ(writeTexts(m_sim->receivedCommands()).size(), 0u);
-        putIntoTable(settings, kept, keptCalibration);
+        kept = settings;
         return KeptBackup{QStringLiteral("/backups/b1.txt"), {}};
     };
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), options)))
         << m_failure.toStdString();
 
     // The backup holds what the charger held before, memory by memory.
-    ASSERT_EQ(kept.Rows(), 11);
+    ASSERT_EQ(kept.memories.size(), 10);
     for (int m = 0; m < 10; ++m) {
-        EXPECT_EQ(kept.TextMatrix(m + 1, 0), QString::number(m));
-        EXPECT_EQ(kept.TextMatrix(m + 1, 2), QString::fromStdString(before[m].current)) << m;
+        EXPECT_EQ(kept.memories.value(m).number, QString::number(m));
+        EXPECT_EQ(kept.memories.value(m).current, QString::fromStdString(before[m].current)) << m;
     }
-    EXPECT_EQ(keptCalibration.mACalibration(), "2.5");
+    EXPECT_EQ(kept.calibration.mA, "2.5");
     // And the charger holds the table now, each memory confirmed.
     for (int m = 0; m < 10; ++m)
         EXPECT_EQ(m_sim->memory(m).current, std::to_string(100 * (m + 1))) << m;
@@ -537,8 +530,8 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
         fillTable();
-        m_calibration.setMACalibration("2.75");
-        m_calibration.setMVCalibration("4.9");
+        m_settings.calibration.mA = "2.75";
+        m_settings.calibration.mV = "4.9";
         m_statuses.clear();
         WriteOptions options;
         options.safety.backup = c.backup;
@@ -559,9 +552,9 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
         EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
         // The table is not changed by the read-back.
-        EXPECT_EQ(m_table.TextMatrix(1, 2), "100");
+        EXPECT_EQ(m_settings.memories.value(0).current, "100");
         m_link.close();
-        m_table.SetRows(1);
+        m_settings.memories.clear();
     }
 }
 
@@ -583,8 +576,8 @@ TEST_F(ChargerCommandsTest, TheConfirmedValuesAreComparedAsNumbersAndTypesAsCode
     startSimulator();
     fillTable();
     // "45.0" reaches the charger as typed and comes back as 45; "liion" as type code 2.
-    m_table.SetTextMatrix(3, 1, "liion");
-    m_table.SetTextMatrix(3, 3, "45.0");
+    m_settings.memories[2].type = "liion";
+    m_settings.memories[2].temperature = "45.0";
     WriteOptions verifiedOnly;
     verifiedOnly.safety.backup = false;
     ASSERT_TRUE(run(ChargerCommand::writeMemory(2, m_link, settings(), verifiedOnly)))
@@ -613,8 +606,8 @@ TEST_F(ChargerCommandsTest, AStoppedWriteEndsAfterAWholeTextAndSaysWhatItDid) {
         SCOPED_TRACE(delayMs);
         startSimulator();
         fillTable();
-        m_calibration.setMACalibration("2.5");
-        m_calibration.setMVCalibration("4.88");
+        m_settings.calibration.mA = "2.5";
+        m_settings.calibration.mV = "4.88";
         m_statuses.clear();
         const End end =
             runToEnd(ChargerCommand::writeAll(m_link, settings(), kBareWrite),
@@ -724,18 +717,16 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
         // The table the charger holds, with memory 4's current and the mV/AD value changed.
         for (int m = 0; m < 10; ++m) {
             const StoredMemory s = m_sim->memory(m);
-            m_table.AddItem(QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6")
-                                .arg(m)
-                                .arg(typeNameOf(s.type), QString::fromStdString(s.current),
-                                     QString::fromStdString(s.temperature),
-                                     QString::fromStdString(s.drop),
-                                     QString::fromStdString(s.time)));
+            m_settings.memories.append(
+                {QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
+                 QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
+                 QString::fromStdString(s.time), QString()});
         }
-        const QString oldCurrent = m_table.TextMatrix(5, 2);
-        m_table.SetTextMatrix(5, 2, "1234");
-        m_calibration.setMACalibration(QString::fromStdString(m_sim->mACalibration()));
+        const QString oldCurrent = m_settings.memories.value(4).current;
+        m_settings.memories[4].current = "1234";
+        m_settings.calibration.mA = QString::fromStdString(m_sim->mACalibration());
         const QString oldMV = QString::fromStdString(m_sim->mVCalibration());
-        m_calibration.setMVCalibration("5.1");
+        m_settings.calibration.mV = "5.1";
         PlannedChanges planned;
         int plans = 0;
         const End end = runToEnd(
@@ -780,38 +771,36 @@ TEST_F(ChargerCommandsTest, AWriteThatAsksFirstListsItsChangesAndObeysTheAnswer)
             EXPECT_EQ(m_sim->memory(4).current, oldCurrent.toStdString());
         }
         m_link.close();
-        m_table.SetRows(1);
+        m_settings.memories.clear();
     }
 }
 
 namespace {
 
 // The charger a test talks to, as a read shows it: memory m's row and the calibration.
-void copyCharger(const ChargerSimulator &sim, PlainMemoryTable &table,
-                 PlainCalibrationFields &calibration) {
-    table.SetRows(1);
+void copyCharger(const ChargerSimulator &sim, ChargerSettings &settings) {
+    settings.memories.clear();
     for (int m = 0; m < 10; ++m) {
         const StoredMemory s = sim.memory(m);
-        table.AddItem(
-            QStringList{QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
-                        QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
-                        QString::fromStdString(s.time), QString::fromStdString(s.liIon)}
-                .join('\t'));
+        settings.memories.append(
+            {QString::number(m), typeNameOf(s.type), QString::fromStdString(s.current),
+             QString::fromStdString(s.temperature), QString::fromStdString(s.drop),
+             QString::fromStdString(s.time), QString::fromStdString(s.liIon)});
     }
-    calibration.setMACalibration(QString::fromStdString(sim.mACalibration()));
-    calibration.setMVCalibration(QString::fromStdString(sim.mVCalibration()));
+    settings.calibration.mA = QString::fromStdString(sim.mACalibration());
+    settings.calibration.mV = QString::fromStdString(sim.mVCalibration());
 }
 
 // The memories in which the charger does not hold the table's values.
-QList<int> memoriesThatDiffer(const ChargerSimulator &sim, const PlainMemoryTable &table) {
+QList<int> memoriesThatDiffer(const ChargerSimulator &sim, const ChargerSettings &settings) {
     QList<int> differ;
     for (int m = 0; m < 10; ++m) {
         const StoredMemory s = sim.memory(m);
         const QStringList held{typeNameOf(s.type), QString::fromStdString(s.current),
                                QString::fromStdString(s.temperature),
                                QString::fromStdString(s.drop), QString::fromStdString(s.time)};
-        for (int c = 1; c <= 5; ++c)
-            if (held[c - 1] != table.TextMatrix(m + 1, c)) {
+        for (std::size_t i = 0; i < kWrittenFields.size(); ++i)
+            if (held[qsizetype(i)] != settings.memories.value(m)[kWrittenFields[i]]) {
                 differ << m;
                 break;
             }
@@ -855,15 +844,15 @@ TEST_F(ChargerCommandsTest, AReadGivesTheRightDataOrSaysWhichMemoriesItCouldNotR
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
-        m_table.SetRows(1);
+        m_settings.memories.clear();
         m_problems.clear();
         m_problemMemories.clear();
         const bool finished = run(ChargerCommand::readAll(m_link));
-        ASSERT_EQ(m_table.Rows(), 11);
+        ASSERT_EQ(m_settings.memories.size(), 10);
         if (c.reason.isEmpty()) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
-            EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_table).isEmpty());
-            EXPECT_EQ(m_calibration.mACalibration(), "2.5");
+            EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_settings).isEmpty());
+            EXPECT_EQ(m_settings.calibration.mA, "2.5");
         } else {
             EXPECT_FALSE(finished);
             EXPECT_TRUE(m_failure.contains("memory 4: " + c.reason)) << m_failure.toStdString();
@@ -877,19 +866,19 @@ TEST_F(ChargerCommandsTest, AReadWithoutCalibrationSaysSoUnlessThatIsAccepted) {
     SimulatorOptions options;
     options.noCalibrationLines = true;
     startSimulator(options);
-    m_calibration.setMACalibration("7");
+    m_settings.calibration.mA = "7";
     EXPECT_FALSE(run(ChargerCommand::readAll(m_link)));
     EXPECT_TRUE(m_failure.startsWith("NO CALIBRATION")) << m_failure.toStdString();
     EXPECT_EQ(m_failureKind, Failure::Kind::NoCalibration);
-    EXPECT_EQ(m_table.Rows(), 11); // the memories are there
-    EXPECT_EQ(m_calibration.mACalibration(), "7");
+    EXPECT_EQ(m_settings.memories.size(), 10); // the memories are there
+    EXPECT_EQ(m_settings.calibration.mA, "7");
 
     auto command = ChargerCommand::readAll(m_link);
     command->acceptMissingCalibration();
     m_statuses.clear();
     EXPECT_TRUE(run(std::move(command))) << m_failure.toStdString();
     EXPECT_TRUE(m_statuses.last().startsWith("READ OK.")) << m_statuses.last().toStdString();
-    EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_table).isEmpty());
+    EXPECT_TRUE(memoriesThatDiffer(*m_sim, m_settings).isEmpty());
 }
 
 namespace {
@@ -946,13 +935,13 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         startSimulator(c.options);
-        copyCharger(*m_sim, m_table, m_calibration);
-        m_table.SetTextMatrix(1, 2, "1201");
-        m_table.SetTextMatrix(2, 2, "501");
-        m_calibration.setMACalibration("2.75");
+        copyCharger(*m_sim, m_settings);
+        m_settings.memories[0].current = "1201";
+        m_settings.memories[1].current = "501";
+        m_settings.calibration.mA = "2.75";
         m_statuses.clear();
         const bool finished = run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite()));
-        const QList<int> differ = memoriesThatDiffer(*m_sim, m_table);
+        const QList<int> differ = memoriesThatDiffer(*m_sim, m_settings);
         if (c.succeeds) {
             EXPECT_TRUE(finished) << m_failure.toStdString();
             EXPECT_EQ(m_statuses.last(), "WROTE OK.");
@@ -975,7 +964,7 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
 
 TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
     startSimulator();
-    copyCharger(*m_sim, m_table, m_calibration);
+    copyCharger(*m_sim, m_settings);
     m_statuses.clear();
     // Nothing differs: nothing is sent after the backup's selects.
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
@@ -986,7 +975,7 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
 
     // One memory differs: only it goes out, then the whole charger is read back.
     m_sim->clearReceivedCommands();
-    m_table.SetTextMatrix(4, 4, "9");
+    m_settings.memories[3].drop = "9";
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();
     const std::vector<std::string> commands = m_sim->receivedCommands();
@@ -1006,10 +995,10 @@ TEST_F(ChargerCommandsTest, AWriteSendsOnlyWhatDiffersUnlessToldToSendAll) {
 
 TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesTheChargersAlone) {
     startSimulator();
-    copyCharger(*m_sim, m_table, m_calibration);
-    m_table.SetTextMatrix(1, 2, "1201");
-    m_calibration.setMACalibration("");
-    m_calibration.setMVCalibration("");
+    copyCharger(*m_sim, m_settings);
+    m_settings.memories[0].current = "1201";
+    m_settings.calibration.mA = "";
+    m_settings.calibration.mV = "";
     m_statuses.clear();
     ASSERT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), backedUpWrite())))
         << m_failure.toStdString();

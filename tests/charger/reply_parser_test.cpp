@@ -1,17 +1,16 @@
 #include "charger/reply_parser.h"
 
-#include "model/calibration_fields.h"
-#include "model/plain_memory_table.h"
 #include "qt_printers.h"
 
 #include <QStringList>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
 using velmora::memoryOfRowText;
 using velmora::MemorySettings;
 using velmora::ParsedReply;
-using velmora::ParseMemoryReply;
 using velmora::parseReplyBlock;
 using velmora::stripBlanks;
 
@@ -51,7 +50,7 @@ protected:
     }
 
     static QStringList row(QStringList cells) {
-        while (cells.size() < velmora::MemoryTable::kColumns)
+        while (cells.size() < velmora::kTableColumns)
             cells << QString();
         return cells;
     }
@@ -79,26 +78,53 @@ TEST_F(ReplyParser, FullBlockFillsTheSevenColumns) {
     EXPECT_TRUE(m_tail.isEmpty());
 }
 
-// While the commands still fill the text table, one block appends one row.
-TEST(ParseMemoryReply, AppendsOneRowPerBlockInCallOrderAndSetsOnlyTheCarriedCalibration) {
-    velmora::PlainMemoryTable table;
-    velmora::PlainCalibrationFields calibration;
-    calibration.setMACalibration("2.5");
-    calibration.setMVCalibration("4.88");
-    for (QByteArray text :
-         {block({"ME:0", "TY:1", "CU:1200", "MV:5"}), QByteArray("ME:1"),
-          block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:4", "TL:1"})}) {
-        const int rowsBefore = table.Rows();
-        ParseMemoryReply(text, table, calibration);
-        EXPECT_EQ(table.Rows(), rowsBefore + 1) << "exactly one row per block";
+// Each block read on its own gives its own memory, and only the calibration values it carried.
+TEST(ParseReplyBlock, EachBlockGivesItsMemoryAndOnlyTheCalibrationItCarried) {
+    struct Case {
+        QByteArray text;
+        const char *number;
+        const char *type;
+        const char *current;
+        const char *liIon;
+        std::optional<QString> mA;
+        std::optional<QString> mV;
+    };
+    const Case cases[] = {
+        {block({"ME:0", "TY:1", "CU:1200", "MV:5"}), "0", "NiMh", "1200", "", std::nullopt, "5"},
+        {QByteArray("ME:1"), "", "", "", "", std::nullopt, std::nullopt},
+        {block({"ME:3", "TY:2", "CU:500", "TE:40", "DR:5", "TL:900", "LI:4", "TL:1", "MA:2.5"}),
+         "3", "LiIon", "500", "4", "2.5", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        QByteArray text = c.text;
+        const ParsedReply reply = parseReplyBlock(text);
+        const MemorySettings memory = memoryOfRowText(reply.rowText);
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(memory.number, c.number);
+        EXPECT_EQ(memory.type, c.type);
+        EXPECT_EQ(memory.current, c.current);
+        EXPECT_EQ(memory.liIon, c.liIon) << "values beyond the last column are dropped";
+        if (QByteArrayView(c.number).isEmpty()) {
+            EXPECT_TRUE(memory.isEmpty()) << "a block that gave nothing has an empty memory";
+        }
+        EXPECT_EQ(reply.mACalibration, c.mA);
+        EXPECT_EQ(reply.mVCalibration, c.mV);
     }
-    EXPECT_EQ(table.TextMatrix(1, 0), "0") << "blocks append in call order";
-    EXPECT_EQ(table.TextMatrix(1, 2), "1200");
-    EXPECT_EQ(table.TextMatrix(2, 0), "") << "a block that gave nothing has an empty row";
-    EXPECT_EQ(table.TextMatrix(3, 1), "LiIon");
-    EXPECT_EQ(table.TextMatrix(3, 6), "4") << "cells beyond the last column are dropped";
-    EXPECT_EQ(calibration.mACalibration(), "2.5");
-    EXPECT_EQ(calibration.mVCalibration(), "5");
+}
+
+// A lenient row text's pieces fall into the memory's values by position: missing ones stay
+// empty, those beyond the last column are dropped.
+TEST(MemoryOfRowText, TakesThePiecesByPositionAndLeavesMissingValuesEmpty) {
+    const MemorySettings twoPieces = memoryOfRowText("3\tNiMh");
+    EXPECT_EQ(twoPieces.number, "3");
+    EXPECT_EQ(twoPieces.type, "NiMh");
+    for (const velmora::MemoryField field : velmora::kMemoryFields)
+        if (field != velmora::MemoryField::Type) {
+            EXPECT_TRUE(twoPieces[field].isEmpty()) << int(field);
+        }
+    const MemorySettings ninePieces = memoryOfRowText("a\tb\tc\td\te\tf\tg\th\ti");
+    EXPECT_EQ(cellsOf(ninePieces), QStringList({"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_TRUE(memoryOfRowText("").isEmpty());
 }
 
 TEST_F(ReplyParser, EmptyOrUnterminatedBlockGivesAnEmptyRowAndNoCalibration) {

@@ -3,7 +3,7 @@
 //   LONG SHORT VALUE COMMAND...
 // with "-" for no short name or no value; an option that stands alone (--help) names no command.
 // The commands are "window", "read", "write" and "diff".
-#include "app/command_line_options.h"
+#include "cli/command_line_options.h"
 
 #include <cstdio>
 

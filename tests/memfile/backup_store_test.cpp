@@ -179,6 +179,71 @@ TEST_F(BackupStoreTest, ABackupOnAFullDiskSaysWhyAndLeavesNoBackupName) {
     EXPECT_EQ(store.backups().size(), 1);
 }
 
+// With one block left the backup itself fits, and its index's lock file meets the full disk:
+// that is what the message names, not another write.
+TEST_F(BackupStoreTest, ABackupOnADiskWithOneBlockFreeNamesTheFullDisk) {
+    const QString full = m_dir.filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    awkward_files::FullFileSystem disk;
+    std::string why;
+    if (!disk.mount(full, &why))
+        GTEST_SKIP() << why;
+    const BackupStore store(full);
+    ASSERT_TRUE(store.save(m_settings, at(0)).saved());
+    ASSERT_TRUE(disk.fill(4096));
+
+    const BackupResult result = store.save(m_settings, at(1));
+    EXPECT_FALSE(result.saved());
+    EXPECT_EQ(result.error, QStringLiteral("Cannot write a backup in \"%1\": the disk is full "
+                                           "(no space is left for the lock of its index)")
+                                .arg(full));
+    EXPECT_EQ(QDir(full).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"backup-index.json", "charger-2024-05-01-143015.txt", "filler"}));
+    EXPECT_EQ(store.backups().size(), 1);
+}
+
+// The index and its lock are opened only as files: a FIFO there would hold the write for ever.
+TEST_F(BackupStoreTest, AnIndexOrLockThatIsNoFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char *name;
+        bool fifo; // else a folder
+        QString reason;
+    };
+    const Case cases[] = {
+        {"backup-index.lock", true,
+         "the lock of its index \"%1\" cannot be used: it is a FIFO "
+         "(named pipe), not a regular file"},
+        {"backup-index.json", true,
+         "its index \"%1\" cannot be used: it is a FIFO (named "
+         "pipe), not a regular file"},
+        {"backup-index.lock", false,
+         "the lock of its index \"%1\" cannot be used: it is a "
+         "folder, not a file"},
+        {"backup-index.json", false,
+         "its index \"%1\" cannot be used: it is a folder, not a "
+         "file"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fifo ? " FIFO" : " folder"));
+        const QString there = m_dir.filePath(QStringLiteral("store"));
+        ASSERT_TRUE(QDir(there).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(there));
+        const QString odd = there + '/' + QLatin1String(c.name);
+        ASSERT_TRUE(c.fifo ? awkward_files::makeFifo(odd) : QDir().mkdir(odd));
+
+        const BackupStore store(there);
+        const BackupResult result = store.save(m_settings, at(0));
+        EXPECT_FALSE(result.saved());
+        EXPECT_EQ(result.error, QStringLiteral("Cannot write a backup in \"%1\": ").arg(there) +
+                                    c.reason.arg(odd));
+        EXPECT_EQ(QDir(there).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot),
+                  QStringList{c.name});
+        EXPECT_EQ(c.fifo, awkward_files::isFifo(odd));
+        EXPECT_TRUE(store.backups().isEmpty());
+    }
+}
+
 TEST_F(BackupStoreTest, AFailedBackupSaysWhyAndLeavesNoFile) {
     const QString plainFile = m_dir.filePath(QStringLiteral("plain"));
     ASSERT_TRUE(writeBytes(plainFile, "x"));

@@ -90,7 +90,9 @@ TEST_F(MemoryFile, SaveLoadSaveGivesTheSameBytes) {
     EXPECT_EQ(readBytes(second), readBytes(first));
 }
 
-TEST_F(MemoryFile, LoadPutsTheFirstFieldInColumnZero) {
+// A record's number is its memory's: records in another order would write each memory with
+// another's values.
+TEST_F(MemoryFile, RecordsOutOfOrderChangeNothingAndSayWhere) {
     const QString file = path(QStringLiteral("hand.txt"));
     QByteArray bytes;
     for (int memory = 0; memory < 10; ++memory)
@@ -98,10 +100,22 @@ TEST_F(MemoryFile, LoadPutsTheFirstFieldInColumnZero) {
     bytes += "\"a\"\r\n\"b\"\r\n";
     ASSERT_TRUE(writeBytes(file, bytes));
 
+    EXPECT_EQ(load(file, m_settings, Failure::Kind::FileMalformed),
+              QStringLiteral("Cannot read \"%1\": line 1 should begin with the record number 0, "
+                             "not \"9\"")
+                  .arg(file));
+    expectUntouched();
+
+    // In order, the same records load, each number its memory's.
+    bytes.clear();
+    for (int memory = 0; memory < 10; ++memory)
+        bytes += QByteArray::number(memory) + ",\"NiCd\",\"1\",\"2\",\"3\",\"4\"\r\n";
+    bytes += "\"a\"\r\n\"b\"\r\n";
+    ASSERT_TRUE(writeBytes(file, bytes));
     ASSERT_EQ(load(file, m_settings), std::nullopt);
     ASSERT_EQ(m_settings.memories.size(), 10);
-    EXPECT_EQ(m_settings.memories[0].number, QStringLiteral("9"));
-    EXPECT_EQ(m_settings.memories[9].number, QStringLiteral("0"));
+    EXPECT_EQ(m_settings.memories[0].number, QStringLiteral("0"));
+    EXPECT_EQ(m_settings.memories[9].number, QStringLiteral("9"));
     EXPECT_EQ(m_settings.memories[9].time, QStringLiteral("4"));
     EXPECT_EQ(m_settings.memories[9].liIon, QString());
     EXPECT_EQ(m_settings.calibration,
@@ -448,12 +462,16 @@ TEST_F(MemoryFile, LoadReadsOnlyASmallRegularFile) {
 
 TEST_F(MemoryFile, LoadTakesAFileOfExactlyTheLimit) {
     const QString file = path(QStringLiteral("padded.txt"));
-    QByteArray bytes = formatMemoryFile(ChargerSettings());
-    bytes += QByteArray(kMaxMemoryFileBytes - bytes.size(), ' '); // ignored after field 62
+    ChargerSettings padded;
+    padded.memories.resize(kMemoryCount);
+    const qsizetype padding = kMaxMemoryFileBytes - formatMemoryFile(padded).size();
+    padded.memories[0].type = QString(padding, QLatin1Char('x'));
+    const QByteArray bytes = formatMemoryFile(padded);
+    ASSERT_EQ(bytes.size(), kMaxMemoryFileBytes);
     ASSERT_TRUE(writeBytes(file, bytes));
     EXPECT_EQ(load(file, m_settings), std::nullopt);
     EXPECT_EQ(m_settings.memories.size(), 10);
-    EXPECT_EQ(m_settings.memories[0].type, QString());
+    EXPECT_EQ(m_settings.memories[0].type, padded.memories[0].type);
 }
 
 } // namespace

@@ -128,6 +128,11 @@ TEST_F(SimulatorTest, ValueCommandsChangeTheSelectedMemoryAndAreRecorded) {
                                         "A",
                                         "T 41", "D", "I999", "A3.1", "V5,2"}));
     EXPECT_EQ(sim.bytesReceived(), commands.size());
+    // The charger counts a byte once it has gone out, so the last one may be read before it is
+    // counted.
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (sim.bytesSent() < reply.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
     EXPECT_EQ(sim.bytesSent(), reply.size());
 
     sim.clearReceivedCommands();

@@ -84,8 +84,9 @@ public:
         return true;
     }
 
-    // Takes every byte left with one filler file; true once a write has met "no space".
-    bool fill() {
+    // Takes every byte left with one filler file, then gives back `keepFree` bytes of it; true
+    // once a write has met "no space".
+    bool fill(qint64 keepFree = 0) {
         QFile filler(QFile::decodeName(m_folder) + QStringLiteral("/filler"));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return false;
@@ -93,7 +94,8 @@ public:
         for (int i = 0; i < 1024; ++i) {
             // A short write takes the last bytes; the write after it meets the full disk.
             if (filler.write(block) < 0)
-                return filler.error() == QFileDevice::ResourceError;
+                return filler.error() == QFileDevice::ResourceError &&
+                       filler.resize(filler.size() - keepFree);
         }
         return false;
     }

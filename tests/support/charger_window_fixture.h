@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/main_window.h"
 #include "charger/line_format.h"
 #include "sim/charger_simulator.h"
+#include "window/main_window.h"
 #include "window_fixture.h"
 
 #include <QLabel>

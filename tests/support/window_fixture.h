@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/main_window.h"
 #include "fake_file_prompts.h"
 #include "table/memory_grid.h"
+#include "window/main_window.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>

@@ -1,6 +1,5 @@
 #include "qt_printers.h"
 #include "table/memory_table_model.h"
-#include "table/model_memory_table.h"
 #include "table_cells.h"
 
 #include <QAbstractItemModelTester>
@@ -222,37 +221,42 @@ TEST_F(ModelTest, CuttingTheMemoriesTellsThatChangesWentWithThem) {
     EXPECT_FALSE(m_model.hasChanges());
 }
 
-// TRANSITIONAL: the text-table interface over the model, as the charger commands and the memory
-// file still use it.
-TEST(ModelMemoryTable, SpeaksTheTextTableOverTheModel) {
+// What a read, a load and the user's edits leave in the model is what comes out of it: each
+// memory's number and values as they came, a type that names no type as it is, and the headings
+// the same whatever the model holds.
+TEST(MemoryTableModel, HoldsTheSettingsAsTheyCameAndKeepsItsHeadings) {
     MemoryTableModel model;
-    int currentRow = 0;
-    ModelMemoryTable table(model, [&] { return currentRow; });
-    ASSERT_EQ(table.Rows(), 1);
-    EXPECT_EQ(table.TextMatrix(0, 0), "#");
-    EXPECT_EQ(table.TextMatrix(0, 1), "Type   ");
-    table.AddItem("3\tNiMh\t500\t45\t5\t900\t4200\textra");
-    table.AddItem("4\tNiCd");
-    ASSERT_EQ(table.Rows(), 3);
+    ASSERT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "Type   ");
+    model.appendMemory(memoryOf("3\tNiMh\t500\t45\t5\t900\t4200"));
+    model.appendMemory(memoryOf("4\tNiCd"));
+    ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.value(Place::memory(0)), "3");
     EXPECT_EQ(model.value(Place::memoryValue(0, MemoryField::LiIon)), "4200");
-    EXPECT_TRUE(table.TextMatrix(2, 2).isEmpty());
-    EXPECT_TRUE(table.TextMatrix(1, 7).isEmpty());
-    EXPECT_FALSE(model.hasChanges()); // added rows are their own reference
+    EXPECT_TRUE(model.value(Place::memoryValue(1, MemoryField::Current)).isEmpty());
+    EXPECT_TRUE(model.value(Place::memoryValue(2, MemoryField::Current)).isEmpty());
+    EXPECT_FALSE(model.hasChanges()); // added memories are their own reference
 
-    table.SetTextMatrix(1, 2, "600");
+    model.setValue(Place::memoryValue(0, MemoryField::Current), "600");
     EXPECT_EQ(model.mark(Place::memoryValue(0, MemoryField::Current)), EditMark::Changed);
-    table.SetTextMatrix(0, 2, "heading"); // the headings are no one's to set
-    EXPECT_EQ(table.TextMatrix(0, 2), "Current (mA)");
+    EXPECT_FALSE(model.setValue(Place::table(), "heading")); // the headings are no one's to set
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Current (mA)");
 
-    table.setMACalibration("2.5");
+    model.putCalibration(CalibrationField::MilliAmps, "2.5");
     EXPECT_EQ(model.reference(kMA), "2.5");
-    EXPECT_EQ(table.mACalibration(), "2.5");
+    EXPECT_EQ(model.settings().calibration.mA, "2.5");
     model.setValue(kMV, "4.9");
-    EXPECT_EQ(table.mVCalibration(), "4.9");
+    EXPECT_EQ(model.settings().calibration.mV, "4.9");
 
-    currentRow = 2;
-    EXPECT_EQ(table.Row(), 2);
-    table.SetRows(1);
+    // Ten memories set at once come out unchanged.
+    QList<MemorySettings> memories = tenMemories();
+    memories[4].liIon.clear();
+    memories[7].type = "Li Ion?";
+    model.setMemories(memories);
+    EXPECT_EQ(model.settings().memories, memories);
+    EXPECT_EQ(model.value(Place::memoryValue(7, MemoryField::Type)), "Li Ion?");
+
+    model.setMemoryCount(0);
     EXPECT_EQ(model.memoryCount(), 0);
+    EXPECT_EQ(model.headerData(5, Qt::Horizontal).toString(), "LiIon");
 }

@@ -1,0 +1,159 @@
+#include "window/edit_history.h"
+
+#include "table/memory_grid.h"
+#include "table/memory_table_model.h"
+#include "window/calibration_text_field.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+namespace velmora {
+
+namespace {
+
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(velmora::EditHistory)
+};
+constexpr int kFieldEditId = 1;
+} // namespace
+
+class CellEdit : public QUndoCommand {
+public:
+    CellEdit(MemoryGrid &grid, const Place &place, QString before, QString after)
+        : m_grid(grid), m_place(place), m_before(std::move(before)), m_after(std::move(after)) {
+        setText(Texts::tr("edit of memory %1, %2")
+                    .arg(place.memoryIndex())
+                    .arg(memoryFieldName(place.field())));
+    }
+    void undo() override { apply(m_before); }
+    void redo() override { apply(m_after); }
+
+private:
+    void apply(const QString &text) {
+        m_grid.memories().setValue(m_place, text);
+        m_grid.showPlace(m_place);
+    }
+
+    MemoryGrid &m_grid;
+    Place m_place;
+    QString m_before;
+    QString m_after;
+};
+
+class FieldEdit : public QUndoCommand {
+public:
+    FieldEdit(CalibrationTextField &field, QString before, QString after, int run,
+              const QString &name)
+        : m_field(field), m_before(std::move(before)), m_after(std::move(after)), m_run(run) {
+        setText(Texts::tr("edit of %1").arg(name));
+    }
+    int id() const override { return kFieldEditId; }
+    bool mergeWith(const QUndoCommand *other) override {
+        const auto *next = static_cast<const FieldEdit *>(other);
+        if (&next->m_field != &m_field || next->m_run != m_run)
+            return false;
+        m_after = next->m_after;
+        setObsolete(m_after == m_before); // typed and typed away: no step at all
+        return true;
+    }
+    // Typed text is already in the field when the step is pushed; only undo and redo set it.
+    void undo() override { m_field.setText(m_before); }
+    void redo() override {
+        if (m_field.text() != m_after)
+            m_field.setText(m_after);
+    }
+
+private:
+    CalibrationTextField &m_field;
+    QString m_before;
+    QString m_after;
+    int m_run;
+};
+
+EditHistory::EditHistory(MemoryGrid &grid, CalibrationTextField &mA, CalibrationTextField &mV,
+                         QObject *parent)
+    : QObject(parent), m_grid(grid), m_mA(mA), m_mV(mV),
+      m_stack(std::make_unique<QUndoStack>()), m_mAText{mA.text(), mA.text()}, m_mVText{mV.text(),
+                                                                                        mV.text()} {
+    connect(&m_grid, &MemoryGrid::cellEdited, this, &EditHistory::recordCell);
+    for (CalibrationTextField *field : {&m_mA, &m_mV}) {
+        connect(field, &QLineEdit::textEdited, this,
+                [this, field](const QString &text) { recordField(*field, text); });
+        connect(field, &QLineEdit::textChanged, this, [this, field](const QString &text) {
+            FieldTexts &texts = textsOf(*field);
+            texts.previous = texts.current;
+            texts.current = text;
+        });
+        connect(field, &QLineEdit::editingFinished, this, [this] { ++m_typingRun; });
+    }
+}
+
+EditHistory::~EditHistory() = default;
+
+QAction *EditHistory::createUndoAction(QObject *parent) const {
+    QAction *action = m_stack->createUndoAction(parent, tr("&Undo"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    return action;
+}
+
+QAction *EditHistory::createRedoAction(QObject *parent) const {
+    QAction *action = m_stack->createRedoAction(parent, tr("&Redo"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    return action;
+}
+
+bool EditHistory::canUndo() const {
+    return m_stack->canUndo();
+}
+
+bool EditHistory::canRedo() const {
+    return m_stack->canRedo();
+}
+
+void EditHistory::undo() {
+    ++m_typingRun; // typing after an undo is a new step
+    m_stack->undo();
+}
+
+void EditHistory::redo() {
+    ++m_typingRun;
+    m_stack->redo();
+}
+
+void EditHistory::putBack(const Place &place) {
+    const MemoryTableModel &model = m_grid.memories();
+    if (!place.isMemoryValue() || !model.indexOf(place).isValid())
+        return;
+    const QString now = model.value(place);
+    const QString reference = model.reference(place);
+    if (now == reference)
+        return;
+    ++m_typingRun;
+    m_stack->push(new CellEdit(m_grid, place, now, reference));
+}
+
+void EditHistory::clear() {
+    ++m_typingRun;
+    m_stack->clear();
+}
+
+EditHistory::FieldTexts &EditHistory::textsOf(const CalibrationTextField &field) {
+    return &field == &m_mA ? m_mAText : m_mVText;
+}
+
+void EditHistory::recordCell(const Place &place, const QString &before, const QString &after) {
+    ++m_typingRun;
+    // The text is in the cell already; the step's first redo puts it there again.
+    m_stack->push(new CellEdit(m_grid, place, before, after));
+}
+
+void EditHistory::recordField(CalibrationTextField &field, const QString &after) {
+    const FieldTexts &texts = textsOf(field);
+    const QString before = texts.current == after ? texts.previous : texts.current;
+    const QString name = calibrationFieldName(field.field());
+    m_stack->push(new FieldEdit(field, before, after, m_typingRun, name));
+}
+
+} // namespace velmora

@@ -123,6 +123,9 @@ struct Charger {
 
 // Says first when the last write to this charger was cut off; the command goes on.
 void sayIfCutOff(const WriteIntentFind &found, const Charger &charger) {
+    // The built-in simulator starts afresh each run: nothing of an earlier run is left in it.
+    if (charger.run.simulator)
+        return;
     const QString notice =
         cutOffNotice(found, charger.run.settings.portName, Frontend::CommandLine);
     if (!notice.isEmpty())
@@ -240,8 +243,10 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
     const auto command =
-        ChargerCommand::writeAll(charger->link, *input.settings, intent.recording(options));
-    intent.watch(*command);
+        ChargerCommand::writeAll(charger->link, *input.settings,
+                                 charger->run.simulator ? options : intent.recording(options));
+    if (!charger->run.simulator)
+        intent.watch(*command);
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);

@@ -366,6 +366,12 @@ Es wurde nichts gesendet, das sie ändert.</translation>
         <source>Check the charger and the cable, or give --no-backup.</source>
         <translation>Prüfen Sie Ladegerät und Kabel, oder geben Sie --no-backup an.</translation>
     </message>
+    <message>
+        <source>NOTHING WRITTEN: the record of this write, which tells the next run if it is cut off, could not be kept: %1
+Nothing was sent to change the charger&apos;s settings.</source>
+        <translation>NICHTS GESCHRIEBEN: Der Vermerk dieses Schreibvorgangs, der dem nächsten Lauf meldet, wenn er abgebrochen wird, konnte nicht aufbewahrt werden: %1
+Es wurde nichts gesendet, das die Einstellungen des Ladegeräts ändert.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::ChargerImage</name>
@@ -874,6 +880,10 @@ sonst die erste serielle USB-Schnittstelle)</translation>
     <message>
         <source>Backup of %1 restored; marked values differ from the charger.</source>
         <translation>Sicherung vom %1 wiederhergestellt; markierte Werte weichen vom Ladegerät ab.</translation>
+    </message>
+    <message>
+        <source>&amp;Restore this backup...</source>
+        <translation>Diese Sicherung &amp;wiederherstellen...</translation>
     </message>
 </context>
 <context>
@@ -1546,6 +1556,54 @@ sonst die erste serielle USB-Schnittstelle)</translation>
     <message>
         <source>is outside the plain numbers from 0.0001 up to below 1000000000000000</source>
         <translation>liegt außerhalb der einfachen Zahlen von 0.0001 bis unter 1000000000000000</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::WriteIntentKeeper</name>
+    <message>
+        <source>The last write to the charger on %1 may have been cut off: its record cannot be read (%2). Read the charger and check every memory.</source>
+        <translation>Das letzte Schreiben auf das Ladegerät an %1 wurde womöglich abgebrochen: Sein Vermerk ist nicht lesbar (%2). Lesen Sie das Ladegerät und prüfen Sie jeden Speicher.</translation>
+    </message>
+    <message>
+        <source>The last write to the charger on %1 was cut off: its calibration values may hold a half-sent value.</source>
+        <translation>Das letzte Schreiben auf das Ladegerät an %1 wurde abgebrochen: Die Kalibrierwerte können einen halb gesendeten Wert enthalten.</translation>
+    </message>
+    <message>
+        <source>The last write to the charger on %1 was cut off: memory %2 may hold a half-sent value.</source>
+        <translation>Das letzte Schreiben auf das Ladegerät an %1 wurde abgebrochen: Speicher %2 kann einen halb gesendeten Wert enthalten.</translation>
+    </message>
+    <message>
+        <source>That write kept no backup of the charger&apos;s settings from before it.</source>
+        <translation>Dieses Schreiben hat keine Sicherung der vorherigen Einstellungen des Ladegeräts aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The charger&apos;s settings from before that write are kept in %1: restore them, then Write ALL, to put them back.</source>
+        <translation>Die Einstellungen des Ladegeräts von vor diesem Schreiben liegen in %1: Stellen Sie sie wieder her und schreiben Sie dann ALLE, um sie zurückzuspielen.</translation>
+    </message>
+    <message>
+        <source>The charger&apos;s settings from before that write are kept in %1; this puts them back (without a new backup, which could only keep the half-written settings, and may fail to read them):
+  velmora write %2 --port %3 --no-backup</source>
+        <translation>Die Einstellungen des Ladegeräts von vor diesem Schreiben liegen in %1; so werden sie zurückgespielt (ohne neue Sicherung, die nur die halb geschriebenen Einstellungen aufbewahren könnte und sie womöglich nicht lesen kann):
+  velmora write %2 --port %3 --no-backup</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::WriteIntentStore</name>
+    <message>
+        <source>cannot create the folder %1</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>cannot remove %1</source>
+        <translation>%1 kann nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a record this program wrote</source>
+        <translation>%1 ist kein Vermerk, den dieses Programm geschrieben hat</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "model/planned_change.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -26,6 +27,18 @@ struct KeptBackup {
 };
 using BackupKeeper = std::function<KeptBackup(const ChargerSettings &)>;
 
+// What a write is about to send, told before the first text of each memory and of the
+// calibration goes out, so that a record of it outlives a write that is cut off.
+struct SendingNow {
+    QList<int> memories;      // every memory the write sends, in order
+    bool calibration = false; // and the calibration values after them
+    int memory = -1;          // the memory whose texts go out now; -1 for the calibration's
+    QString backupPath;       // empty without a backup
+};
+// Gives why the record could not be kept. A write that cannot record what it is about to send
+// sends nothing; once it has sent, a record that cannot be brought up to date stops nothing.
+using SendingRecorder = std::function<std::optional<QString>(const SendingNow &)>;
+
 // How one write goes: the user's guarantees, and what the write needs to give them.
 struct WriteOptions {
     WriteSafety safety;
@@ -36,6 +49,8 @@ struct WriteOptions {
     // nothing is known of the charger's values, so every value to be sent is listed with an empty
     // `before`.
     bool confirmChanges = false;
+    // Told what goes out, before it goes out; none keeps no record.
+    SendingRecorder recordSending = {};
 };
 
 // One command that talks to the charger, run as phases driven by the link's signals: every select

@@ -139,6 +139,10 @@ public:
     void advanceMemorySend();
     void startCalibrationSend();
     void advanceCalibrationSend();
+    // Hands what goes out now (memory `memory`, -1 for the calibration) to the write's recorder;
+    // false when the write has failed because the first record could not be kept.
+    bool recordSending(int memory);
+    bool sendingRecorded = false;
     // Sends the next of the texts in `sending`; false when all are out.
     bool sendNextText();
 

@@ -133,6 +133,25 @@ void ChargerCommand::Private::sendPlanned() {
 
 // ---------------------------------------------------------------- sending, text by text
 
+bool ChargerCommand::Private::recordSending(int memory) {
+    if (!options.recordSending)
+        return true;
+    SendingNow now{{}, plannedCalibration.has_value(), memory, backupPath};
+    for (const CheckedMemory &planned : plannedMemories)
+        now.memories << planned.index;
+    const std::optional<QString> error = options.recordSending(now);
+    if (error && !sendingRecorded) {
+        fail(Failure::Kind::BackupNotKept,
+             ChargerCommand::tr("NOTHING WRITTEN: the record of this write, which tells the next "
+                                "run if it is cut off, could not be kept: %1\nNothing was sent "
+                                "to change the charger's settings.")
+                 .arg(*error));
+        return false;
+    }
+    sendingRecorded = sendingRecorded || !error;
+    return true;
+}
+
 bool ChargerCommand::Private::sendNextText() {
     if (sending.sent >= sending.texts.size())
         return false;
@@ -144,6 +163,8 @@ void ChargerCommand::Private::startMemorySend() {
     if (sending.memory >= plannedMemories.size())
         return startCalibrationSend();
     const CheckedMemory &memory = plannedMemories.at(sending.memory);
+    if (!recordSending(memory.index))
+        return;
     emit q.statusChanged(ChargerCommand::tr("WRITING MEM %1...").arg(memory.index));
     emit q.memoryStarted(memory.index);
     phase = Phase::SendingMemories;
@@ -169,6 +190,8 @@ void ChargerCommand::Private::advanceMemorySend() {
 void ChargerCommand::Private::startCalibrationSend() {
     if (!plannedCalibration)
         return verify();
+    if (!recordSending(-1))
+        return;
     emit q.statusChanged(ChargerCommand::tr("WRITING CALIBRATION DATA..."));
     calibrationPartly = true;
     phase = Phase::SendingCalibration;

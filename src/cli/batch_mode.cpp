@@ -10,6 +10,7 @@
 #include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
+#include "app/write_intent_keeper.h"
 #include "charger/charger_commands.h"
 #include "charger/charger_differences.h"
 #include "charger/serial_link.h"
@@ -120,6 +121,21 @@ struct Charger {
     BackupStore backups;
 };
 
+// Says first when the last write to this charger was cut off; the command goes on.
+void sayIfCutOff(const WriteIntentFind &found, const Charger &charger) {
+    // The built-in simulator starts afresh each run: nothing of an earlier run is left in it.
+    if (charger.run.simulator)
+        return;
+    const QString notice =
+        cutOffNotice(found, charger.run.settings.portName, Frontend::CommandLine);
+    if (!notice.isEmpty())
+        say(notice);
+}
+
+void sayIfCutOff(const Charger &charger) {
+    sayIfCutOff(cutOffWrite(charger.backups.folder(), charger.run.settings.portName), charger);
+}
+
 // A failed command in the command line's words.
 QString failureMessage(const Failure &failure, const ChargerCommand &command,
                        const SerialLink &link) {
@@ -192,6 +208,7 @@ int runRead(const CommandLine &line, TerminationRequests &requests) {
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
+    sayIfCutOff(*charger);
     ChargerSettings read;
     const auto command = readInto(charger->link, read);
     if (line.calibrationOptional)
@@ -225,10 +242,16 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
+    const WriteIntentKeeper intent(charger->backups.folder(), charger->run.settings.portName);
+    sayIfCutOff(intent.earlier(), *charger);
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
-    const auto command = ChargerCommand::writeAll(charger->link, *input.settings, options);
+    const auto command =
+        ChargerCommand::writeAll(charger->link, *input.settings,
+                                 charger->run.simulator ? options : intent.recording(options));
+    if (!charger->run.simulator)
+        intent.watch(*command);
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);
@@ -277,6 +300,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
         return kExitFile;
     }
     const auto charger = std::make_unique<Charger>(line);
+    sayIfCutOff(*charger);
     DiffReport report;
     report.file = line.file;
     report.port = charger->run.settings.portName;

@@ -3,6 +3,7 @@
 
 #include "app/failure_text.h"
 #include "app/port_choice.h"
+#include "app/write_intent_keeper.h"
 #include "app/write_settings.h"
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"

@@ -38,6 +38,8 @@ class SerialLog;
 class ShortcutGuard;
 class StatusLine;
 class SetupDialog;
+struct WriteIntentFind;
+class WriteIntentKeeper;
 
 // "PIC Velmora Controller": the memory table, the calibration fields, the serial log, the status
 // line and the menu from which every command starts. Handlers stay short and delegate to the
@@ -87,6 +89,8 @@ public slots:
     // Offers the kept backups and loads the chosen one into the table, marked against what the
     // table held as read, loaded or written.
     void onRestoreTriggered();
+    // The same with the backup at `path` chosen, when it is one the store offers.
+    void openRestore(const QString &path);
 
     // The desktop session is ending. Under a write it must not end the program: when the user may
     // be asked (`mayAsk`), the ending is to be cancelled (the result is true) and the question
@@ -138,8 +142,11 @@ private:
     void showOnTable(ChargerCommand &command);
     void takeSetup(const SetupDialog &dialog);
     void showModal(QDialog &dialog);
-    // The guarantees the next write gives.
-    WriteOptions writeOptions() const;
+    // The guarantees the next write gives; the write's record is kept while it sends.
+    WriteOptions writeOptions();
+    // Says, before a command on the port starts, that the last write to it was cut off, and
+    // offers the restore of that write's backup.
+    void showCutOffNotice(const WriteIntentFind &found);
 
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<FilePrompts> m_prompts;
@@ -154,6 +161,9 @@ private:
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;
+    QPointer<QMessageBox> m_cutOffNotice;
+    // The record keeper made with the next write's options, until that write starts.
+    std::unique_ptr<WriteIntentKeeper> m_nextWriteIntent;
     // The user chose to close once the running write has ended.
     bool m_closeAfterWrite = false;
     // The window was closed during a read: it closes once the read has stopped.

@@ -1,5 +1,6 @@
 #include "app/backup_keeper.h"
 #include "app/failure_text.h"
+#include "app/write_intent_keeper.h"
 #include "charger/serial_link.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
@@ -10,6 +11,8 @@
 #include "window/serial_log.h"
 #include "window/status_line.h"
 #include "window/write_preview_dialog.h"
+
+#include <QPushButton>
 
 // The window's charger commands: each runs alone, with the other commands disabled, and ends in
 // one place however it ends.
@@ -51,11 +54,17 @@ void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
 
 void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                                    std::function<void()> confirmed) {
+    const std::unique_ptr<WriteIntentKeeper> intent = std::move(m_nextWriteIntent);
     // Never a second command under the first, whoever asks for it.
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
     m_running.reset(new RunningCommand{std::move(command), work, {}});
+    // First: the record of this write is settled before anything else hears how it ended.
+    if (intent)
+        intent->watch(*started);
+    showCutOffNotice(intent ? intent->earlier()
+                            : cutOffWrite(m_backups.folder(), m_link->settings().portName));
     setCommandsEnabled(false);
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
     // What a read hands over replaces the table's memories and fills the calibration values.
@@ -130,9 +139,31 @@ void MainWindow::endChargerCommand() {
     emit chargerCommandEnded();
 }
 
-WriteOptions MainWindow::writeOptions() const {
-    return WriteOptions{m_writeSettings.safety, backupKeeperFor(m_backups),
-                        m_writeSettings.askFirst};
+WriteOptions MainWindow::writeOptions() {
+    m_nextWriteIntent =
+        std::make_unique<WriteIntentKeeper>(m_backups.folder(), m_link->settings().portName);
+    return m_nextWriteIntent->recording(
+        WriteOptions{m_writeSettings.safety, backupKeeperFor(m_backups), m_writeSettings.askFirst});
+}
+
+void MainWindow::showCutOffNotice(const WriteIntentFind &found) {
+    const QString notice = cutOffNotice(found, m_link->settings().portName, Frontend::Window);
+    if (notice.isEmpty() || m_cutOffNotice)
+        return;
+    m_cutOffNotice = showMessage(QMessageBox::Warning, QStringLiteral("writeCutOffNotice"), notice);
+    if (!found.intent || found.intent->backupPath.isEmpty())
+        return;
+    QPushButton *restore = m_cutOffNotice->addButton(MainWindow::tr("&Restore this backup..."),
+                                                     QMessageBox::ActionRole);
+    restore->setObjectName(QStringLiteral("restoreCutOffBackupButton"));
+    connect(restore, &QPushButton::clicked, this, [this, path = found.intent->backupPath] {
+        if (!m_running)
+            return openRestore(path);
+        // The restore fills the table, which the running command fills too: it waits.
+        connect(
+            this, &MainWindow::chargerCommandEnded, this, [this, path] { openRestore(path); },
+            Qt::SingleShotConnection);
+    });
 }
 
 void MainWindow::onReadAllTriggered() {

@@ -12,6 +12,8 @@
 
 #include <QMenu>
 
+#include <algorithm>
+
 // The window's memory table and its edits: the table's menu, putting a value back, restoring a
 // backup as edits, and what a charger command shows on the table.
 namespace velmora {
@@ -63,7 +65,11 @@ void MainWindow::updatePutBack() {
 }
 
 void MainWindow::onRestoreTriggered() {
-    askBeforeLosingEdits(EditLosingCommand::Restore, [this] {
+    openRestore(QString());
+}
+
+void MainWindow::openRestore(const QString &path) {
+    askBeforeLosingEdits(EditLosingCommand::Restore, [this, path] {
         QList<BackupOffer> offers = backupOffers(m_backups, m_model->referenceSettings());
         if (offers.isEmpty()) {
             reportError(MainWindow::tr("No backup is kept yet. Each write keeps one in %1 "
@@ -71,7 +77,14 @@ void MainWindow::onRestoreTriggered() {
                             .arg(shownFileName(m_backups.folder())));
             return;
         }
+        const auto chosen =
+            std::find_if(offers.cbegin(), offers.cend(), [&path](const BackupOffer &offer) {
+                return !path.isEmpty() && offer.path == path;
+            });
+        const int chosenIndex = chosen == offers.cend() ? -1 : int(chosen - offers.cbegin());
         auto *dialog = new RestoreDialog(std::move(offers), this);
+        if (chosenIndex >= 0)
+            dialog->choose(chosenIndex);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         connect(dialog, &QDialog::accepted, this, [this, dialog] {
             if (const BackupOffer *offer = dialog->chosen())

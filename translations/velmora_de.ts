@@ -152,6 +152,10 @@
         <source>%1; give --force to replace it.</source>
         <translation>%1; geben Sie --force an, um die Datei zu ersetzen.</translation>
     </message>
+    <message>
+        <source>the charger sent no calibration values, so the backup holds none; the charger&apos;s calibration is left as it is</source>
+        <translation>das Ladegerät hat keine Kalibrierwerte gesendet, daher enthält die Sicherung keine; die Kalibrierung des Ladegeräts bleibt, wie sie ist</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationFields</name>
@@ -350,6 +354,24 @@ Es wurde nichts gesendet, das sie ändert.</translation>
         <source>Check the charger and the cable, or give --no-backup.</source>
         <translation>Prüfen Sie Ladegerät und Kabel, oder geben Sie --no-backup an.</translation>
     </message>
+    <message>
+        <source>NOTHING WRITTEN: the charger&apos;s replies to the backup read carry no MA and MV lines, so its calibration could not be kept.
+Nothing was sent to change its settings.</source>
+        <translation>NICHTS GESCHRIEBEN: Die Antworten des Ladegeräts auf das Lesen der Sicherung enthalten keine MA- und MV-Zeilen, daher konnte seine Kalibrierung nicht aufbewahrt werden.
+Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
+    </message>
+    <message>
+        <source>The calibration was left as it is: the charger sent none, so the backup holds none.</source>
+        <translation>Die Kalibrierung blieb, wie sie war: Das Ladegerät hat keine gesendet, daher enthält die Sicherung keine.</translation>
+    </message>
+    <message>
+        <source>The memories can be written all the same, leaving the charger&apos;s calibration as it is.</source>
+        <translation>Die Speicher können trotzdem geschrieben werden; die Kalibrierung des Ladegeräts bleibt dann, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Give --no-calibration to write the memories all the same and leave the charger&apos;s calibration as it is.</source>
+        <translation>Mit --no-calibration werden die Speicher trotzdem geschrieben, und die Kalibrierung des Ladegeräts bleibt, wie sie ist.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::ChargerImage</name>
@@ -477,12 +499,6 @@ die erste serielle USB-Schnittstelle)</translation>
         <translation>auflisten, was write am Ladegerät ändern würde, und nichts senden</translation>
     </message>
     <message>
-        <source>let read save a file without calibration values when the
-charger sends none</source>
-        <translation>read darf eine Datei ohne Kalibrierwerte speichern, wenn das
-Ladegerät keine sendet</translation>
-    </message>
-    <message>
         <source>print diff&apos;s result as one JSON document</source>
         <translation>das Ergebnis von diff als ein JSON-Dokument ausgeben</translation>
     </message>
@@ -555,6 +571,18 @@ das Ladegerät weicht ab), 2 falscher Aufruf, 3 die Datei konnte nicht gelesen,
 geschrieben oder verstanden werden, 4 unterbrochen (der laufende Befehlstext
 wurde zuvor zu Ende gesendet).
 </translation>
+    </message>
+    <message>
+        <source>read and write</source>
+        <translation>read und write</translation>
+    </message>
+    <message>
+        <source>when the charger sends no calibration values, let read save
+a file without them, and write go on without backing them up
+and leave the charger&apos;s calibration as it is</source>
+        <translation>wenn das Ladegerät keine Kalibrierwerte sendet: read darf eine
+Datei ohne sie speichern, und write schreibt ohne ihre Sicherung
+weiter und lässt die Kalibrierung des Ladegeräts, wie sie ist</translation>
     </message>
 </context>
 <context>
@@ -839,6 +867,18 @@ wurde zuvor zu Ende gesendet).
     <message>
         <source>Backup of %1 restored; marked values differ from the charger.</source>
         <translation>Sicherung vom %1 wiederhergestellt; markierte Werte weichen vom Ladegerät ab.</translation>
+    </message>
+    <message>
+        <source>Write the memories and leave the calibration as it is? The backup then holds no calibration values.</source>
+        <translation>Die Speicher schreiben und die Kalibrierung lassen, wie sie ist? Die Sicherung enthält dann keine Kalibrierwerte.</translation>
+    </message>
+    <message>
+        <source>&amp;Write without calibration</source>
+        <translation>Ohne Kalibrierung &amp;schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>

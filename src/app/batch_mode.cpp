@@ -223,6 +223,8 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
     if (line.dryRun)
         options = dryRunOptions(std::move(options));
     const auto command = ChargerCommand::writeAll(charger->link, *input.settings, options);
+    if (line.calibrationOptional)
+        command->acceptMissingCalibration();
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);
@@ -241,6 +243,10 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         QObject::connect(dryRun, &ChargerCommand::cancelled, dryRun,
                          [status] { QCoreApplication::exit(*status); });
     } else {
+        QObject::connect(command.get(), &ChargerCommand::backupLacksCalibration, command.get(), [] {
+            say(Texts::tr("the charger sent no calibration values, so the backup holds none; "
+                          "the charger's calibration is left as it is"));
+        });
         QObject::connect(
             command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
                 say(Texts::tr("the charger's settings from before the write are kept in %1")

@@ -38,6 +38,9 @@ struct Failure {
         Refused,
         // The read before a write failed: nothing was written.
         BackupNotRead,
+        // The read before a write found no calibration values, so the backup could not hold
+        // them: nothing was written.
+        BackupWithoutCalibration,
         // The charger's settings could not be kept before a write: nothing was written.
         BackupNotKept,
         // After a write the charger does not hold what it should.

@@ -24,6 +24,7 @@ TEST(ExitStatusOfAFailure, TheFileIsAtFaultOnlyForARefusalABackupNotKeptAndTheFi
         {Kind::BadReply, kExitCharger},
         {Kind::NoCalibration, kExitCharger},
         {Kind::BackupNotRead, kExitCharger},
+        {Kind::BackupWithoutCalibration, kExitCharger},
         {Kind::NotConfirmed, kExitCharger},
         {Kind::Refused, kExitFile},
         {Kind::BackupNotKept, kExitFile},
@@ -100,6 +101,13 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "cable, or turn the backup off in Settings.",
          "NOTHING WRITTEN: unread.\nNothing was sent to change them. Check the charger and the "
          "cable, or give --no-backup."},
+        {Kind::BackupWithoutCalibration,
+         "NOTHING WRITTEN: no MA.\nNothing was sent.",
+         {},
+         "NOTHING WRITTEN: no MA.\nNothing was sent.\nThe memories can be written all the same, "
+         "leaving the charger's calibration as it is.",
+         "NOTHING WRITTEN: no MA.\nNothing was sent.\nGive --no-calibration to write the "
+         "memories all the same and leave the charger's calibration as it is."},
         {Kind::NotConfirmed,
          "WRITE NOT CONFIRMED: differs.",
          {},

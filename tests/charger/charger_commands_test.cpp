@@ -1026,3 +1026,54 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     EXPECT_EQ(m_valueProblems, (QList<Place>{Place::calibration(CalibrationField::MilliAmps),
                                              Place::calibration(CalibrationField::MilliVolts)}));
 }
+
+// A backup without the charger's calibration could not put it back: the write sends nothing,
+// unless that is accepted; then the memories go out and the calibration is left alone.
+TEST_F(ChargerCommandsTest, ABackupWithoutCalibrationWritesNothingUnlessThatIsAccepted) {
+    SimulatorOptions options;
+    options.noCalibrationLines = true;
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        startSimulator(options);
+        fillTable();
+        m_calibration.setMACalibration("2.75");
+        m_calibration.setMVCalibration("4.9");
+        m_statuses.clear();
+        int backups = 0;
+        WriteOptions write;
+        write.keepBackup = [&backups](const ChargerSettings &) {
+            ++backups;
+            return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
+        };
+        auto command = ChargerCommand::writeAll(m_link, settings(), write);
+        if (accepted)
+            command->acceptMissingCalibration();
+        const bool finished = run(std::move(command));
+        const std::vector<std::string> texts = writeTexts(m_sim->receivedCommands());
+        if (!accepted) {
+            EXPECT_FALSE(finished);
+            EXPECT_EQ(m_failureKind, Failure::Kind::BackupWithoutCalibration);
+            EXPECT_TRUE(m_failure.startsWith("NOTHING WRITTEN")) << m_failure.toStdString();
+            EXPECT_TRUE(m_failure.contains("no MA and MV lines")) << m_failure.toStdString();
+            EXPECT_EQ(backups, 0);
+            // Only the backup read's selects went out.
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(m_sim->receivedCommands().size(), 10u);
+            EXPECT_EQ(m_sim->memory(0), sim::defaultMemories()[0]);
+        } else {
+            EXPECT_TRUE(finished) << m_failure.toStdString();
+            EXPECT_EQ(backups, 1);
+            EXPECT_TRUE(m_statuses.last().startsWith("WROTE OK."))
+                << m_statuses.last().toStdString();
+            EXPECT_TRUE(m_statuses.last().contains("the backup holds none"))
+                << m_statuses.last().toStdString();
+            EXPECT_EQ(m_sim->memory(0).current, "100");
+            EXPECT_EQ(m_sim->memory(9).current, "1000");
+            for (const std::string &text : m_sim->receivedCommands())
+                EXPECT_TRUE(text[0] != 'A' && text[0] != 'V') << text;
+            EXPECT_EQ(m_sim->mACalibration(), "2.5");
+        }
+        m_link.close();
+        m_table.SetRows(1);
+    }
+}

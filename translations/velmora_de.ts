@@ -372,6 +372,14 @@ Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
         <source>Give --no-calibration to write the memories all the same and leave the charger&apos;s calibration as it is.</source>
         <translation>Mit --no-calibration werden die Speicher trotzdem geschrieben, und die Kalibrierung des Ladegeräts bleibt, wie sie ist.</translation>
     </message>
+    <message>
+        <source>WRITE STOPPED: the charger stopped answering after memory %1: the select of memory %2 got no reply in its time, so no further memory was sent.</source>
+        <translation>SCHREIBEN ABGEBROCHEN: Das Ladegerät hat nach Speicher %1 aufgehört zu antworten: Die Auswahl von Speicher %2 bekam in ihrer Zeit keine Antwort, daher wurde kein weiterer Speicher gesendet.</translation>
+    </message>
+    <message>
+        <source>WRITE STOPPED: the charger did not answer the select of memory %1 in its time, so no further memory was sent.</source>
+        <translation>SCHREIBEN ABGEBROCHEN: Das Ladegerät hat die Auswahl von Speicher %1 nicht in ihrer Zeit beantwortet, daher wurde kein weiterer Speicher gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::ChargerImage</name>

@@ -77,6 +77,10 @@ QString advice(const Failure &failure, Frontend frontend, const FailureContext &
                                           "charger's calibration as it is.")
                        : CommandTexts::tr("Give --no-calibration to write the memories all the "
                                           "same and leave the charger's calibration as it is."));
+    case Failure::Kind::StoppedAnswering:
+        return context.backupPath.isEmpty()
+                   ? QString()
+                   : QLatin1Char('\n') + backupSentence(context.backupPath, frontend);
     case Failure::Kind::NotConfirmed: {
         QString text = window ? CommandTexts::tr("\nThe table is unchanged.") : QString();
         if (!context.backupPath.isEmpty())

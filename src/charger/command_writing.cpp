@@ -181,6 +181,8 @@ bool ChargerCommand::Private::sendNextText() {
 }
 
 void ChargerCommand::Private::startMemorySend() {
+    if (stopIfUnanswered())
+        return;
     if (sending.memory >= plannedMemories.size())
         return startCalibrationSend();
     const CheckedMemory &memory = plannedMemories.at(sending.memory);

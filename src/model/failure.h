@@ -43,6 +43,8 @@ struct Failure {
         BackupWithoutCalibration,
         // The charger's settings could not be kept before a write: nothing was written.
         BackupNotKept,
+        // The charger stopped answering in the middle of a write: the rest was not sent.
+        StoppedAnswering,
         // After a write the charger does not hold what it should.
         NotConfirmed,
         // A memory file that is missing, unreadable or not a file.

@@ -25,6 +25,7 @@ TEST(ExitStatusOfAFailure, TheFileIsAtFaultOnlyForARefusalABackupNotKeptAndTheFi
         {Kind::NoCalibration, kExitCharger},
         {Kind::BackupNotRead, kExitCharger},
         {Kind::BackupWithoutCalibration, kExitCharger},
+        {Kind::StoppedAnswering, kExitCharger},
         {Kind::NotConfirmed, kExitCharger},
         {Kind::Refused, kExitFile},
         {Kind::BackupNotKept, kExitFile},
@@ -118,6 +119,16 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "before the write are kept in /backups/b.txt: Load it, then Write ALL, to put them back.",
          "WRITE NOT CONFIRMED: differs.\nThe charger's settings from before the write are kept "
          "in /backups/b.txt: velmora write with that file puts them back."},
+        {Kind::StoppedAnswering,
+         "WRITE STOPPED: silent.",
+         {},
+         "WRITE STOPPED: silent.",
+         "WRITE STOPPED: silent."},
+        {Kind::StoppedAnswering, "WRITE STOPPED: silent.", backup,
+         "WRITE STOPPED: silent.\nThe charger's settings from before the write are kept in "
+         "/backups/b.txt: Load it, then Write ALL, to put them back.",
+         "WRITE STOPPED: silent.\nThe charger's settings from before the write are kept in "
+         "/backups/b.txt: velmora write with that file puts them back."},
         {Kind::LineLost, "The connection was lost.", backup, "The connection was lost.",
          "The connection was lost."},
         {Kind::Refused,

@@ -168,6 +168,10 @@
         <translation>Speicher %1 (%2 von %3)
 </translation>
     </message>
+    <message>
+        <source>the charger sent no calibration values, so the backup holds none; the charger&apos;s calibration is left as it is</source>
+        <translation>das Ladegerät hat keine Kalibrierwerte gesendet, daher enthält die Sicherung keine; die Kalibrierung des Ladegeräts bleibt, wie sie ist</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationFields</name>
@@ -372,6 +376,32 @@ Nothing was sent to change the charger&apos;s settings.</source>
         <translation>NICHTS GESCHRIEBEN: Der Vermerk dieses Schreibvorgangs, der dem nächsten Lauf meldet, wenn er abgebrochen wird, konnte nicht aufbewahrt werden: %1
 Es wurde nichts gesendet, das die Einstellungen des Ladegeräts ändert.</translation>
     </message>
+    <message>
+        <source>NOTHING WRITTEN: the charger&apos;s replies to the backup read carry no MA and MV lines, so its calibration could not be kept.
+Nothing was sent to change its settings.</source>
+        <translation>NICHTS GESCHRIEBEN: Die Antworten des Ladegeräts auf das Lesen der Sicherung enthalten keine MA- und MV-Zeilen, daher konnte seine Kalibrierung nicht aufbewahrt werden.
+Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
+    </message>
+    <message>
+        <source>The calibration was left as it is: the charger sent none, so the backup holds none.</source>
+        <translation>Die Kalibrierung blieb, wie sie war: Das Ladegerät hat keine gesendet, daher enthält die Sicherung keine.</translation>
+    </message>
+    <message>
+        <source>The memories can be written all the same, leaving the charger&apos;s calibration as it is.</source>
+        <translation>Die Speicher können trotzdem geschrieben werden; die Kalibrierung des Ladegeräts bleibt dann, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>Give --no-calibration to write the memories all the same and leave the charger&apos;s calibration as it is.</source>
+        <translation>Mit --no-calibration werden die Speicher trotzdem geschrieben, und die Kalibrierung des Ladegeräts bleibt, wie sie ist.</translation>
+    </message>
+    <message>
+        <source>WRITE STOPPED: the charger stopped answering after memory %1: the select of memory %2 got no reply in its time, so no further memory was sent.</source>
+        <translation>SCHREIBEN ABGEBROCHEN: Das Ladegerät hat nach Speicher %1 aufgehört zu antworten: Die Auswahl von Speicher %2 bekam in ihrer Zeit keine Antwort, daher wurde kein weiterer Speicher gesendet.</translation>
+    </message>
+    <message>
+        <source>WRITE STOPPED: the charger did not answer the select of memory %1 in its time, so no further memory was sent.</source>
+        <translation>SCHREIBEN ABGEBROCHEN: Das Ladegerät hat die Auswahl von Speicher %1 nicht in ihrer Zeit beantwortet, daher wurde kein weiterer Speicher gesendet.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::ChargerImage</name>
@@ -491,12 +521,6 @@ Es wurde nichts gesendet, das die Einstellungen des Ladegeräts ändert.</transl
         <translation>auflisten, was write am Ladegerät ändern würde; nichts senden</translation>
     </message>
     <message>
-        <source>let read save a file without calibration values when the
-charger sends none</source>
-        <translation>read darf eine Datei ohne Kalibrierwerte speichern, wenn das
-Ladegerät keine sendet</translation>
-    </message>
-    <message>
         <source>print diff&apos;s result as one JSON document</source>
         <translation>das Ergebnis von diff als ein JSON-Dokument ausgeben</translation>
     </message>
@@ -587,6 +611,18 @@ sonst die erste serielle USB-Schnittstelle)</translation>
     <message>
         <source>Licence: %1. Free software, without any warranty.</source>
         <translation>Lizenz: %1. Freie Software, ohne jede Gewährleistung.</translation>
+    </message>
+    <message>
+        <source>read and write</source>
+        <translation>read und write</translation>
+    </message>
+    <message>
+        <source>when the charger sends no calibration values, let read save
+a file without them, and write go on without backing them up
+and leave the charger&apos;s calibration as it is</source>
+        <translation>sendet das Ladegerät keine Kalibrierwerte, darf read
+eine Datei ohne sie speichern, und write schreibt ohne ihre
+Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     </message>
 </context>
 <context>
@@ -884,6 +920,18 @@ sonst die erste serielle USB-Schnittstelle)</translation>
     <message>
         <source>&amp;Restore this backup...</source>
         <translation>Diese Sicherung &amp;wiederherstellen...</translation>
+    </message>
+    <message>
+        <source>Write the memories and leave the calibration as it is? The backup then holds no calibration values.</source>
+        <translation>Die Speicher schreiben und die Kalibrierung lassen, wie sie ist? Die Sicherung enthält dann keine Kalibrierwerte.</translation>
+    </message>
+    <message>
+        <source>&amp;Write without calibration</source>
+        <translation>Ohne Kalibrierung &amp;schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,8 @@ int exitStatusOf(Failure::Kind kind) {
     case Failure::Kind::BadReply:
     case Failure::Kind::NoCalibration:
     case Failure::Kind::BackupNotRead:
+    case Failure::Kind::BackupWithoutCalibration:
+    case Failure::Kind::StoppedAnswering:
     case Failure::Kind::NotConfirmed:
         return kExitCharger;
     case Failure::Kind::Refused:

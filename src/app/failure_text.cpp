@@ -71,6 +71,16 @@ QString advice(const Failure &failure, Frontend frontend, const FailureContext &
                                           "off in Settings.")
                        : CommandTexts::tr("Check the charger and the cable, or give "
                                           "--no-backup."));
+    case Failure::Kind::BackupWithoutCalibration:
+        return QLatin1Char('\n') +
+               (window ? CommandTexts::tr("The memories can be written all the same, leaving the "
+                                          "charger's calibration as it is.")
+                       : CommandTexts::tr("Give --no-calibration to write the memories all the "
+                                          "same and leave the charger's calibration as it is."));
+    case Failure::Kind::StoppedAnswering:
+        return context.backupPath.isEmpty()
+                   ? QString()
+                   : QLatin1Char('\n') + backupSentence(context.backupPath, frontend);
     case Failure::Kind::NotConfirmed: {
         QString text = window ? CommandTexts::tr("\nThe table is unchanged.") : QString();
         if (!context.backupPath.isEmpty())

@@ -76,8 +76,10 @@ void ChargerCommand::Private::advance(const QByteArray &received) {
     case Phase::Reading:
         return advanceRead(received);
     case Phase::SendingMemories:
+        noteTextSent();
         return advanceMemorySend();
     case Phase::SendingCalibration:
+        noteTextSent();
         return advanceCalibrationSend();
     case Phase::Idle:
     case Phase::AwaitingApproval:

@@ -80,6 +80,9 @@ public:
     // blocks carry no calibration fails (every memory has been handed over) unless
     // acceptMissingCalibration() was called before start().
     static std::unique_ptr<ChargerCommand> readAll(SerialLink &);
+    // Likewise, a write whose backup read finds no calibration in the charger's replies writes
+    // nothing (BackupWithoutCalibration) unless this was called before start(); then it leaves
+    // the charger's calibration alone.
     void acceptMissingCalibration();
     // Where this write keeps the charger's settings from before it, once kept; empty before and
     // without a backup. A failure to confirm the write names it.
@@ -125,6 +128,9 @@ signals:
     void refused(const Place &first);
     // The charger's settings from before the write were kept at `path`.
     void backupSaved(const QString &path);
+    // The backup read found no calibration and acceptMissingCalibration() let the write go on:
+    // the backup holds none and the charger's calibration is left as it is.
+    void backupLacksCalibration();
     // With WriteOptions::confirmChanges: what the write would change (empty when nothing); the
     // command waits for proceed() or cancel().
     void changesPlanned(const PlannedChanges &changes);

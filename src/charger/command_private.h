@@ -10,6 +10,7 @@
 #include "charger/serial_link.h"
 #include "charger/write_check.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMetaObject>
 #include <QStringList>
@@ -58,6 +59,9 @@ public:
         Resynchronising,
         Selecting,
         Collecting,
+        // Nothing came in the first wait, before the charger's answer time is known: its reply
+        // is waited for a while longer before the memory is asked again.
+        CollectingLate,
         ResynchronisingToRetry,
         SelectingAgain,
         CollectingAgain,
@@ -106,6 +110,8 @@ public:
     void memoriesDone();
     milliseconds firstByteWait() const;
     std::optional<milliseconds> replyTime; // learned from the first good reply
+    qsizetype blockBytes = 0;              // likewise: how long a block is
+    milliseconds waitedBefore{0};          // what the collection under way comes after
     int blockKeyedLines = 0;               // likewise: how many keyed lines a block has
     struct Reading {
         QList<int> which;
@@ -165,6 +171,36 @@ public:
     int partlyWritten = -1;
     bool calibrationWritten = false;
     bool calibrationPartly = false;
+
+    // ------------------------------------------------ owed replies (command_owed.cpp)
+    // What the charger owes for the texts a write sends: every select a block, every other text
+    // a short reply, answered in order. A charger that answers late still owes them when the
+    // read-back begins; one that has frozen owes them for ever.
+    struct OwedReply {
+        int memory = -1;                       // a select's memory; -1 for a short reply
+        milliseconds sentAt{0};                // when its text had gone out
+        std::optional<milliseconds> heardAt{}; // a block: when its start had come
+    };
+    struct Owed {
+        QElapsedTimer clock; // from the write's first text on
+        QList<OwedReply> replies;
+        QByteArray heard; // what came while the write sent, for the log
+        int blocksHeard = 0;
+        qsizetype scanned = 0; // how far `heard` was searched for a block's start
+    } owed;
+    void noteTextSent();
+    void hear(const QByteArray &bytes);
+    milliseconds owedElapsed() const;
+    // When reply `i` can be over at the latest, from what came and how this charger answers.
+    milliseconds owedDue(qsizetype i) const;
+    // A memory whose select got no reply in its time, if there is one.
+    std::optional<int> unansweredSelect() const;
+    // Ends a write into a charger that stopped answering; false when none did.
+    bool stopIfUnanswered();
+    // Whether everything owed has come, the last block whole.
+    bool owedHaveCome() const;
+    // The read-back's start: the owed replies are waited for (or their time), then go to the log.
+    void settleOwed();
 
     // ------------------------------------------------ the read-back (command_verifying.cpp)
     void verify();

@@ -33,6 +33,8 @@ void ChargerCommand::Private::readMemories(QList<int> which, Purpose purpose, mi
     reading = Reading{std::move(which), 0, purpose, ReadStep::Settling, {}};
     if (settle.count() > 0)
         return resynchronise(settle, ReadStep::Settling);
+    if (purpose == Purpose::ReadBack)
+        return settleOwed();
     startMemory();
 }
 
@@ -48,9 +50,9 @@ void ChargerCommand::Private::startMemory() {
 // the first ask, on a line that has been quiet.
 void ChargerCommand::Private::advanceRead(const QByteArray &received) {
     switch (reading.step) {
-    case ReadStep::Settling: // the charger's answers to a write have gone to the log
-        logReceived(received);
-        return startMemory();
+    case ReadStep::Settling: // the charger's answers to a write
+        hear(received);
+        return settleOwed();
     case ReadStep::Resynchronising: // what waited on the line has gone to the log
         logReceived(received);
         return select(ReadStep::Selecting);
@@ -60,7 +62,22 @@ void ChargerCommand::Private::advanceRead(const QByteArray &received) {
         takeBlock(received);
         if (reading.read.check.isGood())
             return memoryDone();
+        if (received.isEmpty() && !replyTime && firstByteWait() < kLongestFirstByteWait) {
+            // Nothing yet, and how long this charger takes is not known: the reply to this
+            // select is still owed, and asking again before its time would put two replies on
+            // the line. It is waited for up to the longest wait.
+            reading.step = ReadStep::CollectingLate;
+            waitedBefore = firstByteWait();
+            return collect(
+                replyBlockRule(kLongestFirstByteWait - firstByteWait(), blockKeyedLines));
+        }
         // Once more, on a line that has been quiet: a late block or an echo is taken away.
+        return resynchronise(link.effectiveQuietGap(), ReadStep::ResynchronisingToRetry);
+    case ReadStep::CollectingLate:
+        takeBlock(received);
+        waitedBefore = milliseconds{0};
+        if (reading.read.check.isGood())
+            return memoryDone();
         return resynchronise(link.effectiveQuietGap(), ReadStep::ResynchronisingToRetry);
     case ReadStep::ResynchronisingToRetry:
         logReceived(received);
@@ -107,8 +124,10 @@ void ChargerCommand::Private::takeBlock(const QByteArray &block) {
     read.heardAnything = read.heardAnything || !block.isEmpty();
     logReceived(block);
     if (read.check.isGood() && !replyTime) {
-        replyTime = link.lastFirstByteDelay();
+        if (const auto delay = link.lastFirstByteDelay())
+            replyTime = *delay + waitedBefore;
         blockKeyedLines = read.check.keyedLines;
+        blockBytes = block.size() - read.check.rowStart;
     }
 }
 

@@ -9,10 +9,6 @@ void ChargerCommand::Private::verify() {
     if (!options.safety.verify)
         return finish(ChargerCommand::tr("WROTE OK."));
     emit q.statusChanged(ChargerCommand::tr("READING..."));
-    // The charger's answers to what was just sent may still be on their way: they are taken away
-    // before the first select, so none is read as a memory's block.
-    const milliseconds answers =
-        replyTime ? *replyTime + link.effectiveQuietGap() : link.timing().firstByteTimeout;
     // With the backup, the whole charger is read and compared with the backup with the written
     // values put in. Without it only what was written is known: those memories are read back, or
     // one memory for the calibration, which every block carries.
@@ -29,7 +25,9 @@ void ChargerCommand::Private::verify() {
     }
     expectedImage = imageAfterWrite(backupRead ? backupImage : ChargerImage{}, expected);
     reportedImage = ChargerImage{};
-    readMemories(toRead, Purpose::ReadBack, answers);
+    // The charger's answers to what was just sent may still be on their way: they are waited
+    // for before the first select, so none is read as a memory's block.
+    readMemories(toRead, Purpose::ReadBack, milliseconds{0});
 }
 
 void ChargerCommand::Private::compareWithCharger() {

@@ -88,6 +88,23 @@ bool ChargerCommand::Private::onBackupMemory(int n, const MemoryRead &read) {
 }
 
 void ChargerCommand::Private::keepBackup() {
+    // A backup without the calibration could not put the charger's calibration back: nothing is
+    // written unless the user accepts that, and then the calibration is not touched either.
+    if (!backupImage.mACalibration && !backupImage.mVCalibration) {
+        if (!calibrationOptional) {
+            return fail(Failure::Kind::BackupWithoutCalibration,
+                        ChargerCommand::tr("NOTHING WRITTEN: the charger's replies to the backup "
+                                           "read carry no MA and MV lines, so its calibration "
+                                           "could not be kept.\nNothing was sent to change "
+                                           "its settings."));
+        }
+        if (checked.calibration)
+            checked.calibration.reset();
+        calibrationLeftAlone =
+            ChargerCommand::tr("The calibration was left as it is: the charger sent none, so the "
+                               "backup holds none.");
+        emit q.backupLacksCalibration();
+    }
     // The backup file holds what the charger holds, as a read would show it.
     const KeptBackup kept = options.keepBackup
                                 ? options.keepBackup(settingsOfBackup(backupImage))
@@ -160,6 +177,8 @@ bool ChargerCommand::Private::sendNextText() {
 }
 
 void ChargerCommand::Private::startMemorySend() {
+    if (stopIfUnanswered())
+        return;
     if (sending.memory >= plannedMemories.size())
         return startCalibrationSend();
     const CheckedMemory &memory = plannedMemories.at(sending.memory);

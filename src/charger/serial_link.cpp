@@ -125,6 +125,7 @@ bool SerialLink::ensureOpen(Failure *failure) {
 
 void SerialLink::close() {
     ++m_generation;
+    m_drained.clear();
     closePort();
     m_operation = Operation::Idle;
 }
@@ -229,6 +230,10 @@ bool SerialLink::collectReply(CollectRule rule) {
     return true;
 }
 
+QByteArray SerialLink::takeDrained() {
+    return std::exchange(m_drained, {});
+}
+
 QByteArray SerialLink::takeWaiting() {
     if (isBusy() || m_connection != Connection::Open)
         return {};
@@ -291,8 +296,13 @@ std::chrono::milliseconds SerialLink::effectiveQuietGap() const {
 void SerialLink::onTimeout() {
     switch (m_operation) {
     case Operation::Sending:
-        if (m_drain)
-            m_port->discardReceived();
+        if (m_drain) {
+            // Kept for the caller, who knows what the charger owes; bounded, so a line that
+            // never stops sending cannot grow the program.
+            m_drained += m_port->read(4 * m_timing.maxReplyBytes);
+            if (m_drained.size() > 4 * m_timing.maxReplyBytes)
+                m_drained.remove(0, m_drained.size() - 4 * m_timing.maxReplyBytes);
+        }
         sendNextByte();
         break;
     case Operation::Collecting: {

@@ -114,8 +114,8 @@ public:
     void close();
 
     // Sends `text` one byte at a time with a pause after each. With `drain` set, whatever arrived
-    // is read and thrown away after each pause; with it clear nothing is read. Opens the port
-    // first if needed. Emits commandSent() after the pause (and drain) of the last byte, or
+    // is read after each pause and kept for takeDrained(); with it clear nothing is read. Opens the
+    // port first if needed. Emits commandSent() after the pause (and drain) of the last byte, or
     // failed(). Returns false, and emits nothing, when another operation has not ended yet.
     [[nodiscard]] bool sendCommand(const QByteArray &text, bool drain);
 
@@ -125,6 +125,8 @@ public:
     // fails it and closes the port. Returns false, and emits nothing, when another operation has
     // not ended yet.
     [[nodiscard]] bool collectReply(CollectRule rule = {});
+    // Takes what the drains of the sends so far read (at most a few replies' worth, the newest).
+    QByteArray takeDrained();
     // Takes what waits in the receive buffer now, without waiting; nothing while an operation
     // runs or the port is closed.
     QByteArray takeWaiting();
@@ -196,6 +198,7 @@ private:
     QByteArray m_text;
     qsizetype m_nextByte = 0;
     bool m_drain = false;
+    QByteArray m_drained;
 
     QByteArray m_block;
     CollectRule m_rule;

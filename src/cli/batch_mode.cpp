@@ -252,6 +252,8 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
                                  charger->run.simulator ? options : intent.recording(options));
     if (!charger->run.simulator)
         intent.watch(*command);
+    if (line.calibrationOptional)
+        command->acceptMissingCalibration();
     if (line.dryRun) {
         ChargerCommand *dryRun = command.get();
         auto status = std::make_shared<int>(kExitDone);
@@ -270,6 +272,10 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
         QObject::connect(dryRun, &ChargerCommand::cancelled, dryRun,
                          [status] { QCoreApplication::exit(*status); });
     } else {
+        QObject::connect(command.get(), &ChargerCommand::backupLacksCalibration, command.get(), [] {
+            say(Texts::tr("the charger sent no calibration values, so the backup holds none; "
+                          "the charger's calibration is left as it is"));
+        });
         QObject::connect(
             command.get(), &ChargerCommand::backupSaved, command.get(), [](const QString &backup) {
                 say(Texts::tr("the charger's settings from before the write are kept in %1")

@@ -76,6 +76,8 @@ QString ownersText(CommandSet commands) {
     using Mode = CommandLine::Mode;
     if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
         return Texts::tr("read, write and diff");
+    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite})
+        return Texts::tr("read and write");
     for (const CommandLineCommandSpec &command : commandLineCommands()) {
         if (command.name && commands.contains(command.mode))
             return QLatin1String(command.name);

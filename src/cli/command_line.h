@@ -25,7 +25,7 @@ struct CommandLine {
     bool json = false;   // diff: one JSON document on standard output
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
-    bool calibrationOptional = false; // read: --no-calibration accepts a charger without it
+    bool calibrationOptional = false; // --no-calibration: a charger without it is accepted
     // Qt's own options for the window (-platform, -style, -reverse, ...), each as Qt reads it
     // ("-style", "fusion"), however the user wrote it.
     QByteArrayList qtArguments;

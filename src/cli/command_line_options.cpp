@@ -120,10 +120,11 @@ constexpr CommandLineOptionSpec kOptions[] = {
     {"no-calibration",
      nullptr,
      nullptr,
-     {Mode::BatchRead},
+     {Mode::BatchRead, Mode::BatchWrite},
      QT_TRANSLATE_NOOP("velmora::CommandLine",
-                       "let read save a file without calibration values when the\n"
-                       "charger sends none"),
+                       "when the charger sends no calibration values, let read save\n"
+                       "a file without them, and write go on without backing them up\n"
+                       "and leave the charger's calibration as it is"),
      nullptr,
      [](CommandLine &l, const QString &) {
          l.calibrationOptional = true;

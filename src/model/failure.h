@@ -38,8 +38,13 @@ struct Failure {
         Refused,
         // The read before a write failed: nothing was written.
         BackupNotRead,
+        // The read before a write found no calibration values, so the backup could not hold
+        // them: nothing was written.
+        BackupWithoutCalibration,
         // The charger's settings could not be kept before a write: nothing was written.
         BackupNotKept,
+        // The charger stopped answering in the middle of a write: the rest was not sent.
+        StoppedAnswering,
         // After a write the charger does not hold what it should.
         NotConfirmed,
         // A memory file that is missing, unreadable or not a file.

@@ -67,6 +67,8 @@ std::optional<ChargerReply> ChargerBehaviour::handleCommand(std::string_view tex
     if (m_commands.size() == kKeptCommands)
         m_commands.erase(m_commands.begin());
     m_commands.push_back(command);
+    if (options.freezeAfter > 0 && number > options.freezeAfter)
+        return std::nullopt;
     if (options.roundValues)
         argument = rounded(letter, argument);
     if (options.ignoredLetters.find(letter) != std::string::npos && letter != 'S')

@@ -62,6 +62,9 @@ struct SimulatorOptions {
     // meanwhile are lost whole.
     int deafAfter = 0;
     std::chrono::milliseconds deafFor{0};
+    // Line: commands after the k-th still arrive and are recorded, but the charger applies and
+    // answers none of them: a charger that froze, or whose cable was pulled, mid-way.
+    int freezeAfter = 0;
     // Content: the keys of a block in this order instead ("ME TY TE CU DR TL LI MA MV"); keys
     // left out are not sent.
     std::string keyOrder{};

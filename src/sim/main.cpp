@@ -37,6 +37,7 @@ void printUsage(std::ostream &out) {
            "  --lose N     the N-th command loses its letter on the line\n"
            "  --deaf-after K  after the K-th command, hear nothing for --deaf-for MS\n"
            "  --deaf-for MS   (default 45)\n"
+           "  --freeze-after K  after the K-th command, apply and answer nothing more\n"
            "  --key-order \"ME TY ...\"  send the keys of a block in this order\n"
            "  --repeat KEY send the line with KEY twice in every block\n"
            "  --partial-copy  put a line cut short (CU:1) before the first block\n"
@@ -87,6 +88,7 @@ Arguments parseArguments(const QStringList &arguments) {
                              lose = valueOption("lose", "N"),
                              deafAfter = valueOption("deaf-after", "K"),
                              deafFor = valueOption("deaf-for", "MS"),
+                             freezeAfter = valueOption("freeze-after", "K"),
                              keyOrder = valueOption("key-order", "KEYS"),
                              repeat = valueOption("repeat", "KEY"),
                              emptyValue = valueOption("empty-value", "KEY"),
@@ -94,10 +96,10 @@ Arguments parseArguments(const QStringList &arguments) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions(
-        {help,        version,         silent,     garbage,     chatter, noCalibration, baud,
-         slow,        split,           echo,       splitAfter,  shift,   omit,          ignore,
-         partialCopy, echoCalibration, slowAll,    round,       lose,    deafAfter,     deafFor,
-         keyOrder,    repeat,          emptyValue, garbledValue});
+        {help,        version,         silent,     garbage,      chatter,    noCalibration, baud,
+         slow,        split,           echo,       splitAfter,   shift,      omit,          ignore,
+         partialCopy, echoCalibration, slowAll,    round,        lose,       deafAfter,     deafFor,
+         keyOrder,    repeat,          emptyValue, garbledValue, freezeAfter});
     if (!parser.parse(arguments)) {
         const QStringList unknown = parser.unknownOptionNames();
         return fail(unknown.isEmpty()
@@ -134,7 +136,8 @@ Arguments parseArguments(const QStringList &arguments) {
     for (const auto &[option, target] :
          {std::pair{&shift, &options.memoryOffset},
           std::pair{&splitAfter, &options.splitAfterLines}, std::pair{&lose, &options.loseCommand},
-          std::pair{&deafAfter, &options.deafAfter}}) {
+          std::pair{&deafAfter, &options.deafAfter},
+          std::pair{&freezeAfter, &options.freezeAfter}}) {
         if (!parser.isSet(*option))
             continue;
         const auto n = parseInt(parser.value(*option));

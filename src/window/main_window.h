@@ -123,6 +123,10 @@ private:
     // `confirmed` runs when the command has finished well, before chargerCommandEnded.
     void runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
                            std::function<void()> confirmed = {});
+    // Runs the write that `start` makes (accepting a backup without calibration when told to);
+    // one the charger's missing calibration stops is offered again with the question below.
+    void runWrite(const std::function<void(bool withoutCalibration)> &start);
+    void askToWriteWithoutCalibration(const QString &message, std::function<void()> again);
     // The preview question on a write's planned changes: its answer lets the write go on or
     // cancels it.
     void askBeforeWriting(const PlannedChanges &changes);

@@ -14,9 +14,24 @@
 
 #include <QPushButton>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 // The window's charger commands: each runs alone, with the other commands disabled, and ends in
 // one place however it ends.
 namespace velmora {
+
+namespace {
+
+// `command`, told to accept a backup without calibration when `withoutCalibration`.
+std::unique_ptr<ChargerCommand> accepting(std::unique_ptr<ChargerCommand> command,
+                                          bool withoutCalibration) {
+    if (withoutCalibration)
+        command->acceptMissingCalibration();
+    return command;
+}
+
+} // namespace
 
 void MainWindow::refuseWhileBusy() {
     // The menu's commands are disabled only while a charger command runs.
@@ -59,7 +74,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     if (m_running)
         return refuseWhileBusy();
     ChargerCommand *started = command.get();
-    m_running.reset(new RunningCommand{std::move(command), work, {}});
+    m_running.reset(new RunningCommand{std::move(command), work, {}, {}});
     // First: the record of this write is settled before anything else hears how it ended.
     if (intent)
         intent->watch(*started);
@@ -115,6 +130,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     connect(started, &ChargerCommand::failed, this, [this, started](const Failure &failure) {
         const QString message = failureText(failure, Frontend::Window,
                                             {m_link->settings().portName, started->backupPath()});
+        const std::function<void()> again = m_running->againWithoutCalibration;
         // A failed write keeps the window open whatever was asked: the user needs to see it.
         m_closeAfterWrite = false;
         endChargerCommand();
@@ -122,9 +138,43 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return;
         }
+        if (failure.kind == Failure::Kind::BackupWithoutCalibration && again)
+            return askToWriteWithoutCalibration(message, again);
         reportError(message);
     });
     started->start();
+}
+
+void MainWindow::runWrite(const std::function<void(bool withoutCalibration)> &start) {
+    const ChargerCommand *before = m_running ? m_running->command.get() : nullptr;
+    start(false);
+    if (m_running && m_running->command.get() != before)
+        m_running->againWithoutCalibration = [start] { start(true); };
+}
+
+void MainWindow::askToWriteWithoutCalibration(const QString &message, std::function<void()> again) {
+    lblStatus->setStatus(message.section(QLatin1Char('\n'), 0, 0));
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, windowTitle(), message, QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("writeWithoutCalibrationQuestion"));
+    box->setInformativeText(MainWindow::tr(
+        "Write the memories and leave the calibration as it is? The backup then holds no "
+        "calibration values."));
+    QPushButton *write =
+        box->addButton(MainWindow::tr("&Write without calibration"), QMessageBox::AcceptRole);
+    write->setObjectName(QStringLiteral("writeWithoutCalibrationButton"));
+    QPushButton *cancel = box->addButton(MainWindow::tr("&Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelWriteButton"));
+    // Enter and Escape both write nothing: going on without the calibration backup is a choice.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QDialog::finished, this, [this, box, write, again = std::move(again)] {
+        if (box->clickedButton() == write)
+            QMetaObject::invokeMethod(this, again, Qt::QueuedConnection);
+    });
+    // open(), not exec(): the question runs no nested event loop.
+    box->open();
 }
 
 void MainWindow::endChargerCommand() {
@@ -179,23 +229,35 @@ void MainWindow::onWriteSelectedTriggered() {
         return reportError(MainWindow::tr("The table is empty, so there is no memory to write. "
                                           "Read the charger or load a file first."));
     const int index = fgMem->currentTableRow() - 1;
-    runChargerCommand(
-        ChargerCommand::writeMemory(index, *m_link, m_model->settings(), writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
+    runWrite([this, index](bool withoutCalibration) {
+        runChargerCommand(accepting(ChargerCommand::writeMemory(index, *m_link, m_model->settings(),
+                                                                writeOptions()),
+                                    withoutCalibration),
+                          ChargerWork::Write, [this, written = m_reference->memoryWrite(index)] {
+                              m_reference->confirm(written);
+                          });
+    });
 }
 
 void MainWindow::onWriteCalibrationTriggered() {
-    runChargerCommand(
-        ChargerCommand::writeCalibration(*m_link, m_model->settings(), writeOptions()),
-        ChargerWork::Write,
-        [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
+    runWrite([this](bool withoutCalibration) {
+        runChargerCommand(accepting(ChargerCommand::writeCalibration(*m_link, m_model->settings(),
+                                                                     writeOptions()),
+                                    withoutCalibration),
+                          ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
+                              m_reference->confirm(written);
+                          });
+    });
 }
 
 void MainWindow::onWriteAllTriggered() {
-    runChargerCommand(ChargerCommand::writeAll(*m_link, m_model->settings(), writeOptions()),
-                      ChargerWork::Write,
-                      [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
+    runWrite([this](bool withoutCalibration) {
+        runChargerCommand(
+            accepting(ChargerCommand::writeAll(*m_link, m_model->settings(), writeOptions()),
+                      withoutCalibration),
+            ChargerWork::Write,
+            [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
+    });
 }
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 #include "window/busy_cursor.h"
 #include "window/main_window.h"
 
+#include <functional>
 #include <memory>
 
 namespace velmora {
@@ -14,6 +15,8 @@ struct MainWindow::RunningCommand {
     std::unique_ptr<ChargerCommand> command;
     ChargerWork work;
     BusyCursor cursor;
+    // For a write: starts it again accepting a backup without the charger's calibration.
+    std::function<void()> againWithoutCalibration;
 };
 
 } // namespace velmora

@@ -24,6 +24,8 @@ TEST(ExitStatusOfAFailure, TheFileIsAtFaultOnlyForARefusalABackupNotKeptAndTheFi
         {Kind::BadReply, kExitCharger},
         {Kind::NoCalibration, kExitCharger},
         {Kind::BackupNotRead, kExitCharger},
+        {Kind::BackupWithoutCalibration, kExitCharger},
+        {Kind::StoppedAnswering, kExitCharger},
         {Kind::NotConfirmed, kExitCharger},
         {Kind::Refused, kExitFile},
         {Kind::BackupNotKept, kExitFile},
@@ -100,6 +102,13 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "cable, or turn the backup off in Settings.",
          "NOTHING WRITTEN: unread.\nNothing was sent to change them. Check the charger and the "
          "cable, or give --no-backup."},
+        {Kind::BackupWithoutCalibration,
+         "NOTHING WRITTEN: no MA.\nNothing was sent.",
+         {},
+         "NOTHING WRITTEN: no MA.\nNothing was sent.\nThe memories can be written all the same, "
+         "leaving the charger's calibration as it is.",
+         "NOTHING WRITTEN: no MA.\nNothing was sent.\nGive --no-calibration to write the "
+         "memories all the same and leave the charger's calibration as it is."},
         {Kind::NotConfirmed,
          "WRITE NOT CONFIRMED: differs.",
          {},
@@ -110,6 +119,16 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "before the write are kept in /backups/b.txt: Load it, then Write ALL, to put them back.",
          "WRITE NOT CONFIRMED: differs.\nThe charger's settings from before the write are kept "
          "in /backups/b.txt: velmora write with that file puts them back."},
+        {Kind::StoppedAnswering,
+         "WRITE STOPPED: silent.",
+         {},
+         "WRITE STOPPED: silent.",
+         "WRITE STOPPED: silent."},
+        {Kind::StoppedAnswering, "WRITE STOPPED: silent.", backup,
+         "WRITE STOPPED: silent.\nThe charger's settings from before the write are kept in "
+         "/backups/b.txt: Load it, then Write ALL, to put them back.",
+         "WRITE STOPPED: silent.\nThe charger's settings from before the write are kept in "
+         "/backups/b.txt: velmora write with that file puts them back."},
         {Kind::LineLost, "The connection was lost.", backup, "The connection was lost.",
          "The connection was lost."},
         {Kind::Refused,

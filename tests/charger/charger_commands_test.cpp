@@ -284,7 +284,7 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
     struct Case {
         const char *what;
         SimulatorOptions options;
-        bool retries; // whether some memory needs asking twice
+        bool late; // whether blocks come after the first-byte time
     };
     SimulatorOptions late, echo, pauseBeforeKeys, pauseAfterRow, pauseAfterLiIon;
     late.replyDelay = std::chrono::milliseconds(600); // past the first-byte time
@@ -310,7 +310,7 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
         expectRowsInPlaceOrReported(m_settings, m_problemMemories);
         EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
         EXPECT_EQ(m_settings.calibration.mV, "4.88");
-        if (c.retries) {
+        if (c.late) {
             // Whatever the read took from the line went to the log, stale bytes included: with
             // what is still on its way, it adds up to all that the charger sent. Every select
             // is answered in the end, late, by a block whose last line is MV.
@@ -329,11 +329,11 @@ TEST_F(ChargerCommandsTest, LateEchoingAndPausingChargersAreReadRight) {
                 },
                 5000));
             EXPECT_EQ(std::size_t(logged.size()), m_sim->bytesSent());
-        } else {
-            EXPECT_EQ(m_sim->receivedCommands(),
-                      (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7",
-                                                "S8", "S9"}));
         }
+        // A late reply is still owed, and waited for: no memory is asked twice.
+        EXPECT_EQ(
+            m_sim->receivedCommands(),
+            (std::vector<std::string>{"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"}));
         m_link.close();
     }
 }
@@ -511,14 +511,13 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
           "memory 9, Current (mA): should be 1000, the charger reports 1800",
           "The memories not written were not checked"},
          62 + 10},
+        // Its first select unanswered in its time, the write sends no further memory: at most
+        // the few that went out before that could be known (0 below: not an exact count).
         {"silent, no backup",
          silent,
          false,
-         {"WRITE NOT CONFIRMED",
-          "memory 0, Type: should be NiCd, the charger reports nothing "
-          "(no reply)",
-          "memory 9, Time (s): should be 3609"},
-         62 + 2},
+         {"WRITE STOPPED: the charger did not answer the select of memory 0 in its time"},
+         0},
         {"silent, with backup", silent, true, {"NOTHING WRITTEN", "memory 0: no reply"}, 2},
         {"no MA or MV lines",
          noCalibration,
@@ -541,16 +540,23 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), options)));
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
-        EXPECT_EQ(m_failureKind,
-                  c.backup ? Failure::Kind::BackupNotRead : Failure::Kind::NotConfirmed);
-        if (c.backup)
+        const bool stopped = c.commandsSent == 0;
+        EXPECT_EQ(m_failureKind, c.backup  ? Failure::Kind::BackupNotRead
+                                 : stopped ? Failure::Kind::StoppedAnswering
+                                           : Failure::Kind::NotConfirmed);
+        if (c.backup || stopped)
             EXPECT_TRUE(m_valueProblems.isEmpty());
         else
             EXPECT_TRUE(m_valueProblems.contains(
                 c.options.noCalibrationLines ? Place::calibration(CalibrationField::MilliAmps)
                                              : Place::memoryValue(0, MemoryField::Current)));
         EXPECT_FALSE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
-        EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
+        if (stopped) {
+            EXPECT_GE(m_sim->receivedCommands().size(), 6u);
+            EXPECT_LE(m_sim->receivedCommands().size(), 4u * 6u);
+        } else {
+            EXPECT_EQ(m_sim->receivedCommands().size(), c.commandsSent);
+        }
         // The table is not changed by the read-back.
         EXPECT_EQ(m_settings.memories.value(0).current, "100");
         m_link.close();
@@ -667,7 +673,7 @@ TEST_F(ChargerCommandsTest, AWriteStoppedDuringItsReadBackEndsAtOnceAndNamesTheB
             });
             poll->start(5);
         });
-    ASSERT_EQ(end, End::Stopped);
+    ASSERT_EQ(end, End::Stopped) << m_failure.toStdString();
     EXPECT_LT(sinceStop.elapsed(), 350); // not the charger's 400 ms, let alone a time-out
     // The summary leaves the backup's sentence to the caller, who is handed its path.
     EXPECT_EQ(m_stoppedBackup, "/backups/b7.txt");
@@ -914,12 +920,9 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
     echo.roundValues = true;
     const Case cases[] = {
         {"a fast charger", {}, true, {}},
-        {"a select lost once",
-         lostSelect,
-         false,
-         {"memory 0, Current (mA): should be 1201, the charger reports 501",
-          "memory 1, Current (mA): should be 501, the charger reports 500"}},
-        {"deaf for 45 ms", deaf, false, {"memory 0, Current (mA): should be 1201", "memory 1"}},
+        // A select that got no reply: the write sends no further memory and says so.
+        {"a select lost once", lostSelect, false, {"WRITE STOPPED", "got no reply in its time"}},
+        {"deaf for 45 ms", deaf, false, {"WRITE STOPPED", "got no reply in its time"}},
         {"every reply 300 ms late", late, true, {}},
         {"values stored rounded",
          rounded,
@@ -950,9 +953,12 @@ TEST_F(ChargerCommandsTest, AWriteEndsWithTheRightDataOrNamesWhatDiffers) {
         } else {
             EXPECT_FALSE(finished);
             EXPECT_FALSE(differ.isEmpty() && m_sim->mACalibration() == "2.75");
-            for (const int m : differ)
-                EXPECT_TRUE(m_failure.contains(QStringLiteral("memory %1,").arg(m)))
-                    << m << ": " << m_failure.toStdString();
+            // A stopped write was not read back: it names what it sent instead.
+            if (m_failureKind != Failure::Kind::StoppedAnswering) {
+                for (const int m : differ)
+                    EXPECT_TRUE(m_failure.contains(QStringLiteral("memory %1,").arg(m)))
+                        << m << ": " << m_failure.toStdString();
+            }
             for (const QString &text : c.mustSay)
                 EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
             // The failure names the backup through the path it hands its caller.
@@ -1014,4 +1020,135 @@ TEST_F(ChargerCommandsTest, AFileWithoutCalibrationWritesItsMemoriesAndLeavesThe
     EXPECT_EQ(m_refusedAt, Place::calibration(CalibrationField::MilliAmps));
     EXPECT_EQ(m_valueProblems, (QList<Place>{Place::calibration(CalibrationField::MilliAmps),
                                              Place::calibration(CalibrationField::MilliVolts)}));
+}
+
+// A backup without the charger's calibration could not put it back: the write sends nothing,
+// unless that is accepted; then the memories go out and the calibration is left alone.
+TEST_F(ChargerCommandsTest, ABackupWithoutCalibrationWritesNothingUnlessThatIsAccepted) {
+    SimulatorOptions options;
+    options.noCalibrationLines = true;
+    for (const bool accepted : {false, true}) {
+        SCOPED_TRACE(accepted ? "accepted" : "refused");
+        startSimulator(options);
+        fillTable();
+        m_settings.calibration.mA = "2.75";
+        m_settings.calibration.mV = "4.9";
+        m_statuses.clear();
+        int backups = 0;
+        WriteOptions write;
+        write.keepBackup = [&backups](const ChargerSettings &) {
+            ++backups;
+            return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
+        };
+        auto command = ChargerCommand::writeAll(m_link, settings(), write);
+        if (accepted)
+            command->acceptMissingCalibration();
+        const bool finished = run(std::move(command));
+        const std::vector<std::string> texts = writeTexts(m_sim->receivedCommands());
+        if (!accepted) {
+            EXPECT_FALSE(finished);
+            EXPECT_EQ(m_failureKind, Failure::Kind::BackupWithoutCalibration);
+            EXPECT_TRUE(m_failure.startsWith("NOTHING WRITTEN")) << m_failure.toStdString();
+            EXPECT_TRUE(m_failure.contains("no MA and MV lines")) << m_failure.toStdString();
+            EXPECT_EQ(backups, 0);
+            // Only the backup read's selects went out.
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(m_sim->receivedCommands().size(), 10u);
+            EXPECT_EQ(m_sim->memory(0), sim::defaultMemories()[0]);
+        } else {
+            EXPECT_TRUE(finished) << m_failure.toStdString();
+            EXPECT_EQ(backups, 1);
+            EXPECT_TRUE(m_statuses.last().startsWith("WROTE OK."))
+                << m_statuses.last().toStdString();
+            EXPECT_TRUE(m_statuses.last().contains("the backup holds none"))
+                << m_statuses.last().toStdString();
+            EXPECT_EQ(m_sim->memory(0).current, "100");
+            EXPECT_EQ(m_sim->memory(9).current, "1000");
+            for (const std::string &text : m_sim->receivedCommands())
+                EXPECT_TRUE(text[0] != 'A' && text[0] != 'V') << text;
+            EXPECT_EQ(m_sim->mACalibration(), "2.5");
+        }
+        m_link.close();
+        m_settings.memories.clear();
+    }
+}
+
+// A charger that answers every select late owes its blocks while the write sends on: they are
+// waited for before the read-back, so it writes and confirms with the same commands as a prompt
+// one, and what it sent meanwhile goes to the log.
+TEST_F(ChargerCommandsTest, ALateChargerWritesAndConfirmsAsAPromptOneDoes) {
+    for (const int delay : {0, 450, 600}) {
+        SCOPED_TRACE(delay);
+        SimulatorOptions options;
+        options.replyDelay = std::chrono::milliseconds(delay);
+        startSimulator(options);
+        m_settings.memories.clear();
+        fillTable();
+        m_settings.calibration.mA = "2.75";
+        m_settings.calibration.mV = "4.9";
+        m_statuses.clear();
+        m_blocks.clear();
+        WriteOptions write;
+        write.safety.sendAll = true; // every memory changes
+        write.keepBackup = [](const ChargerSettings &) {
+            return KeptBackup{QStringLiteral("/backups/late.txt"), {}};
+        };
+        EXPECT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), write)))
+            << m_failure.toStdString();
+        EXPECT_TRUE(m_statuses.last().startsWith("WROTE OK.")) << m_statuses.last().toStdString();
+        for (int m = 0; m < 10; ++m)
+            EXPECT_EQ(m_sim->memory(m).current, std::to_string(100 * (m + 1))) << m;
+        EXPECT_EQ(m_sim->mACalibration(), "2.75");
+        // The backup read, the write and the read-back: each memory selected once in each.
+        const std::vector<std::string> received = m_sim->receivedCommands();
+        EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                                [](const std::string &command) { return command[0] == 'S'; }),
+                  30);
+        EXPECT_EQ(received.size(), 10u + 62u + 10u);
+        // Every block the charger sent went to the log: the backup's, the write's and the
+        // read-back's.
+        QByteArray logged;
+        for (const QByteArray &block : m_blocks)
+            logged += block;
+        EXPECT_EQ(logged.count("ME:"), 30);
+        m_link.close();
+    }
+}
+
+// A charger that stops answering in the middle of a write is sent no further memory: the write
+// ends saying after which memory it fell silent and what went out, not with a list of values
+// that got no reply.
+TEST_F(ChargerCommandsTest, AChargerThatStopsAnsweringStopsTheWrite) {
+    SimulatorOptions options;
+    options.freezeAfter = 10 + 4 * 6; // the backup's selects, then memories 0 to 3
+    startSimulator(options);
+    fillTable();
+    m_settings.calibration.mA = "2.75";
+    m_settings.calibration.mV = "4.9";
+    WriteOptions write;
+    write.safety.sendAll = true;
+    write.keepBackup = [](const ChargerSettings &) {
+        return KeptBackup{QStringLiteral("/backups/frozen.txt"), {}};
+    };
+    EXPECT_FALSE(run(ChargerCommand::writeAll(m_link, settings(), write)));
+    EXPECT_EQ(m_failureKind, Failure::Kind::StoppedAnswering);
+    EXPECT_TRUE(m_failure.startsWith("WRITE STOPPED: the charger stopped answering after memory 3"))
+        << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains("Written but not confirmed: memories 0, 1, 2, 3, 4"))
+        << m_failure.toStdString();
+    EXPECT_FALSE(m_failure.contains("Current (mA)")) << m_failure.toStdString();
+    EXPECT_LE(m_failure.count('\n'), 2) << m_failure.toStdString();
+    EXPECT_EQ(m_failedBackup, "/backups/frozen.txt");
+    // Once memory 4's select was overdue nothing more went out: at most one memory after it,
+    // sent before it could be known, and neither the calibration nor a read-back.
+    const std::vector<std::string> received = m_sim->receivedCommands();
+    const std::vector<std::string> written(received.begin() + 10, received.end());
+    const auto selects =
+        std::count_if(written.begin(), written.end(),
+                      [](const std::string &command) { return command[0] == 'S'; });
+    EXPECT_GE(selects, 5);
+    EXPECT_LE(selects, 6);
+    EXPECT_EQ(written.size(), std::size_t(6 * selects));
+    for (const std::string &command : written)
+        EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
 }

@@ -622,6 +622,36 @@ TEST_F(BatchModeTest, ACalibrationTheChargerDoesNotSendIsNamedAndCanBeLeftOut) {
     const QByteArray file = contents(path("none.txt"));
     EXPECT_TRUE(file.endsWith("\"\"\r\n\"\"\r\n")) << file.toStdString();
 
+    // A write to that charger: its backup could not hold the calibration, so nothing is written
+    // unless that is accepted, and then the calibration the file gives is not sent.
+    QByteArray withCalibration = file;
+    withCalibration.chop(8);
+    withCalibration += "\"2.6\"\r\n\"4.9\"\r\n";
+    QFile calibrated(path("calibrated.txt"));
+    ASSERT_TRUE(calibrated.open(QIODevice::WriteOnly));
+    calibrated.write(withCalibration);
+    calibrated.close();
+    m_sim.setMemory(2, {"0", "999", "45", "5", "7200", "4200"});
+    m_sim.clearReceivedCommands();
+    const ProgramRun notWritten =
+        launch({"write", path("calibrated.txt"), "--port", device(), "--quiet"});
+    EXPECT_EQ(notWritten.status, 1) << notWritten.err.toStdString();
+    EXPECT_TRUE(notWritten.err.contains("NOTHING WRITTEN")) << notWritten.err.toStdString();
+    EXPECT_TRUE(notWritten.err.contains("Give --no-calibration")) << notWritten.err.toStdString();
+    EXPECT_EQ(m_sim.receivedCommands().size(), 10u); // the backup read's selects, no more
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_EQ(command[0], 'S') << command;
+    EXPECT_EQ(m_sim.memory(2).current, "999");
+
+    const ProgramRun leftAlone =
+        launch({"write", path("calibrated.txt"), "--port", device(), "--no-calibration"});
+    ASSERT_EQ(leftAlone.status, 0) << leftAlone.err.toStdString();
+    EXPECT_TRUE(leftAlone.err.contains("so the backup holds none")) << leftAlone.err.toStdString();
+    EXPECT_EQ(m_sim.memory(2).current, "1000");
+    EXPECT_EQ(m_sim.mACalibration(), "2.5");
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
+
     m_sim.setOptions({});
     m_sim.setMemory(2, {"0", "999", "45", "5", "7200", "4200"});
     m_sim.clearReceivedCommands();

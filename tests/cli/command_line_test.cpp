@@ -127,8 +127,8 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"--no-backup"}), "--no-backup belongs to write"},
         {args({"--no-backup", "--simulate"}), "--no-backup belongs to write"},
         {args({"read", "a.txt", "--all"}), "--all belongs to write"},
-        {args({"write", "a.txt", "--no-calibration"}), "--no-calibration belongs to read"},
-        {args({"--no-calibration"}), "--no-calibration belongs to read"},
+        {args({"diff", "a.txt", "--no-calibration"}), "--no-calibration belongs to read and write"},
+        {args({"--no-calibration"}), "--no-calibration belongs to read and write"},
         {args({"--colour=red"}), "unknown option \"--colour\""},
         {args({"-x"}), "unknown option \"-x\""},
         {args({"--port="}), "--port needs a device"},
@@ -181,6 +181,9 @@ TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
               velmora::WriteSafety{});
     EXPECT_FALSE(parseCommandLine(args({"read", "out.txt"})).commandLine->calibrationOptional);
     EXPECT_TRUE(parseCommandLine(args({"read", "out.txt", "--no-calibration"}))
+                    .commandLine->calibrationOptional);
+    EXPECT_FALSE(parseCommandLine(args({"write", "in.txt"})).commandLine->calibrationOptional);
+    EXPECT_TRUE(parseCommandLine(args({"write", "in.txt", "--no-calibration"}))
                     .commandLine->calibrationOptional);
 }
 

@@ -76,9 +76,9 @@ velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
 velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
 velmora read --simulate --quiet -  = --baud|--force|--no-calibration
 velmora read --simulate -q -       = --baud|--force|--no-calibration
-velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-verify|--port|--quiet|--simulate
-velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-verify|--quiet
-velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--port|--quiet|--simulate
+velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--port|--quiet|--simulate
+velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--quiet
+velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate
 velmora diff -                     = --baud|--json|--port|--quiet|--simulate
 velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt

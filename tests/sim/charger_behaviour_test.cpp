@@ -56,6 +56,21 @@ TEST(ChargerBehaviour, ValueCommandsChangeOnlyTheSelectedMemory) {
     EXPECT_EQ(charger.mVCalibration(), "5");
 }
 
+// A frozen charger: what comes after the k-th command is recorded as received, and neither
+// applied nor answered.
+TEST(ChargerBehaviour, AFrozenChargerRecordsButNeitherAppliesNorAnswers) {
+    ChargerBehaviour charger;
+    SimulatorOptions frozen;
+    frozen.freezeAfter = 2;
+    EXPECT_TRUE(charger.handleCommand("S1", frozen).has_value());
+    EXPECT_TRUE(charger.handleCommand("C600", frozen).has_value());
+    EXPECT_FALSE(charger.handleCommand("S2", frozen).has_value());
+    EXPECT_FALSE(charger.handleCommand("C700", frozen).has_value());
+    EXPECT_EQ(charger.memory(1).current, "600");
+    EXPECT_EQ(charger.memory(2), defaultMemories()[2]);
+    EXPECT_EQ(charger.receivedCommands(), (std::vector<std::string>{"S1", "C600", "S2", "C700"}));
+}
+
 TEST(ChargerBehaviour, OddCommandsAreRecordedButChangeNothing) {
     struct Case {
         const char *text;

@@ -311,3 +311,50 @@ TEST_F(WindowSafetyTest, TheSessionEndingDuringAWriteIsCancelledToAskOrElseStops
     ASSERT_NE(summary, nullptr);
     EXPECT_TRUE(summary->text().startsWith("STOPPED")) << summary->text().toStdString();
 }
+
+// A charger whose replies carry no calibration cannot be backed up whole: the write sends
+// nothing and asks; Escape leaves it so, the question's write button writes the memories and
+// leaves the charger's calibration as it is.
+TEST_F(WindowSafetyTest, AWriteWhoseBackupHoldsNoCalibrationAsksBeforeLeavingTheCalibration) {
+    m_window->setAskFirst(false);
+    velmora::sim::SimulatorOptions noCalibration;
+    noCalibration.noCalibrationLines = true;
+    m_sim.setOptions(noCalibration);
+    editCell(grid(), 3, 2, "1234");
+    find<QLineEdit>("txtmVcalib")->setText("5.5");
+    const auto waitForQuestion = [this] {
+        QMessageBox *question = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                question = find<QMessageBox>("writeWithoutCalibrationQuestion");
+                return question && question->isVisible();
+            },
+            10000);
+        return shown ? question : nullptr;
+    };
+
+    pressCtrl(Qt::Key_A);
+    QMessageBox *question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(m_window->isChargerCommandRunning());
+    EXPECT_TRUE(question->text().startsWith("NOTHING WRITTEN")) << question->text().toStdString();
+    EXPECT_TRUE(status().startsWith("NOTHING WRITTEN")) << status().toStdString();
+    EXPECT_FALSE(sentAnyChange());
+    QTest::keyClick(question, Qt::Key_Escape);
+    QTest::qWait(200);
+    EXPECT_FALSE(m_window->isChargerCommandRunning());
+    EXPECT_FALSE(sentAnyChange());
+
+    pressCtrl(Qt::Key_A);
+    question = waitForQuestion();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->findChild<QPushButton *>("writeWithoutCalibrationButton"),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isChargerCommandRunning(); }, 2000));
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(m_sim.memory(2).current, "1234");
+    EXPECT_EQ(m_sim.mVCalibration(), "4.88");
+    for (const std::string &command : m_sim.receivedCommands())
+        EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
+    EXPECT_TRUE(status().contains("the backup holds none")) << status().toStdString();
+}

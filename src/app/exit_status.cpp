@@ -59,6 +59,10 @@ const char *failureKindWord(Failure::Kind kind) {
         return "backup-not-read";
     case Failure::Kind::BackupNotKept:
         return "backup-not-kept";
+    case Failure::Kind::BackupWithoutCalibration:
+        return "backup-without-calibration";
+    case Failure::Kind::StoppedAnswering:
+        return "stopped-answering";
     case Failure::Kind::NotConfirmed:
         return "not-confirmed";
     case Failure::Kind::FileUnreadable:

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace velmora {
 namespace {
 
@@ -35,6 +38,14 @@ TEST(ExitStatusOfAFailure, TheFileIsAtFaultOnlyForARefusalABackupNotKeptAndTheFi
     };
     for (const auto &c : cases)
         EXPECT_EQ(exitStatusOf(c.kind), c.status) << int(c.kind);
+
+    // Scripts tell the kinds apart by their words in diff's JSON: each has its own.
+    std::set<std::string> words;
+    for (const auto &c : cases) {
+        const std::string word = failureKindWord(c.kind);
+        EXPECT_NE(word, "unknown") << int(c.kind);
+        EXPECT_TRUE(words.insert(word).second) << word;
+    }
 }
 
 // The window and the command line each complete a failure's detail with their own advice; the

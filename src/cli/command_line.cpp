@@ -78,7 +78,7 @@ QString ownersText(CommandSet commands) {
         return Texts::tr("read, write and diff");
     if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite})
         return Texts::tr("read and write");
-    for (const CommandLineCommandSpec &command : commandLineCommands()) {
+    for (const CommandLineCommand &command : commandLineCommands()) {
         if (command.name && commands.contains(command.mode))
             return QLatin1String(command.name);
     }
@@ -91,8 +91,8 @@ QString takeCommand(CommandLine &line, QStringList positional) {
         return {};
     const QString command = positional.takeFirst();
     const auto commands = commandLineCommands();
-    const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto &spec) {
-        return spec.name && command == QLatin1String(spec.name);
+    const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto &entry) {
+        return entry.name && command == QLatin1String(entry.name);
     });
     if (found == commands.end())
         return Texts::tr("unknown command \"%1\"").arg(command);
@@ -117,13 +117,13 @@ QCommandLineOption parserOption(const QStringList &names, bool takesValue) {
 
 RegisteredOptions registerOptions(QCommandLineParser &parser) {
     RegisteredOptions registered;
-    for (const CommandLineOptionSpec &spec : commandLineOptions()) {
-        QStringList names{QLatin1String(spec.name)};
-        if (spec.shortName)
-            names.prepend(QLatin1String(spec.shortName));
-        registered.own.append(parserOption(names, spec.valueName != nullptr));
-        if (spec.valueName)
-            registered.valueOptions.append(QLatin1String(spec.name));
+    for (const CommandLineOption &option : commandLineOptions()) {
+        QStringList names{QLatin1String(option.name)};
+        if (option.shortName)
+            names.prepend(QLatin1String(option.shortName));
+        registered.own.append(parserOption(names, option.valueName != nullptr));
+        if (option.valueName)
+            registered.valueOptions.append(QLatin1String(option.name));
     }
     for (const QtOption &qt : kQtOptions) {
         const QString name = QString::fromLatin1(qt.name);
@@ -166,13 +166,13 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     if (!parser.parse(QStringList{QStringLiteral("velmora")} + arguments))
         return failure(parseErrorMessage(parser, arguments, registered.valueOptions));
 
-    const auto specs = commandLineOptions();
+    const auto table = commandLineOptions();
     const QList<QCommandLineOption> &options = registered.own;
     CommandLine line;
     // An option that stands alone (--help) wins over everything else given with it.
     for (qsizetype i = 0; i < options.size(); ++i) {
-        if (specs[i].commands.isEmpty() && parser.isSet(options[i])) {
-            specs[i].take(line, {});
+        if (table[i].commands.isEmpty() && parser.isSet(options[i])) {
+            table[i].take(line, {});
             return {line, {}};
         }
     }
@@ -180,7 +180,7 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
         if (!parser.isSet(options[i]))
             continue;
         const QString refused =
-            specs[i].take(line, specs[i].valueName ? parser.value(options[i]) : QString());
+            table[i].take(line, table[i].valueName ? parser.value(options[i]) : QString());
         if (!refused.isEmpty())
             return failure(refused);
     }
@@ -189,9 +189,9 @@ CommandLineResult parseCommandLine(const QStringList &arguments) {
     if (const QString refused = takeCommand(line, parser.positionalArguments()); !refused.isEmpty())
         return failure(refused);
     for (qsizetype i = 0; i < options.size(); ++i) {
-        if (parser.isSet(options[i]) && !specs[i].commands.contains(line.mode))
+        if (parser.isSet(options[i]) && !table[i].commands.contains(line.mode))
             return failure(Texts::tr("--%1 belongs to %2")
-                               .arg(QLatin1String(specs[i].name), ownersText(specs[i].commands)));
+                               .arg(QLatin1String(table[i].name), ownersText(table[i].commands)));
     }
     if (line.mode != CommandLine::Mode::Window && !firstQtOption.isEmpty())
         return failure(Texts::tr("%1 belongs to the window").arg(firstQtOption));

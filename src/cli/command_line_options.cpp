@@ -40,7 +40,7 @@ QString takeBaud(CommandLine &line, const QString &text) {
 }
 
 // clang-format off (one option, one block)
-constexpr CommandLineOptionSpec kOptions[] = {
+constexpr CommandLineOption kOptions[] = {
     {"port", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "DEVICE"), kEveryCommand,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "the charger's serial port, e.g. %1\n"
@@ -156,7 +156,7 @@ constexpr CommandLineOptionSpec kOptions[] = {
      }},
 };
 
-constexpr CommandLineCommandSpec kCommands[] = {
+constexpr CommandLineCommand kCommands[] = {
     {Mode::Window, nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
     {Mode::BatchRead, "read",
      QT_TRANSLATE_NOOP(
@@ -182,7 +182,7 @@ QString indentedLines(const QString &text, qsizetype indent) {
         .join(QLatin1Char('\n') + QString(indent, QLatin1Char(' ')));
 }
 
-QString optionWithValue(const CommandLineOptionSpec &option) {
+QString optionWithValue(const CommandLineOption &option) {
     QString text = QLatin1String("--") + QLatin1String(option.name);
     if (option.valueName)
         text += QLatin1Char(' ') + Texts::tr(option.valueName);
@@ -190,14 +190,14 @@ QString optionWithValue(const CommandLineOptionSpec &option) {
 }
 
 // "  velmora read FILE [--port DEVICE] ...", wrapped, and what the command does.
-QString synopsis(const CommandLineCommandSpec &command) {
+QString synopsis(const CommandLineCommand &command) {
     QString line = QStringLiteral("  velmora ");
     if (command.name)
         line +=
             QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
     const qsizetype indent = line.size();
     QStringList items;
-    for (const CommandLineOptionSpec &option : kOptions) {
+    for (const CommandLineOption &option : kOptions) {
         if (option.commands.contains(command.mode))
             items.append(QLatin1Char('[') + optionWithValue(option) + QLatin1Char(']'));
     }
@@ -219,7 +219,7 @@ QString synopsis(const CommandLineCommandSpec &command) {
 }
 
 // "  --port DEVICE  the charger's serial port, ...".
-QString optionHelp(const CommandLineOptionSpec &option) {
+QString optionHelp(const CommandLineOption &option) {
     QString line = QStringLiteral("  ");
     if (option.shortName)
         line += QLatin1Char('-') + QLatin1String(option.shortName) + QLatin1String(", ");
@@ -234,11 +234,11 @@ QString optionHelp(const CommandLineOptionSpec &option) {
 
 } // namespace
 
-std::span<const CommandLineOptionSpec> commandLineOptions() {
+std::span<const CommandLineOption> commandLineOptions() {
     return kOptions;
 }
 
-std::span<const CommandLineCommandSpec> commandLineCommands() {
+std::span<const CommandLineCommand> commandLineCommands() {
     return kCommands;
 }
 
@@ -252,7 +252,7 @@ QString missingValueMessage(const QString &written, const QString &name) {
 
 QString usageText() {
     QString text = Texts::tr("Usage:") + QLatin1Char('\n');
-    for (const CommandLineCommandSpec &command : kCommands)
+    for (const CommandLineCommand &command : kCommands)
         text += synopsis(command);
     // The options that stand alone close the synopsis, the last listed first, so that it ends
     // with the way to this text.
@@ -266,7 +266,7 @@ QString usageText() {
                       "Options take their value as --port DEVICE or --port=DEVICE; \"--\" ends "
                       "them.\n");
     text += QLatin1Char('\n') + Texts::tr("Options:") + QLatin1Char('\n');
-    for (const CommandLineOptionSpec &option : kOptions)
+    for (const CommandLineOption &option : kOptions)
         text += optionHelp(option);
     text +=
         Texts::tr("The window also takes Qt's own options, such as -style NAME and -reverse.\n");

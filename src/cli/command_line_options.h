@@ -27,7 +27,7 @@ private:
 
 // One of the program's own options: the parser, --help and the checks of the bash completion and
 // the manual page all read it from here.
-struct CommandLineOptionSpec {
+struct CommandLineOption {
     const char *name;      // without the dashes; what messages show after "--"
     const char *shortName; // one letter, or null
     const char *valueName; // for --help, translated; null for a switch
@@ -41,16 +41,16 @@ struct CommandLineOptionSpec {
 };
 
 // A command and what --help says of it.
-struct CommandLineCommandSpec {
+struct CommandLineCommand {
     CommandLine::Mode mode;
     const char *name;        // null for the window, which needs none
     const char *description; // for --help, translated; a line break starts a line under it
 };
 
 // The options in the order --help lists them.
-std::span<const CommandLineOptionSpec> commandLineOptions();
+std::span<const CommandLineOption> commandLineOptions();
 // The window, then the batch commands, in the order --help lists them.
-std::span<const CommandLineCommandSpec> commandLineCommands();
+std::span<const CommandLineCommand> commandLineCommands();
 
 // What an option that needs a value says when it has none; `written` is the option as the user
 // wrote it.

@@ -235,14 +235,14 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
 TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
     // A value each option with a value accepts.
     const QHash<QString, QString> values{{"port", "/dev/ttyUSB1"}, {"baud", "9600"}};
-    for (const velmora::CommandLineOptionSpec &option : velmora::commandLineOptions()) {
+    for (const velmora::CommandLineOption &option : velmora::commandLineOptions()) {
         const QString name = QString::fromLatin1(option.name);
         QStringList given{"--" + name};
         if (option.valueName) {
             ASSERT_TRUE(values.contains(name)) << "no value to give --" << option.name;
             given.append(values.value(name));
         }
-        for (const velmora::CommandLineCommandSpec &command : velmora::commandLineCommands()) {
+        for (const velmora::CommandLineCommand &command : velmora::commandLineCommands()) {
             QStringList arguments = given;
             if (command.name)
                 arguments << QString::fromLatin1(command.name) << "f.txt";

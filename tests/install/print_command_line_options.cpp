@@ -9,11 +9,11 @@
 
 int main() {
     using velmora::CommandLine;
-    for (const velmora::CommandLineOptionSpec &option : velmora::commandLineOptions()) {
+    for (const velmora::CommandLineOption &option : velmora::commandLineOptions()) {
         std::printf("--%s %s%s %s", option.name, option.shortName ? "-" : "",
                     option.shortName ? option.shortName : "-",
                     option.valueName ? option.valueName : "-");
-        for (const velmora::CommandLineCommandSpec &command : velmora::commandLineCommands()) {
+        for (const velmora::CommandLineCommand &command : velmora::commandLineCommands()) {
             if (option.commands.contains(command.mode))
                 std::printf(" %s", command.name ? command.name : "window");
         }

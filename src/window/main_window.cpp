@@ -10,7 +10,6 @@
 #include "memfile/backup_store.h"
 #include "memfile/memory_file_commands.h"
 #include "memfile/qt_file_prompts.h"
-#include "memfile/shown_text.h"
 #include "table/cell_editor.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
@@ -26,7 +25,6 @@
 #include "window/twips.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +32,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSessionManager>
@@ -272,63 +269,6 @@ QMessageBox *MainWindow::showMessage(QMessageBox::Icon icon, const QString &name
     return box;
 }
 
-void MainWindow::askBeforeClosingDuringWrite() {
-    if (m_question)
-        return; // one question at a time; the open one decides
-    auto *box = new QMessageBox(QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
-                                MainWindow::tr("A write to the charger is running."),
-                                QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("closeDuringWriteQuestion"));
-    box->setInformativeText(
-        MainWindow::tr("Closing now would leave the charger half-written. Let the write finish "
-                       "and the window closes when it is done; stopping it ends the write after "
-                       "the value on its way and says what the charger then holds."));
-    QPushButton *wait =
-        box->addButton(MainWindow::tr("&Close when it is done"), QMessageBox::AcceptRole);
-    wait->setObjectName(QStringLiteral("closeWhenDoneButton"));
-    QPushButton *stop =
-        box->addButton(MainWindow::tr("&Stop the write and close"), QMessageBox::DestructiveRole);
-    stop->setObjectName(QStringLiteral("stopWriteButton"));
-    QPushButton *keep = box->addButton(MainWindow::tr("&Keep working"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keepWorkingButton"));
-    // Enter and Escape both let the write go on: stopping it takes a deliberate choice.
-    box->setDefaultButton(wait);
-    box->setEscapeButton(keep);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QDialog::finished, this, [this, box, wait, stop] {
-        if (box->clickedButton() == wait) {
-            m_closeAfterWrite = true;
-            lblStatus->setStatus(
-                MainWindow::tr("The window closes when the write to the charger is done."));
-            closeIfAsked(); // it may have ended while the question was open
-        } else if (box->clickedButton() == stop) {
-            m_closeAfterWrite = true;
-            if (m_running)
-                m_running->command->stop();
-            else
-                closeIfAsked();
-        }
-    });
-    m_question = box;
-    box->open();
-}
-
-bool MainWindow::sessionEnding(bool mayAsk) {
-    if (!m_running || m_running->work != ChargerWork::Write)
-        return false;
-    if (!mayAsk) {
-        m_running->command->stop();
-        return false;
-    }
-    askBeforeClosingDuringWrite();
-    return true;
-}
-
-void MainWindow::closeIfAsked() {
-    if (m_closeAfterWrite && !m_running)
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
 void MainWindow::setSimulatorPort(const QString &devicePath) {
     m_simulatorPort = devicePath;
     updateTitle();
@@ -338,98 +278,6 @@ void MainWindow::updateTitle() {
     const PortSettings &port = m_link->settings();
     setWindowTitle(
         mainWindowTitle(port, !m_simulatorPort.isEmpty() && port.portName == m_simulatorPort));
-}
-
-void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn) {
-    if (!m_reference->hasChanges())
-        return goOn();
-    if (m_question)
-        return; // one question at a time; the open one decides
-
-    QString consequence;
-    QString goOnCaption;
-    switch (command) {
-    case EditLosingCommand::Read:
-        consequence = MainWindow::tr("Reading from the charger replaces them.");
-        goOnCaption = MainWindow::tr("&Discard and read");
-        break;
-    case EditLosingCommand::Load:
-        consequence = MainWindow::tr("Loading a file replaces them.");
-        goOnCaption = MainWindow::tr("&Discard and load");
-        break;
-    case EditLosingCommand::Restore:
-        consequence = MainWindow::tr("Restoring a backup replaces them.");
-        goOnCaption = MainWindow::tr("&Discard and restore");
-        break;
-    case EditLosingCommand::Exit:
-        consequence = MainWindow::tr("Exiting loses them.");
-        goOnCaption = MainWindow::tr("&Discard and exit");
-        break;
-    }
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
-        MainWindow::tr("The table or the calibration fields hold changes that were neither "
-                       "written to the charger nor saved to a file."),
-        QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("discardQuestion"));
-    box->setInformativeText(consequence);
-    QPushButton *discard = box->addButton(goOnCaption, QMessageBox::DestructiveRole);
-    discard->setObjectName(QStringLiteral("discardButton"));
-    QPushButton *keep = box->addButton(MainWindow::tr("&Keep changes"), QMessageBox::RejectRole);
-    keep->setObjectName(QStringLiteral("keepButton"));
-    // Enter and Escape both keep the edits: losing them takes a deliberate choice.
-    box->setDefaultButton(keep);
-    box->setEscapeButton(keep);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QDialog::finished, this, [this, box, discard, goOn = std::move(goOn)] {
-        if (box->clickedButton() == discard)
-            QMetaObject::invokeMethod(this, goOn, Qt::QueuedConnection);
-    });
-    m_question = box;
-    // open(), not exec(): the question runs no nested event loop.
-    box->open();
-}
-
-void MainWindow::onLoadTriggered() {
-    askBeforeLosingEdits(EditLosingCommand::Load, [this] {
-        m_fileCommands->load([this](const FileCommandResult &result) {
-            if (result.outcome == FileCommandResult::Outcome::Failed)
-                reportError(result.failure.detail);
-            if (result.outcome != FileCommandResult::Outcome::Done)
-                return;
-            // The rows and values a load puts in are their own reference.
-            m_model->setMemories(result.settings.memories);
-            for (const CalibrationField field : kCalibrationFields)
-                m_model->putCalibration(field, result.settings.calibration[field]);
-            m_history->clear();
-            lblStatus->setStatus(
-                MainWindow::tr("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
-        });
-    });
-}
-
-void MainWindow::onSaveTriggered() {
-    m_fileCommands->save(m_model->settings(),
-                         [this](const FileCommandResult &result) { saveFinished(result); });
-}
-
-void MainWindow::saveFinished(const FileCommandResult &result) {
-    switch (result.outcome) {
-    case FileCommandResult::Outcome::Done:
-        m_reference->takeAll();
-        lblStatus->setStatus(
-            MainWindow::tr("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
-        break;
-    case FileCommandResult::Outcome::NothingToDo:
-        reportError(MainWindow::tr("The table is empty, so there is nothing to save. Read the "
-                                   "charger or load a file first."));
-        break;
-    case FileCommandResult::Outcome::Failed:
-        reportError(result.failure.detail);
-        break;
-    case FileCommandResult::Outcome::Cancelled:
-        break;
-    }
 }
 
 void MainWindow::onExitTriggered() {
@@ -469,35 +317,6 @@ void MainWindow::showModal(QDialog &dialog) {
     // event loop would run a command's signals inside this handler.
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
-}
-
-void MainWindow::closeEvent(QCloseEvent *event) {
-    // Closing under a write would leave the charger half-written: ask, and let it finish unless
-    // the user insists; the question's answer closes the window once the write has ended.
-    if (m_running && m_running->work == ChargerWork::Write) {
-        event->ignore();
-        askBeforeClosingDuringWrite();
-        return;
-    }
-    if (!m_leaveConfirmed && m_reference->hasChanges()) {
-        event->ignore();
-        askBeforeLosingEdits(EditLosingCommand::Exit, [this] {
-            m_leaveConfirmed = true;
-            close();
-        });
-        return;
-    }
-    // Any other command (a read) is stopped rather than cut off: the text on its way goes out
-    // to its CR, so the charger is never left holding half a command; then the window closes.
-    if (m_running) {
-        event->ignore();
-        m_closeWhenStopped = true;
-        m_running->command->stop();
-        return;
-    }
-    m_link->close();
-    event->accept();
-    QApplication::quit();
 }
 
 } // namespace velmora

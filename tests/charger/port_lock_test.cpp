@@ -7,6 +7,7 @@
 #include "charger/serial_link.h"
 #include "charger/serial_port_line.h"
 #include "qt_printers.h"
+#include "raw_pty.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -36,16 +37,7 @@ namespace {
 // A pseudo-terminal whose master side the test reads: whatever the program sends shows there.
 class Pty {
 public:
-    Pty() {
-        char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
-            return;
-        m_path = QString::fromLocal8Bit(name);
-        termios tio{};
-        ::tcgetattr(m_slave, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(m_slave, TCSANOW, &tio);
-    }
+    Pty() { openRawPty(&m_master, &m_slave, &m_path); }
     ~Pty() {
         if (m_master >= 0)
             ::close(m_master);

@@ -1,6 +1,7 @@
 #include "charger/serial_link.h"
 
 #include "charger/reply_block_rule.h"
+#include "raw_pty.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,15 +37,8 @@ constexpr int kSignalWaitMs = 5000;
 class PtyCharger {
 public:
     PtyCharger() {
-        char name[256] = {};
-        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)
+        if (!openRawPty(&m_master, &m_slave, &m_path))
             return;
-        m_path = QString::fromLocal8Bit(name);
-        // Raw from the start: a cooked line would echo and hold bytes back until a newline.
-        termios tio{};
-        ::tcgetattr(m_slave, &tio);
-        ::cfmakeraw(&tio);
-        ::tcsetattr(m_slave, TCSANOW, &tio);
         ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
         m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { readMaster(); });

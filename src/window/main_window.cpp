@@ -200,6 +200,16 @@ void MainWindow::sizeToDesign() {
     resize(design);
 }
 
+QMenu *MainWindow::toolsMenu() {
+    if (!m_toolsMenu) {
+        m_toolsMenu = new QMenu(MainWindow::tr("&Tools"), menuBar());
+        m_toolsMenu->setObjectName(QStringLiteral("mnu_tools"));
+        m_toolsMenu->menuAction()->setObjectName(QStringLiteral("mnu_tools"));
+        menuBar()->insertMenu(mnu_about, m_toolsMenu);
+    }
+    return m_toolsMenu;
+}
+
 void MainWindow::buildMenu() {
     QMenuBar *bar = menuBar();
     QMenu *operations = bar->addMenu(MainWindow::tr("&Operations"));

@@ -112,6 +112,9 @@ private:
 
     void buildControls();
     void buildMenu();
+    // The workbench tools' menu, made on first use and placed between Settings and About, so
+    // that the menu bar's own entries keep their order; without tools it does not show.
+    QMenu *toolsMenu();
     void buildEditActions();
     void updatePutBack();
     // The design size with the menu bar, or the screen's room when that is smaller.
@@ -198,6 +201,7 @@ private:
     QAction *mnu_put_back = nullptr;
     QAction *mnu_restore = nullptr;
     QMenu *m_tableMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

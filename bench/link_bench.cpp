@@ -9,12 +9,15 @@
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
+#include "memfile/memory_file_format.h"
 #include "model/charger_settings.h"
+#include "program_run.h"
 #include "sim_process.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -98,7 +101,9 @@ public:
         const std::unique_ptr<ChargerCommand> command = factory(m_link, m_settings);
         QEventLoop loop;
         std::vector<std::uint64_t> replies;
-        QObject::connect(command.get(), &ChargerCommand::replyReceived,
+        // The blocks the link collected, that is waited for; what a write drains while it goes on
+        // sending reaches the serial log too, but overlaps the pauses.
+        QObject::connect(&m_link, &SerialLink::replyCollected, command.get(),
                          [&](const QByteArray &block) { replies.push_back(block.size()); });
         QObject::connect(command.get(), &ChargerCommand::finished, &loop, [&] { loop.exit(0); });
         QObject::connect(command.get(), &ChargerCommand::failed, &loop,
@@ -155,6 +160,7 @@ public:
     }
 
     int memoryCount() const { return int(m_settings.memories.size()); }
+    const ChargerSettings &settings() const { return m_settings; }
 
 private:
     SimProcess &m_sim;
@@ -367,6 +373,109 @@ void printReport(const Options &options, const SerialLink &link,
     }
 }
 
+Nanoseconds medianFloor(const Summary &summary, int baud, const velmora::LinkTiming &timing) {
+    return median(each(summary.rounds, [&](const Round &round) {
+        return floorTime(round, baud, timing.charPause);
+    }));
+}
+
+bool writeFile(const QString &path, const ChargerSettings &settings) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(velmora::formatMemoryFile(settings)) >= 0 && file.flush();
+}
+
+// The program itself, start-up and end included: `velmora --version`, a batch read and a batch
+// write that changes every memory (with its backup and read-back, as Write ALL+ above). The floor
+// is that of the same exchange measured in this process above; the byte counts show that it is
+// the same exchange. Returns false with a message when a run failed.
+bool reportWholeProcesses(const Options &options, const SimProcess &sim, const SerialLink &link,
+                          const std::vector<Summary> &summaries, const ChargerSettings &charger) {
+    QTemporaryDir home;
+    ChargerSettings changed = charger;
+    for (velmora::MemorySettings &memory : changed.memories)
+        memory.current = QString::number(memory.current.toInt() + 1);
+    const QString held = home.filePath(QStringLiteral("held.txt"));
+    const QString other = home.filePath(QStringLiteral("changed.txt"));
+    if (!home.isValid() || !writeFile(held, charger) || !writeFile(other, changed)) {
+        std::fprintf(stderr, "link_bench: cannot write the memory files for the program\n");
+        return false;
+    }
+    const std::string folder = home.path().toStdString();
+    // Settings and backups of the run's own; the English of the C locale.
+    const std::vector<std::string> environment{"XDG_CONFIG_HOME=" + folder + "/config",
+                                               "XDG_DATA_HOME=" + folder + "/data", "LC_ALL=C"};
+    const std::vector<std::string> port{"--port", sim.devicePath(), "--baud",
+                                        std::to_string(options.baud), "--quiet"};
+    auto with = [&port](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), port.begin(), port.end());
+        return arguments;
+    };
+    struct Run {
+        const char *name;
+        std::function<std::vector<std::string>(int)> arguments;
+        const Summary *sameExchange;
+        std::vector<velmora::bench::ProgramRound> rounds;
+    };
+    std::vector<Run> runs{
+        {"--version", [](int) { return std::vector<std::string>{"--version"}; }, nullptr, {}},
+        {"read",
+         [&](int) {
+             return with({"read", folder + "/out.txt", "--force"});
+         },
+         &summaries[0],
+         {}},
+        // Every round changes every memory, and the last one puts the charger back.
+        {"write",
+         [&](int i) {
+             const bool last = i == options.rounds - 1 && options.rounds % 2 == 1;
+             const QString file = i % 2 == 0 && !last ? other : held;
+             return with({"write", file.toStdString()});
+         },
+         &summaries[2],
+         {}}};
+    const int roundsOfEach = options.rounds + (options.rounds % 2);
+    for (Run &run : runs) {
+        for (int i = 0; i < roundsOfEach; ++i) {
+            std::string error;
+            const auto round = velmora::bench::runProgram(
+                VELMORA_PATH, run.arguments(i), environment, folder + "/log.txt", sim, error);
+            if (!round) {
+                std::fprintf(stderr, "link_bench: velmora %s failed: %s\n", run.name,
+                             error.c_str());
+                return false;
+            }
+            run.rounds.push_back(*round);
+        }
+    }
+
+    std::printf("\nThe whole program, velmora, as a child process: wall from spawn to exit, CPU\n"
+                "from wait4 (user+sys, start-up included); the floor is that of the same exchange\n"
+                "above (read: Read ALL; write, changing every memory: Write ALL+)\n\n");
+    std::printf("%-10s %6s %9s %9s %6s %5s %8s %8s %7s\n", "program", "rounds", "median", "floor",
+                "ratio", "sent", "received", "CPU", "CPU %");
+    for (const Run &run : runs) {
+        std::vector<Nanoseconds> walls;
+        std::vector<Nanoseconds> cpus;
+        for (const auto &round : run.rounds) {
+            walls.push_back(round.wall);
+            cpus.push_back(round.cpu);
+        }
+        const Nanoseconds wall = median(walls);
+        const Nanoseconds floor = run.sameExchange
+                                      ? medianFloor(*run.sameExchange, options.baud, link.timing())
+                                      : Nanoseconds{0};
+        const auto &first = run.rounds.front();
+        std::printf("%-10s %6zu %7.3f s %7.3f s %6.2f %5llu %8llu %5.1f ms %6.2f%%\n", run.name,
+                    run.rounds.size(), seconds(wall), seconds(floor),
+                    run.sameExchange ? seconds(wall) / seconds(floor) : 0.0,
+                    static_cast<unsigned long long>(first.sent),
+                    static_cast<unsigned long long>(first.received), milliseconds(median(cpus)),
+                    100.0 * seconds(total(cpus)) / seconds(total(walls)));
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -468,5 +577,7 @@ int main(int argc, char **argv) {
         return fail("Write ALL", QStringLiteral("a read after it differs from the one before"));
 
     printReport(*options, link, summaries);
-    return 0;
+    // The program opens the port itself: this process lets go of it first.
+    link.close();
+    return reportWholeProcesses(*options, sim, link, summaries, bench.settings()) ? 0 : 1;
 }

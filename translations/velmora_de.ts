@@ -933,6 +933,10 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
+    </message>
 </context>
 <context>
     <name>velmora::MemoryFile</name>
@@ -1502,6 +1506,15 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>%1: ended at once, as the program was held up and could not take the request.</source>
         <translation>%1: sofort beendet, da das Programm aufgehalten war und die Anforderung nicht annehmen konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::WindowLaunch</name>
+    <message>
+        <source>velmora: the window cannot start: %1: %2; the installation is incomplete (the commands read, write and diff still work)
+</source>
+        <translation>velmora: das Fenster kann nicht starten: %1: %2; die Installation ist unvollständig (die Befehle read, write und diff funktionieren weiterhin)
+</translation>
     </message>
 </context>
 <context>

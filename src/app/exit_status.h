@@ -14,6 +14,9 @@ inline constexpr int kExitDifferent = 1;
 inline constexpr int kExitUsage = 2;
 // The memory file could not be read, written or parsed.
 inline constexpr int kExitFile = 3;
+// The window program is missing or cannot run: the installation is broken (a shell says 127 for a
+// command it cannot find).
+inline constexpr int kExitWindowMissing = 127;
 // Ended by a request (Ctrl+C, kill, the terminal closed): the command text on its way went out
 // whole, standard error said what was done, then the program ends by the signal itself, so the
 // shell reports 128 + N as for any other tool. Inside the program such an end is the status

@@ -2,20 +2,20 @@
 #include "app/display_check.h"
 #include "app/exit_status.h"
 #include "app/program_language.h"
-#include "app/qt_message_filter.h"
-#include "app/settings_files.h"
 #include "app/standard_streams.h"
 #include "app/termination_requests.h"
 #include "cli/batch_mode.h"
 #include "cli/command_line.h"
-#include "cli/run_port.h"
-#include "window/main_window.h"
-#include "window/window_termination.h"
 
-#include <QApplication>
+#ifdef VELMORA_WINDOW_IN_PROCESS
+#include "app/window_program.h"
+#else
+#include "app/window_launch.h"
+#endif
+
+#include <QCoreApplication>
 
 #include <cstdio>
-#include <vector>
 
 using namespace velmora;
 
@@ -63,36 +63,9 @@ int main(int argc, char **argv) {
     }
     if (windowHasNoDisplay(line.qtArguments))
         return reportNoDisplay(argc, argv);
-
-    // Qt gets its own options in the form it reads, and none of ours, which it would not know.
-    QByteArrayList qtArguments{QByteArray(argc > 0 ? argv[0] : "velmora")};
-    qtArguments += line.qtArguments;
-    std::vector<char *> qtArgv;
-    for (QByteArray &argument : qtArguments)
-        qtArgv.push_back(argument.data());
-    qtArgv.push_back(nullptr);
-    int qtArgc = static_cast<int>(qtArguments.size());
-
-    keepQtMessagesOffTheTerminal();
-    QApplication app(qtArgc, qtArgv.data());
-    installProgramLanguage(app);
-    setApplicationNames();
-    setDesktopIdentity();
-    const std::optional<QString> settingsProblem = setAsideUnusableSettings();
-    const RunPort run = prepareRunPort(line);
-    MainWindow window(run.settings);
-    window.setBackupFolder(run.backupFolder);
-    if (run.simulator) {
-        run.simulator->attachTo(window.link());
-        window.setSimulatorPort(SimulatedCharger::portName());
-    }
-    TerminationRequests requests;
-    closeOnTerminationRequests(requests, window,
-                               [&] { endWindowAfterText(window, requests.exitStatus()); });
-    window.show();
-    if (settingsProblem)
-        showSettingsProblem(window, *settingsProblem);
-    const int status = app.exec();
-    // A window closed on a request ends by its signal, as batch mode does.
-    return endProcess(requests.statusAfterRun(status));
+#ifdef VELMORA_WINDOW_IN_PROCESS
+    return endProcess(runWindow(argc, argv, line));
+#else
+    return startWindowProgram(argc, argv);
+#endif
 }

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStringList>
@@ -61,14 +60,6 @@ std::optional<QString> setAsideUnusableSettings() {
             .arg(shownFileName(path), *why);
     }
     return std::nullopt;
-}
-
-void showSettingsProblem(QWidget &window, const QString &problem) {
-    auto *box = new QMessageBox(QMessageBox::Warning, window.windowTitle(), problem,
-                                QMessageBox::Ok, &window);
-    box->setObjectName(QStringLiteral("settingsMessage"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 } // namespace velmora

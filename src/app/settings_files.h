@@ -5,8 +5,6 @@
 
 #include <optional>
 
-class QWidget;
-
 namespace velmora {
 
 // The files QSettings opens for this program's remembered settings (the user's and the system's,
@@ -20,8 +18,5 @@ QStringList settingsFilePaths();
 // that thing, and gives the message that says so. Nothing when all is well. Must run before the
 // first QSettings is made.
 std::optional<QString> setAsideUnusableSettings();
-
-// That message in a box over the window, which the window does not wait for.
-void showSettingsProblem(QWidget &window, const QString &problem);
 
 } // namespace velmora

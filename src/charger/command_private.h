@@ -67,7 +67,9 @@ public:
         CollectingAgain,
     };
     // What the memories being read are for.
-    enum class Purpose { ReadAll, Backup, ReadBack };
+    // AnswersOnly reads no memory: an unverified write waits for the charger's answers to what it
+    // sent, so that none is left on the line for the next command to take as its own.
+    enum class Purpose { ReadAll, Backup, ReadBack, AnswersOnly };
 
     Private(ChargerCommand &q, SerialLink &link) : q(q), link(link) {}
 

@@ -33,7 +33,7 @@ void ChargerCommand::Private::readMemories(QList<int> which, Purpose purpose, mi
     reading = Reading{std::move(which), 0, purpose, ReadStep::Settling, {}};
     if (settle.count() > 0)
         return resynchronise(settle, ReadStep::Settling);
-    if (purpose == Purpose::ReadBack)
+    if (purpose == Purpose::ReadBack || purpose == Purpose::AnswersOnly)
         return settleOwed();
     startMemory();
 }
@@ -149,6 +149,8 @@ void ChargerCommand::Private::memoryDone() {
         // stays unknown.
         goOn = read.heardAnything;
         break;
+    case Purpose::AnswersOnly: // asks for no memory
+        break;
     }
     if (ended)
         return;
@@ -167,6 +169,8 @@ void ChargerCommand::Private::memoriesDone() {
         return keepBackup();
     case Purpose::ReadBack:
         return compareWithCharger();
+    case Purpose::AnswersOnly:
+        return finish(ChargerCommand::tr("WROTE OK."));
     }
 }
 

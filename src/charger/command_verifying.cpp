@@ -6,8 +6,9 @@
 namespace velmora {
 
 void ChargerCommand::Private::verify() {
+    // Unverified, the write still waits for the charger's answers to what it sent.
     if (!options.safety.verify)
-        return finish(ChargerCommand::tr("WROTE OK."));
+        return readMemories({}, Purpose::AnswersOnly, milliseconds{0});
     emit q.statusChanged(ChargerCommand::tr("READING..."));
     // With the backup, the whole charger is read and compared with the backup with the written
     // values put in. Without it only what was written is known: those memories are read back, or

@@ -1115,6 +1115,31 @@ TEST_F(ChargerCommandsTest, ALateChargerWritesAndConfirmsAsAPromptOneDoes) {
     }
 }
 
+// Without the read-back the write still waits for what a late charger owes it, so that nothing
+// of it is left on the line for the next command to take as its own.
+TEST_F(ChargerCommandsTest, AnUnverifiedWriteTakesTheLateChargersAnswersWithIt) {
+    SimulatorOptions options;
+    options.replyDelay = std::chrono::milliseconds(450);
+    startSimulator(options);
+    fillTable();
+    WriteOptions write;
+    write.safety = {.verify = false, .backup = false};
+    EXPECT_TRUE(run(ChargerCommand::writeAll(m_link, settings(), write)))
+        << m_failure.toStdString();
+    EXPECT_EQ(m_statuses.last(), "WROTE OK.");
+    QByteArray logged;
+    for (const QByteArray &block : m_blocks)
+        logged += block;
+    EXPECT_EQ(logged.count("ME:"), 10);
+    // The next read is answered by its own blocks at once: nothing old is in the way.
+    m_blocks.clear();
+    m_settings.memories.clear();
+    m_problems.clear();
+    EXPECT_TRUE(run(ChargerCommand::readAll(m_link))) << m_failure.toStdString();
+    EXPECT_TRUE(m_problems.isEmpty()) << m_problems.join("; ").toStdString();
+    EXPECT_EQ(m_settings.memories.size(), 10);
+}
+
 // A charger that stops answering in the middle of a write is sent no further memory: the write
 // ends saying after which memory it fell silent and what went out, not with a list of values
 // that got no reply.

@@ -76,6 +76,7 @@ dpkg-deb -x "$deb" "$scratch/root" || fail "dpkg-deb cannot unpack the package"
 # Every file the program installs, and nothing else.
 expected="usr/bin/charger-sim
 usr/bin/velmora
+usr/libexec/velmora/velmora-window
 usr/share/applications/io.github.velmora.Controller.desktop
 usr/share/bash-completion/completions/velmora
 usr/share/doc/velmora/changelog.gz
@@ -134,16 +135,18 @@ dbgsym=$(dpkg-deb -c "$build/velmora-dbgsym_${version}_$(dpkg-deb -f "$deb" Arch
 grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$dbgsym" || fail "velmora-dbgsym carries no debug symbols"
 
 # Fortify turns only the calls whose bounds the compiler cannot prove into checked ones, so an
-# executable without them may still be fortified: every compile must have had the flag, and the
-# window program, which has such calls, must use the checked functions.
+# executable without them may still be fortified: every compile must have had the flag, and both
+# programs, which have such calls, must use the checked functions.
 compile_commands=$(ls "$tree"/obj-*/compile_commands.json 2>/dev/null | head -n 1)
 commands=$(grep -c '"command":' "$compile_commands")
 fortified=$(grep '"command":' "$compile_commands" | grep -- '-D_FORTIFY_SOURCE=[23]' |
     grep -c -- '-fstack-protector-strong')
 [ "$commands" -gt 0 ] && [ "$fortified" -eq "$commands" ] ||
     fail "only $fortified of $commands compiles had the fortify and stack protector flags"
-velmora_imports=$(readelf -sW --dyn-syms "$scratch/root/usr/bin/velmora")
-grep -Eq ' __[a-z0-9_]+_chk@' <<<"$velmora_imports" || fail "velmora calls no fortified function"
+for program in usr/bin/velmora usr/libexec/velmora/velmora-window; do
+    imports=$(readelf -sW --dyn-syms "$scratch/root/$program")
+    grep -Eq ' __[a-z0-9_]+_chk@' <<<"$imports" || fail "$program calls no fortified function"
+done
 
 # The autopkgtest ------------------------------------------------------------------------------
 # autopkgtest would install the package on this machine; its tests run as well from the unpacked

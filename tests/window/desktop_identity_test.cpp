@@ -1,5 +1,6 @@
 #include "app/application_identity.h"
 #include "velmora_version.h"
+#include "window/desktop_identity.h"
 #include "window/main_window.h"
 #include "window_test_support.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // The icon comes from the program's own resources: both renderings, at their real sizes, with
 // no icon theme to fall back on.
-TEST(ApplicationIdentityTest, IconHasBothRenderingsFromTheResources) {
+TEST(DesktopIdentityTest, IconHasBothRenderingsFromTheResources) {
     const QIcon icon = applicationIcon();
     ASSERT_FALSE(icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
@@ -31,7 +32,7 @@ TEST(ApplicationIdentityTest, IconHasBothRenderingsFromTheResources) {
 
 // After start-up the main window carries the icon and the application names its desktop entry,
 // so a dock can put the window under its launcher.
-TEST(ApplicationIdentityTest, StartUpGivesTheWindowItsIconAndDesktopEntry) {
+TEST(DesktopIdentityTest, StartUpGivesTheWindowItsIconAndDesktopEntry) {
     // The real names point the settings at the user's own; keep them in a scratch folder.
     QTemporaryDir settingsDir;
     ASSERT_TRUE(settingsDir.isValid());

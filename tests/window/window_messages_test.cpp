@@ -59,8 +59,10 @@ protected:
     WritePreviewDialog *waitForPreview() {
         WritePreviewDialog *preview = nullptr;
         const bool shown = QTest::qWaitFor(
-            [&] { return (preview = m_window->findChild<WritePreviewDialog *>()) &&
-                         preview->isVisible(); },
+            [&] {
+                return (preview = m_window->findChild<WritePreviewDialog *>()) &&
+                       preview->isVisible();
+            },
             10000);
         return shown ? preview : nullptr;
     }

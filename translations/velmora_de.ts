@@ -402,6 +402,25 @@ Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
         <source>WRITE STOPPED: the charger did not answer the select of memory %1 in its time, so no further memory was sent.</source>
         <translation>SCHREIBEN ABGEBROCHEN: Das Ladegerät hat die Auswahl von Speicher %1 nicht in ihrer Zeit beantwortet, daher wurde kein weiterer Speicher gesendet.</translation>
     </message>
+    <message>
+        <source>Nothing was sent to change the charger; its settings are as they were.</source>
+        <translation>Es wurde nichts gesendet, das das Ladegerät ändert; seine Einstellungen sind unverändert.</translation>
+    </message>
+    <message>
+        <source>1 value could not be confirmed:</source>
+        <translation>1 Wert konnte nicht bestätigt werden:</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n values could not be confirmed:</source>
+        <translation>
+            <numerusform>%n Wert konnte nicht bestätigt werden:</numerusform>
+            <numerusform>%n Werte konnten nicht bestätigt werden:</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Check that the charger on %1 is switched on, that the cable is plugged in at both ends and that the speed (%2 baud) is the charger&apos;s.</source>
+        <translation>Prüfen Sie, ob das Ladegerät an %1 eingeschaltet ist, ob das Kabel an beiden Enden steckt und ob die Geschwindigkeit (%2 Baud) die des Ladegeräts ist.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::ChargerImage</name>
@@ -935,7 +954,11 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     </message>
     <message>
         <source>&amp;Tools</source>
-        <translation>E&amp;xtras</translation>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>WAITING FOR YOUR ANSWER: write the changes shown, or cancel.</source>
+        <translation>WARTET AUF IHRE ANTWORT: Schreiben Sie die gezeigten Änderungen oder brechen Sie ab.</translation>
     </message>
 </context>
 <context>
@@ -1091,6 +1114,16 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>the table holds only %1 of the %2 memory rows</source>
         <translation>die Tabelle enthält nur %1 der %2 Speicherzeilen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::MessageFold</name>
+    <message numerus="yes">
+        <source>The whole list, %n lines, is under &quot;Show Details...&quot;.</source>
+        <translation>
+            <numerusform>Die ganze Liste, %n Zeile, steht unter „Details einblenden...“.</numerusform>
+            <numerusform>Die ganze Liste, %n Zeilen, steht unter „Details einblenden...“.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

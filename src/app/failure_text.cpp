@@ -77,6 +77,7 @@ QString advice(const Failure &failure, Frontend frontend, const FailureContext &
                                           "charger's calibration as it is.")
                        : CommandTexts::tr("Give --no-calibration to write the memories all the "
                                           "same and leave the charger's calibration as it is."));
+    case Failure::Kind::LineLost: // in the middle of a write, once its backup is kept
     case Failure::Kind::StoppedAnswering:
         return context.backupPath.isEmpty()
                    ? QString()
@@ -96,6 +97,20 @@ QString advice(const Failure &failure, Frontend frontend, const FailureContext &
 
 QString failureText(const Failure &failure, Frontend frontend, const FailureContext &context) {
     return failure.detail + advice(failure, frontend, context);
+}
+
+FoldedMessage failureBoxText(const Failure &failure, Frontend frontend,
+                             const FailureContext &context) {
+    const QStringList detail = failure.detail.split(QLatin1Char('\n'));
+    // A confirmation's count stands on the line after what happened.
+    const qsizetype headLines = failure.kind == Failure::Kind::NotConfirmed ? 2 : 1;
+    const QString more = advice(failure, frontend, context);
+    const FoldedMessage folded =
+        foldedMessage(detail.mid(0, headLines), detail.mid(headLines),
+                      more.isEmpty() ? QStringList{} : more.mid(1).split(QLatin1Char('\n')));
+    if (folded.details.isEmpty())
+        return {failureText(failure, frontend, context), {}};
+    return {folded.text, failureText(failure, frontend, context)};
 }
 
 QString backupSentence(const QString &backupPath, Frontend frontend) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/message_fold.h"
 #include "model/failure.h"
 
 #include <QString>
@@ -20,6 +21,10 @@ struct FailureContext {
 // that names what this user can do where that is a control of the window or an option of the
 // command line, and what the window shows of it (the table as it was, the marked rows).
 QString failureText(const Failure &failure, Frontend frontend, const FailureContext &context = {});
+// The same words for a message box that must fit the screen: what happened, how many values,
+// and the advice (the backup and how to put it back); a long list is left to the details.
+FoldedMessage failureBoxText(const Failure &failure, Frontend frontend,
+                             const FailureContext &context = {});
 // The sentence that names the backup of a write and how this user puts it back.
 QString backupSentence(const QString &backupPath, Frontend frontend);
 // A stopped command's summary, with the backup sentence when it names a backup.

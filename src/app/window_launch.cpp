@@ -28,8 +28,9 @@ QString ownFolder(char **argv) {
     // The kernel's link names this very file, wherever it was started from; the first argument
     // is only what the caller typed.
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    const QString path = self.exists() ? self.canonicalFilePath()
-                                       : QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
+    const QString path = self.exists()
+                             ? self.canonicalFilePath()
+                             : QFileInfo(QString::fromLocal8Bit(argv[0])).absoluteFilePath();
     return QFileInfo(path).absolutePath();
 }
 
@@ -39,7 +40,8 @@ QStringList windowProgramCandidates(const QString &ownFolder, const QString &win
     const QString name = QStringLiteral(VELMORA_WINDOW_PROGRAM);
     QStringList candidates{QDir(ownFolder).filePath(name)};
     if (!windowFolderFromBin.isEmpty())
-        candidates.append(QDir::cleanPath(QDir(ownFolder).filePath(windowFolderFromBin + u'/' + name)));
+        candidates.append(
+            QDir::cleanPath(QDir(ownFolder).filePath(windowFolderFromBin + u'/' + name)));
     return candidates;
 }
 
@@ -62,11 +64,11 @@ int startWindowProgram(int argc, char **argv) {
     // Only for the translation, as with the other messages before any window exists.
     QCoreApplication app(argc, argv);
     installProgramLanguage(app);
-    const QString message = Texts::tr("velmora: the window cannot start: %1: %2; the installation "
-                                      "is incomplete (the commands read, write and diff still "
-                                      "work)\n")
-                                .arg(QDir::toNativeSeparators(tried),
-                                     QString::fromLocal8Bit(std::strerror(error)));
+    const QString message =
+        Texts::tr("velmora: the window cannot start: %1: %2; the installation "
+                  "is incomplete (the commands read, write and diff still "
+                  "work)\n")
+            .arg(QDir::toNativeSeparators(tried), QString::fromLocal8Bit(std::strerror(error)));
     std::fputs(terminalBytes(message, stderr).constData(), stderr);
     return kExitWindowMissing;
 }

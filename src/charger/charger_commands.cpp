@@ -58,9 +58,14 @@ void ChargerCommand::Private::collect(const CollectRule &rule) {
 }
 
 void ChargerCommand::Private::onSent() {
-    // A stopped command ends once its text has gone out whole.
-    if (stopRequested)
+    // A stopped command ends once its text has gone out whole; that text counts, so a memory
+    // whose last value went out is written, and one with only its select out holds nothing new.
+    if (stopRequested) {
+        countSentText();
+        if (phase == Phase::SendingMemories && sending.sent == 1)
+            partlyWritten = -1;
         return endStopped();
+    }
     advance({});
 }
 
@@ -77,9 +82,11 @@ void ChargerCommand::Private::advance(const QByteArray &received) {
         return advanceRead(received);
     case Phase::SendingMemories:
         noteTextSent();
+        countSentText();
         return advanceMemorySend();
     case Phase::SendingCalibration:
         noteTextSent();
+        countSentText();
         return advanceCalibrationSend();
     case Phase::Idle:
     case Phase::AwaitingApproval:
@@ -144,13 +151,29 @@ void ChargerCommand::Private::stop() {
     link.endCollection();
 }
 
+void ChargerCommand::Private::onLinkFailed(Failure failure) {
+    // A write cut off by a lost line says, as a stopped one does, what the charger now holds.
+    if (work != Work::ReadAll && failure.kind == Failure::Kind::LineLost) {
+        failure.detail += QLatin1Char('\n');
+        failure.detail +=
+            changedCharger()
+                ? writeProgressLines().join(QLatin1Char('\n'))
+                : ChargerCommand::tr(
+                      "Nothing was sent to change the charger; its settings are as they were.");
+    }
+    fail(failure);
+}
+
+bool ChargerCommand::Private::changedCharger() const {
+    return !written.isEmpty() || partlyWritten >= 0 || calibrationWritten || calibrationPartly;
+}
+
 void ChargerCommand::Private::endStopped() {
-    const bool changedCharger =
-        !written.isEmpty() || partlyWritten >= 0 || calibrationWritten || calibrationPartly;
+    const bool changed = changedCharger();
     const QString summary = stoppedSummary();
     if (!end())
         return;
-    emit q.stopped(summary, work != Work::ReadAll && changedCharger ? backupPath : QString());
+    emit q.stopped(summary, work != Work::ReadAll && changed ? backupPath : QString());
 }
 
 QString ChargerCommand::Private::stoppedSummary() const {
@@ -160,18 +183,23 @@ QString ChargerCommand::Private::stoppedSummary() const {
             .arg(memoriesRead)
             .arg(kMemoryCount);
     }
-    if (written.isEmpty() && partlyWritten < 0 && !calibrationWritten && !calibrationPartly) {
+    if (!changedCharger()) {
         return ChargerCommand::tr(
             "STOPPED: nothing was sent to change the charger; its settings are as they were.");
     }
+    // The check comes only after everything is sent, so nothing written is confirmed yet.
+    const QStringList lines{
+        ChargerCommand::tr("STOPPED: the write was stopped before the charger was read "
+                           "back, so nothing written is confirmed.")};
+    return (lines + writeProgressLines()).join(QLatin1Char('\n'));
+}
+
+QStringList ChargerCommand::Private::writeProgressLines() const {
     QList<int> notWritten;
     for (const CheckedMemory &memory : plannedMemories)
         if (!written.contains(memory.index) && memory.index != partlyWritten)
             notWritten << memory.index;
-    // The check comes only after everything is sent, so nothing written is confirmed yet.
-    QStringList lines{
-        ChargerCommand::tr("STOPPED: the write was stopped before the charger was read "
-                           "back, so nothing written is confirmed.")};
+    QStringList lines;
     QStringList unconfirmed;
     if (!written.isEmpty())
         unconfirmed << memoryList(written);
@@ -196,7 +224,7 @@ QString ChargerCommand::Private::stoppedSummary() const {
     // Where a backup is kept, the caller says how to put it back.
     if (backupPath.isEmpty())
         lines << ChargerCommand::tr("No backup was kept of the settings from before the write.");
-    return lines.join(QLatin1Char('\n'));
+    return lines;
 }
 
 // ---------------------------------------------------------------- the command
@@ -216,7 +244,7 @@ void ChargerCommand::start() {
     d->connections.append(connect(&d->link, &SerialLink::replyCollected, this,
                                   [this](const QByteArray &block) { d->onCollected(block); }));
     d->connections.append(connect(&d->link, &SerialLink::failed, this,
-                                  [this](const Failure &failure) { d->fail(failure); }));
+                                  [this](const Failure &failure) { d->onLinkFailed(failure); }));
     // Begin from the event loop, so the caller has connected everything and returned first.
     QMetaObject::invokeMethod(
         this,

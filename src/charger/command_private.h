@@ -140,13 +140,19 @@ public:
     WriteCheck check();
     bool refuseUnlessPassed();
     bool onBackupMemory(int n, const MemoryRead &read);
+    // The backup read is done: the calibration it lacks is settled, then the write plans.
     void keepBackup();
+    // Keeps the backup file, once, just before the first value goes out; false when the write
+    // has failed because it could not be kept.
+    bool keepBackupFile();
     void planAndAsk();
     void sendPlanned();
     void startMemorySend();
     void advanceMemorySend();
     void startCalibrationSend();
     void advanceCalibrationSend();
+    // Counts the text the link has just sent towards what the write has done so far.
+    void countSentText();
     // Hands what goes out now (memory `memory`, -1 for the calibration) to the write's recorder;
     // false when the write has failed because the first record could not be kept.
     bool recordSending(int memory);
@@ -221,6 +227,12 @@ public:
     void stop();
     void endStopped();
     QString stoppedSummary() const;
+    // The link failed under the command; a write says what it had sent by then.
+    void onLinkFailed(Failure failure);
+    // Whether any text that changes a value has gone out, whole or in part.
+    bool changedCharger() const;
+    // A line each: the memories written, partly written and not written, and a missing backup.
+    QStringList writeProgressLines() const;
     void disconnectLink();
 };
 

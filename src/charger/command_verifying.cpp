@@ -48,6 +48,11 @@ void ChargerCommand::Private::compareWithCharger() {
                             ChargerCommand::tr("should be %1, the charger reports %2")
                                 .arg(difference.expected, difference.reported));
     }
+    // How many, before the list: a long list may be shown only on request.
+    const int count = int(differences.size());
+    details.prepend(count == 1
+                        ? ChargerCommand::tr("1 value could not be confirmed:")
+                        : ChargerCommand::tr("%n values could not be confirmed:", "", count));
     if (!backupRead)
         details << ChargerCommand::tr(
             "The memories not written were not checked: the backup, which "

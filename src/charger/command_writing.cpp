@@ -75,12 +75,25 @@ bool ChargerCommand::Private::refuseUnlessPassed() {
 
 bool ChargerCommand::Private::onBackupMemory(int n, const MemoryRead &read) {
     if (!read.check.isGood()) {
-        fail(Failure{Failure::Kind::BackupNotRead, Place::memory(n),
-                     ChargerCommand::tr("NOTHING WRITTEN: the charger's settings could not be "
-                                        "read for the backup (memory %1: %2).\nNothing was "
-                                        "sent to change them.")
-                         .arg(n)
-                         .arg(read.check.reason())});
+        const QString notRead = ChargerCommand::tr("NOTHING WRITTEN: the charger's settings could "
+                                                   "not be read for the backup (memory %1: "
+                                                   "%2).\nNothing was sent to change them.")
+                                    .arg(n)
+                                    .arg(read.check.reason());
+        // A charger that has not answered at all would not take a write without the backup
+        // either: the advice is about the line, never about turning the backup off.
+        if (n == 0 && !read.heardAnything) {
+            const PortSettings port = link.settings();
+            fail(Failure{Failure::Kind::NoAnswer, Place::memory(n),
+                         notRead + QLatin1Char('\n') +
+                             ChargerCommand::tr("Check that the charger on %1 is switched on, "
+                                                "that the cable is plugged in at both ends and "
+                                                "that the speed (%2 baud) is the charger's.")
+                                 .arg(port.portName)
+                                 .arg(port.baudRate)});
+            return false;
+        }
+        fail(Failure{Failure::Kind::BackupNotRead, Place::memory(n), notRead});
         return false;
     }
     backupImage.take(n, read.check);
@@ -105,21 +118,30 @@ void ChargerCommand::Private::keepBackup() {
                                "backup holds none.");
         emit q.backupLacksCalibration();
     }
+    backupRead = true;
+    planAndAsk();
+}
+
+bool ChargerCommand::Private::keepBackupFile() {
+    // Kept only once a value is about to go out: a write that is cancelled or finds nothing to
+    // send would only push an older, useful backup out of the store.
+    if (!backupRead || !backupPath.isEmpty())
+        return true;
     // The backup file holds what the charger holds, as a read would show it.
     const KeptBackup kept = options.keepBackup
                                 ? options.keepBackup(settingsOfBackup(backupImage))
                                 : KeptBackup{{}, ChargerCommand::tr("no place to keep it")};
     if (!kept.error.isEmpty()) {
-        return fail(Failure::Kind::BackupNotKept,
-                    ChargerCommand::tr("NOTHING WRITTEN: the backup of the charger's "
-                                       "settings could not be kept: %1\nNothing was sent "
-                                       "to change them.")
-                        .arg(kept.error));
+        fail(Failure::Kind::BackupNotKept,
+             ChargerCommand::tr("NOTHING WRITTEN: the backup of the charger's "
+                                "settings could not be kept: %1\nNothing was sent "
+                                "to change them.")
+                 .arg(kept.error));
+        return false;
     }
-    backupRead = true;
     backupPath = kept.path;
     emit q.backupSaved(kept.path);
-    planAndAsk();
+    return true;
 }
 
 void ChargerCommand::Private::planAndAsk() {
@@ -144,6 +166,8 @@ void ChargerCommand::Private::sendPlanned() {
             status += QLatin1Char(' ') + calibrationLeftAlone;
         return finish(status);
     }
+    if (!keepBackupFile())
+        return;
     sending = Sending{};
     startMemorySend();
 }
@@ -192,16 +216,27 @@ void ChargerCommand::Private::startMemorySend() {
     sendNextText();
 }
 
+void ChargerCommand::Private::countSentText() {
+    if (phase == Phase::SendingMemories) {
+        const int index = plannedMemories.at(sending.memory).index;
+        // Once its select is out the memory is partly written until its last value is.
+        if (sending.sent == 0)
+            partlyWritten = index;
+        if (++sending.sent >= sending.texts.size()) {
+            partlyWritten = -1;
+            written << index;
+        }
+    } else if (phase == Phase::SendingCalibration) {
+        if (++sending.sent >= sending.texts.size()) {
+            calibrationPartly = false;
+            calibrationWritten = true;
+        }
+    }
+}
+
 void ChargerCommand::Private::advanceMemorySend() {
-    const int index = plannedMemories.at(sending.memory).index;
-    // Once its select is out the memory is partly written until its last value is.
-    if (sending.sent == 0)
-        partlyWritten = index;
-    ++sending.sent;
     if (sendNextText())
         return;
-    partlyWritten = -1;
-    written << index;
     ++sending.memory;
     startMemorySend();
 }
@@ -216,18 +251,16 @@ void ChargerCommand::Private::startCalibrationSend() {
     phase = Phase::SendingCalibration;
     sending.texts = plannedCalibration->commandTexts(); // A, then V
     sending.sent = 0;
-    if (!sendNextText())
-        advanceCalibrationSend();
+    if (sending.texts.isEmpty()) {
+        calibrationPartly = false;
+        calibrationWritten = true;
+    }
+    advanceCalibrationSend();
 }
 
 void ChargerCommand::Private::advanceCalibrationSend() {
-    if (sending.sent < sending.texts.size())
-        ++sending.sent;
-    if (sendNextText())
-        return;
-    calibrationPartly = false;
-    calibrationWritten = true;
-    verify();
+    if (!sendNextText())
+        verify();
 }
 
 } // namespace velmora

@@ -2,6 +2,7 @@
 #include "window/main_window_running.h"
 
 #include "app/failure_text.h"
+#include "app/message_fold.h"
 #include "app/port_choice.h"
 #include "app/write_intent_keeper.h"
 #include "app/write_settings.h"
@@ -264,15 +265,20 @@ void MainWindow::buildMenu() {
     connect(m_shortcutGuard, &ShortcutGuard::refused, this, &MainWindow::refuseWhileBusy);
 }
 
-void MainWindow::reportError(const QString &message) {
+void MainWindow::reportError(const QString &message, const QString &details) {
     lblStatus->setStatus(message.section(QLatin1Char('\n'), 0, 0));
-    showMessage(QMessageBox::Warning, QStringLiteral("errorMessage"), message);
+    showMessage(QMessageBox::Warning, QStringLiteral("errorMessage"), message, details);
 }
 
 QMessageBox *MainWindow::showMessage(QMessageBox::Icon icon, const QString &name,
-                                     const QString &message) {
-    auto *box = new QMessageBox(icon, windowTitle(), message, QMessageBox::Ok, this);
+                                     const QString &message, const QString &details) {
+    // A long list would make the box taller than the screen: it goes under "Show Details...".
+    const FoldedMessage folded =
+        details.isEmpty() ? foldedMessage(message) : FoldedMessage{message, details};
+    auto *box = new QMessageBox(icon, windowTitle(), folded.text, QMessageBox::Ok, this);
     box->setObjectName(name);
+    if (!folded.details.isEmpty())
+        box->setDetailedText(folded.details);
     box->setAttribute(Qt::WA_DeleteOnClose);
     // open(), not exec(): the report never runs a nested event loop inside a command's signal.
     box->open();

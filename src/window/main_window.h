@@ -73,8 +73,9 @@ public:
     void setBackupFolder(const QString &folder) { m_backups = BackupStore(folder); }
 
     // The one way an error that stopped a command reaches the user: a message box that does not
-    // block the event loop, and the status line.
-    void reportError(const QString &message);
+    // block the event loop, and the status line. `details`, when given, go under the box's
+    // "Show Details..."; without them a long message is folded there by itself.
+    void reportError(const QString &message, const QString &details = {});
 
 public slots:
     void onLoadTriggered();
@@ -136,7 +137,8 @@ private:
     void askBeforeClosingDuringWrite();
     // Closes the window once no write runs, if the user asked for that.
     void closeIfAsked();
-    QMessageBox *showMessage(QMessageBox::Icon icon, const QString &name, const QString &message);
+    QMessageBox *showMessage(QMessageBox::Icon icon, const QString &name, const QString &message,
+                             const QString &details = {});
     // The one way a charger command's life ends, however it ended: its signals are cut, the
     // pointer returns to the default, the commands are enabled again.
     void endChargerCommand();
@@ -168,6 +170,8 @@ private:
     BackupStore m_backups;
     QString m_simulatorPort;
     QPointer<QMessageBox> m_question;
+    // The question about closing under a write, while it is open; it goes when the write ends.
+    QPointer<QMessageBox> m_closeQuestion;
     QPointer<QMessageBox> m_cutOffNotice;
     // The record keeper made with the next write's options, until that write starts.
     std::unique_ptr<WriteIntentKeeper> m_nextWriteIntent;

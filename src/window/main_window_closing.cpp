@@ -39,6 +39,7 @@ void MainWindow::askBeforeClosingDuringWrite() {
     box->setEscapeButton(keep);
     box->setAttribute(Qt::WA_DeleteOnClose);
     connect(box, &QDialog::finished, this, [this, box, wait, stop] {
+        m_closeQuestion.clear(); // answered
         if (box->clickedButton() == wait) {
             m_closeAfterWrite = true;
             lblStatus->setStatus(
@@ -53,6 +54,7 @@ void MainWindow::askBeforeClosingDuringWrite() {
         }
     });
     m_question = box;
+    m_closeQuestion = box;
     box->open();
 }
 

@@ -1,5 +1,6 @@
 #include "app/backup_keeper.h"
 #include "app/failure_text.h"
+#include "app/message_fold.h"
 #include "app/write_intent_keeper.h"
 #include "charger/serial_link.h"
 #include "table/memory_grid.h"
@@ -11,8 +12,6 @@
 #include "window/serial_log.h"
 #include "window/status_line.h"
 #include "window/write_preview_dialog.h"
-
-#include <QPushButton>
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -63,6 +62,9 @@ void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
         else
             waiting->cancel();
     });
+    // The backup read is over: what the write waits for now is the user.
+    lblStatus->setStatus(MainWindow::tr("WAITING FOR YOUR ANSWER: write the changes shown, or "
+                                        "cancel."));
     // open(), not exec(): the write waits in a state of its own, not in a nested event loop.
     preview->open();
 }
@@ -128,19 +130,20 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
                             Qt::QueuedConnection);
             });
     connect(started, &ChargerCommand::failed, this, [this, started](const Failure &failure) {
-        const QString message = failureText(failure, Frontend::Window,
-                                            {m_link->settings().portName, started->backupPath()});
+        const FailureContext context{m_link->settings().portName, started->backupPath()};
         const std::function<void()> again = m_running->againWithoutCalibration;
+        endChargerCommand();
         // A failed write keeps the window open whatever was asked: the user needs to see it.
         m_closeAfterWrite = false;
-        endChargerCommand();
         if (m_closeWhenStopped) { // a read the user closed the window on
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             return;
         }
         if (failure.kind == Failure::Kind::BackupWithoutCalibration && again)
-            return askToWriteWithoutCalibration(message, again);
-        reportError(message);
+            return askToWriteWithoutCalibration(failureText(failure, Frontend::Window, context),
+                                                again);
+        const FoldedMessage box = failureBoxText(failure, Frontend::Window, context);
+        reportError(box.text, box.details);
     });
     started->start();
 }
@@ -180,6 +183,16 @@ void MainWindow::askToWriteWithoutCalibration(const QString &message, std::funct
 void MainWindow::endChargerCommand() {
     if (!m_running)
         return;
+    // The question about closing under a write has nothing left to ask once the write has
+    // ended: it goes, and the close the user asked for goes on (after a failure the window
+    // stays, to show it).
+    if (QMessageBox *question = m_closeQuestion) {
+        // It is the one open question: the close that follows may need to ask its own.
+        m_question.clear();
+        m_closeQuestion.clear();
+        question->done(QMessageBox::Cancel);
+        m_closeAfterWrite = true;
+    }
     const std::unique_ptr<RunningCommand> ended = std::move(m_running);
     ended->command->disconnect();
     fgMem->setBusyRow(0);

@@ -32,6 +32,10 @@ RestoreDialog::RestoreDialog(QList<BackupOffer> offers, QWidget *parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("backupList"));
     m_list->setAccessibleName(RestoreDialog::tr("Kept backups"));
+    // A backup's summary can be longer than the list is wide: it wraps, never cut off.
+    m_list->setWordWrap(true);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (const BackupOffer &offer : m_offers) {
         const QString what =
             offer.readable()
@@ -46,7 +50,7 @@ RestoreDialog::RestoreDialog(QList<BackupOffer> offers, QWidget *parent)
     m_changes->setObjectName(QStringLiteral("backupChanges"));
     m_changes->setAccessibleName(RestoreDialog::tr("What the chosen backup changes"));
     m_changes->setReadOnly(true);
-    m_changes->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_changes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_changes->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     auto *buttons = new QDialogButtonBox(this);

@@ -140,8 +140,18 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
          "/backups/b.txt: Load it, then Write ALL, to put them back.",
          "WRITE STOPPED: silent.\nThe charger's settings from before the write are kept in "
          "/backups/b.txt: velmora write with that file puts them back."},
-        {Kind::LineLost, "The connection was lost.", backup, "The connection was lost.",
+        {Kind::LineLost,
+         "The connection was lost.",
+         {},
+         "The connection was lost.",
          "The connection was lost."},
+        // Lost in the middle of a write, whose backup is kept by then.
+        {Kind::LineLost, "The connection was lost.\nPartly written: memory 3.", backup,
+         "The connection was lost.\nPartly written: memory 3.\nThe charger's settings from "
+         "before the write are kept in /backups/b.txt: Load it, then Write ALL, to put them back.",
+         "The connection was lost.\nPartly written: memory 3.\nThe charger's settings from "
+         "before the write are kept in /backups/b.txt: velmora write with that file puts them "
+         "back."},
         {Kind::Refused,
          "NOTHING SENT: 1 value cannot be written.\nmemory 2: x",
          {},
@@ -157,6 +167,59 @@ TEST(FailureText, EachFrontendAddsItsOwnAdviceToTheDetail) {
         EXPECT_EQ(failureText(failure, Frontend::CommandLine, context).toStdString(),
                   c.commandLine.toStdString());
     }
+}
+
+// A box must fit the screen: a long list goes to its details, and what it shows says what
+// happened, how many, and how to put the charger back.
+TEST(FailureBoxText, ALongListGoesToTheDetailsAndTheBoxKeepsTheCountAndTheBackup) {
+    const auto listOf = [](int lines) {
+        QStringList list;
+        for (int i = 0; i < lines; ++i)
+            list << QStringLiteral("memory %1, Drop (mV): should be 5, the charger reports "
+                                   "nothing (no reply)")
+                        .arg(i / 5);
+        return list.join(QLatin1Char('\n'));
+    };
+    const FailureContext context{QStringLiteral("/dev/ttyUSB0"), QStringLiteral("/b/1.txt")};
+    const Failure many{Kind::NotConfirmed, Place::table(),
+                       "WRITE NOT CONFIRMED: x.\n52 values could not be confirmed:\n" + listOf(52)};
+    const FoldedMessage folded = failureBoxText(many, Frontend::Window, context);
+    EXPECT_EQ(folded.text.toStdString(),
+              "WRITE NOT CONFIRMED: x.\n52 values could not be confirmed:\nThe whole list, 52 "
+              "lines, is under \"Show Details...\".\nThe table is unchanged.\nThe charger's "
+              "settings from before the write are kept in /b/1.txt: Load it, then Write ALL, to "
+              "put them back.");
+    EXPECT_EQ(folded.details, failureText(many, Frontend::Window, context));
+
+    // Up to ten lines of list show whole, in the words failureText() gives.
+    for (const int lines : {1, 10}) {
+        SCOPED_TRACE(lines);
+        const Failure few{Kind::Refused, Place::table(),
+                          "NOTHING SENT: some values cannot be written.\n" + listOf(lines)};
+        const FoldedMessage whole = failureBoxText(few, Frontend::Window, context);
+        EXPECT_EQ(whole.text, failureText(few, Frontend::Window, context));
+        EXPECT_TRUE(whole.details.isEmpty());
+    }
+    const Failure eleven{Kind::Refused, Place::table(),
+                         "NOTHING SENT: 11 values cannot be written.\n" + listOf(11)};
+    EXPECT_EQ(failureBoxText(eleven, Frontend::Window, context).text.toStdString(),
+              "NOTHING SENT: 11 values cannot be written.\nThe whole list, 11 lines, is under "
+              "\"Show Details...\".");
+}
+
+// Any other message folds the same way: its first line, and the rest under the details.
+TEST(FoldedMessage, AMessageOfManyLinesKeepsItsFirstLine) {
+    QStringList lines{QStringLiteral("The file cannot be loaded.")};
+    for (int i = 1; i <= 11; ++i)
+        lines << QStringLiteral("line %1: wrong").arg(i);
+    const QString message = lines.join(QLatin1Char('\n'));
+    const FoldedMessage folded = foldedMessage(message);
+    EXPECT_EQ(folded.text.toStdString(), "The file cannot be loaded.\nThe whole list, 11 lines, "
+                                         "is under \"Show Details...\".");
+    EXPECT_EQ(folded.details, message);
+    const QString shorter = lines.mid(0, 11).join(QLatin1Char('\n'));
+    EXPECT_EQ(foldedMessage(shorter).text, shorter);
+    EXPECT_TRUE(foldedMessage(shorter).details.isEmpty());
 }
 
 TEST(FailureText, AStoppedWriteNamesItsBackupAndHowToPutItBack) {

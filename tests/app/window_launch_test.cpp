@@ -21,7 +21,8 @@ namespace {
 TEST(WindowLaunchTest, TheWindowProgramIsLookedForBesideAndThenWhereTheInstallationPutsIt) {
     EXPECT_EQ(windowProgramCandidates("/opt/v/bin", "../libexec/velmora"),
               QStringList({"/opt/v/bin/velmora-window", "/opt/v/libexec/velmora/velmora-window"}));
-    EXPECT_EQ(windowProgramCandidates("/opt/v/bin", ""), QStringList({"/opt/v/bin/velmora-window"}));
+    EXPECT_EQ(windowProgramCandidates("/opt/v/bin", ""),
+              QStringList({"/opt/v/bin/velmora-window"}));
 }
 
 class WindowLaunchProcessTest : public ::testing::Test {

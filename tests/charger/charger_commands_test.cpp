@@ -518,7 +518,12 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
          false,
          {"WRITE STOPPED: the charger did not answer the select of memory 0 in its time"},
          0},
-        {"silent, with backup", silent, true, {"NOTHING WRITTEN", "memory 0: no reply"}, 2},
+        {"silent, with backup",
+         silent,
+         true,
+         {"NOTHING WRITTEN", "memory 0: no reply", "is switched on",
+          "the speed (19200 baud) is the charger's"},
+         2},
         {"no MA or MV lines",
          noCalibration,
          false,
@@ -541,7 +546,8 @@ TEST_F(ChargerCommandsTest, AWriteTheChargerDoesNotTakeIsNotConfirmed) {
         for (const QString &text : c.mustSay)
             EXPECT_TRUE(m_failure.contains(text)) << m_failure.toStdString();
         const bool stopped = c.commandsSent == 0;
-        EXPECT_EQ(m_failureKind, c.backup  ? Failure::Kind::BackupNotRead
+        // A charger silent from the start is told as one: the backup is not what to turn off.
+        EXPECT_EQ(m_failureKind, c.backup  ? Failure::Kind::NoAnswer
                                  : stopped ? Failure::Kind::StoppedAnswering
                                            : Failure::Kind::NotConfirmed);
         if (c.backup || stopped)
@@ -1176,4 +1182,140 @@ TEST_F(ChargerCommandsTest, AChargerThatStopsAnsweringStopsTheWrite) {
     EXPECT_EQ(written.size(), std::size_t(6 * selects));
     for (const std::string &command : written)
         EXPECT_TRUE(command[0] != 'A' && command[0] != 'V') << command;
+}
+
+// A memory or calibration whose last text was on its way when the stop came has had every value
+// sent: it is written, not partly written.
+TEST_F(ChargerCommandsTest, AWriteStoppedDuringTheLastValueCountsThatValueAsSent) {
+    struct Case {
+        const char *what;
+        QString startStatus; // the progress text after which the texts are counted
+        int stopAfterText;   // the stop comes once this many of them are out: the last is going
+        QString written;
+    } cases[] = {
+        {"memory 1's time", "WRITING MEM 1...", 5, "Written but not confirmed: memories 0, 1."},
+        {"the mV/AD value", "WRITING CALIBRATION DATA...", 1,
+         "Written but not confirmed: memories 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, the calibration."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startSimulator();
+        fillTable();
+        m_settings.calibration.mA = "2.5";
+        m_settings.calibration.mV = "4.5";
+        int sent = 0;
+        const End end = runToEnd(
+            ChargerCommand::writeAll(m_link, settings(), kBareWrite), [&](ChargerCommand &command) {
+                QObject::connect(
+                    &command, &ChargerCommand::statusChanged, &command, [&](const QString &text) {
+                        if (text != c.startStatus)
+                            return;
+                        // Connected after the command's own: when it hears that a text is out,
+                        // the next one is already on its way.
+                        QObject::connect(&m_link, &SerialLink::commandSent, &command, [&] {
+                            if (++sent == c.stopAfterText)
+                                command.stop();
+                        });
+                    });
+            });
+        ASSERT_EQ(end, End::Stopped) << m_failure.toStdString();
+        EXPECT_TRUE(m_summary.contains(c.written)) << m_summary.toStdString();
+        EXPECT_FALSE(m_summary.contains("Partly written")) << m_summary.toStdString();
+        const std::vector<std::string> commands = m_sim->receivedCommands();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.back(), c.stopAfterText == 5 ? "I3601" : "V4.5");
+        m_link.close();
+        m_settings.memories.clear();
+    }
+}
+
+// A line lost in the middle of a write is told as a stopped write is: what went out, what went
+// out in part, what did not, and the backup to put it right with.
+TEST_F(ChargerCommandsTest, ALineLostDuringAWriteSaysWhatWasWrittenAndNamesTheBackup) {
+    startSimulator();
+    fillTable();
+    m_settings.calibration.mA = "2.75";
+    m_settings.calibration.mV = "4.9";
+    WriteOptions options;
+    options.keepBackup = [](const ChargerSettings &) {
+        return KeptBackup{QStringLiteral("/backups/lost.txt"), {}};
+    };
+    const End end =
+        runToEnd(ChargerCommand::writeAll(m_link, settings(), options), [&](ChargerCommand &cmd) {
+            auto *poll = new QTimer(&cmd);
+            // The cable is pulled once memory 3's select and type are in: its current, the next
+            // text, takes the charger tens of milliseconds more.
+            QObject::connect(poll, &QTimer::timeout, &cmd, [poll, this] {
+                const std::vector<std::string> c = m_sim->receivedCommands();
+                const auto s3 = std::find(c.begin() + std::min<std::size_t>(c.size(), 10), c.end(),
+                                          std::string("S3"));
+                if (s3 == c.end() || s3 + 1 == c.end())
+                    return;
+                poll->stop();
+                m_sim->stop();
+            });
+            poll->start(2);
+        });
+    ASSERT_EQ(end, End::Failed);
+    EXPECT_EQ(m_failureKind, Failure::Kind::LineLost);
+    EXPECT_TRUE(m_failure.contains("was lost")) << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains("Written but not confirmed: memories 0, 1, 2.\n"))
+        << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.contains("Partly written: memory 3, which may now hold old and new "
+                                   "values mixed.\n"))
+        << m_failure.toStdString();
+    EXPECT_TRUE(m_failure.endsWith("Not written: memories 4, 5, 6, 7, 8, 9, the calibration."))
+        << m_failure.toStdString();
+    EXPECT_EQ(m_failedBackup, "/backups/lost.txt");
+}
+
+// A backup is kept once a value is about to go out, not for a write that sends nothing.
+TEST_F(ChargerCommandsTest, ABackupIsKeptOnlyWhenAValueIsAboutToGoOut) {
+    enum class Answer { Cancel, Proceed };
+    struct Case {
+        const char *what;
+        bool changeSomething;
+        Answer answer;
+        End end;
+        int backups;
+    } cases[] = {
+        {"cancelled at the preview", true, Answer::Cancel, End::Cancelled, 0},
+        {"nothing differs", false, Answer::Proceed, End::Finished, 0},
+        {"sent", true, Answer::Proceed, End::Finished, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startSimulator();
+        copyCharger(*m_sim, m_settings);
+        if (c.changeSomething)
+            m_settings.memories[6].drop = "9";
+        int backups = 0;
+        int backupsSaved = 0;
+        WriteOptions options;
+        options.confirmChanges = true;
+        options.keepBackup = [&](const ChargerSettings &) {
+            ++backups;
+            // Handed over before the first value, never before the answer.
+            EXPECT_TRUE(writeTexts(m_sim->receivedCommands()).empty());
+            return KeptBackup{QStringLiteral("/backups/b.txt"), {}};
+        };
+        const End end = runToEnd(
+            ChargerCommand::writeAll(m_link, settings(), options), [&](ChargerCommand &command) {
+                QObject::connect(&command, &ChargerCommand::backupSaved, &command,
+                                 [&] { ++backupsSaved; });
+                QObject::connect(&command, &ChargerCommand::changesPlanned, &command, [&] {
+                    EXPECT_EQ(backups, 0);
+                    if (c.answer == Answer::Cancel)
+                        command.cancel();
+                    else
+                        command.proceed();
+                });
+            });
+        EXPECT_EQ(end, c.end) << m_failure.toStdString();
+        EXPECT_EQ(backups, c.backups);
+        EXPECT_EQ(backupsSaved, c.backups);
+        EXPECT_EQ(m_sim->memory(6).drop, c.backups ? "9" : sim::defaultMemories()[6].drop);
+        m_link.close();
+        m_settings.memories.clear();
+    }
 }

@@ -373,7 +373,12 @@ TEST_F(BatchModeTest, SimulateWorksWithBothCommandsAndHelpListsThem) {
     const ProgramRun readRun = launch({"read", path("sim.txt"), "--simulate", "--quiet"});
     ASSERT_EQ(readRun.status, 0) << readRun.err.toStdString();
     EXPECT_EQ(contents(path("sim.txt")).count("\r\n"), 12);
-    const ProgramRun writeRun = launch({"write", path("sim.txt"), "--simulate", "--quiet"});
+    // A write that changes something, so that it keeps a backup.
+    QByteArray changed = contents(path("sim.txt"));
+    const qsizetype firstCurrent = changed.indexOf(",\"", changed.indexOf(",\"") + 2) + 2;
+    changed.insert(firstCurrent, '1');
+    ASSERT_TRUE(put("changed.txt", changed));
+    const ProgramRun writeRun = launch({"write", path("changed.txt"), "--simulate", "--quiet"});
     EXPECT_EQ(writeRun.status, 0) << writeRun.err.toStdString();
     // The simulator's backups stay apart from a real charger's.
     EXPECT_TRUE(writeRun.err.contains("/backups/simulator/charger-")) << writeRun.err.toStdString();
@@ -1171,4 +1176,31 @@ TEST_F(BatchModeTest, AnInterruptedReadSavesNoFile) {
     const QByteArray err = process.readAllStandardError();
     EXPECT_TRUE(err.contains("the read was stopped")) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path("part.txt")));
+}
+
+// A cable pulled in the middle of a write: the message says, as for a stopped write, what the
+// charger got, and names the backup with the command that puts it back.
+TEST_F(BatchModeTest, ALineLostDuringAWriteSaysWhatWasWrittenAndHowToPutItBack) {
+    ASSERT_TRUE(
+        put("in.txt", memoryFile("LiIon", [](int m) { return QByteArray::number(1000 + m); })));
+    QProcess process;
+    startProgram(process, {"write", path("in.txt"), "--port", device(), "--quiet"},
+                 m_dir.filePath("config"));
+    // Memory 4's type is in; its current, the next text, takes the charger some 60 ms.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return countOf(m_sim.receivedCommands(), "Y2") == 5; }, 20000));
+    m_sim.stop();
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(process.exitCode(), 1);
+    const QByteArray err = process.readAllStandardError();
+    for (const char *line :
+         {"was lost", "Written but not confirmed: memories 0, 1, 2, 3.\n",
+          "Partly written: memory 4, which may now hold old and new values mixed.\n",
+          "Not written: memories 5, 6, 7, 8, 9, the calibration.\n",
+          ": velmora write with that file puts them back."})
+        EXPECT_TRUE(err.contains(line)) << line << "\n" << err.toStdString();
+    const QStringList backups =
+        QDir(m_dir.filePath("config/velmora/velmora/backups")).entryList({"charger-*.txt"});
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_TRUE(err.contains(backups.first().toUtf8())) << err.toStdString();
 }

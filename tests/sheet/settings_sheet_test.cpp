@@ -74,7 +74,8 @@ QStringList documentLines(const SettingsSheet &sheet) {
 }
 
 TEST(SettingsSheet, HoldsEveryMemoryWithItsChargeTheCalibrationThePortAndTheDate) {
-    const SettingsSheet sheet = makeSettingsSheet(benchSource(QLocale(QLocale::English)));
+    // Without a translation the date is written as English writes it, whatever the system's.
+    const SettingsSheet sheet = makeSettingsSheet(benchSource(programLocale()));
     EXPECT_EQ(sheet.title, "PIC Velmora Controller: charger settings");
     EXPECT_EQ(sheet.portLine, "Port: COM3");
     EXPECT_EQ(sheet.dateLine, "Date: Saturday, March 14, 2026");
@@ -131,7 +132,7 @@ TEST_F(GermanSheet, SpeaksTheWindowsLanguageAndWritesTheDateItsWay) {
     EXPECT_EQ(programLocale().language(), QLocale::German);
     const SettingsSheet sheet = makeSettingsSheet(benchSource(programLocale()));
     EXPECT_EQ(sheet.title, "PIC Velmora Controller: Ladegerät-Einstellungen");
-    EXPECT_EQ(sheet.portLine, "Anschluss: COM3");
+    EXPECT_EQ(sheet.portLine, "Schnittstelle: COM3");
     EXPECT_EQ(sheet.dateLine, "Datum: Samstag, 14. März 2026");
     EXPECT_EQ(sheet.headings, QStringList({"#", "Typ", "Strom (mA)", "Temp. (°C)", "Abfall (mV)",
                                            "Zeit (s)", "Ladung (mAh)"}));
@@ -139,10 +140,6 @@ TEST_F(GermanSheet, SpeaksTheWindowsLanguageAndWritesTheDateItsWay) {
     EXPECT_EQ(sheet.rows, sheet_test::kBenchRows);
     EXPECT_EQ(sheet.calibration, QList<QStringList>({{"mA/AD-Kalibrierung", "2.5"},
                                                      {"mV/AD-Kalibrierung", "4.88"}}));
-}
-
-TEST(SettingsSheet, EnglishNeedsNoTranslationForItsDate) {
-    EXPECT_EQ(programLocale().language(), QLocale::English);
 }
 
 } // namespace

@@ -30,8 +30,8 @@ bool printSheet(const SettingsSheet &sheet, QPagedPaintDevice &device);
 // elsewhere.
 QPageSize::PageSizeId localPaper(const QLocale &locale);
 
-// The sheet as the bytes of a one-page PDF on the paper of `locale`; empty when it could not be
-// made.
+// The sheet as the bytes of a one-page PDF on the paper of `locale` (the system's, not the
+// translation's: an English window in Germany prints on A4); empty when it could not be made.
 QByteArray sheetPdf(const SettingsSheet &sheet, const QLocale &locale);
 
 } // namespace velmora

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -61,7 +62,8 @@ void MainWindow::onPrintTriggered() {
     // The dialog keeps a pointer to the printer: the answer's connection owns it, and goes with
     // the dialog.
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setPageSize(QPageSize(localPaper(programLocale())));
+    // The paper is the country's, whatever language the window speaks.
+    printer->setPageSize(QPageSize(localPaper(QLocale())));
     printer->setDocName(MainWindow::tr("Charger settings"));
     auto *dialog = new QPrintDialog(printer.get(), this);
     dialog->setObjectName(QStringLiteral("printDialog"));
@@ -108,7 +110,7 @@ void MainWindow::onExportPdfTriggered() {
 }
 
 void MainWindow::exportSheetTo(const QString &path) {
-    const QByteArray pdf = sheetPdf(currentSheet(), programLocale());
+    const QByteArray pdf = sheetPdf(currentSheet(), QLocale());
     std::optional<QString> failed;
     if (pdf.isEmpty())
         failed = MainWindow::tr("the page could not be made");

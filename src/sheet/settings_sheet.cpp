@@ -67,7 +67,8 @@ SettingsSheet makeSettingsSheet(const SheetSource &source) {
     SettingsSheet sheet;
     sheet.title = Texts::tr("PIC Velmora Controller: charger settings");
     sheet.portLine = Texts::tr("Port: %1").arg(source.port);
-    sheet.dateLine = Texts::tr("Date: %1").arg(source.locale.toString(source.date, QLocale::LongFormat));
+    sheet.dateLine =
+        Texts::tr("Date: %1").arg(source.locale.toString(source.date, QLocale::LongFormat));
     if (source.unsavedEdits)
         sheet.note = Texts::tr("The table held changes that were neither written to the charger "
                                "nor saved to a file; this sheet shows them.");

@@ -107,7 +107,8 @@ std::unique_ptr<QTextDocument> sheetDocument(const SettingsSheet &sheet) {
         putLine(cursor, sheet.note, kBodyPoints, false, true);
     // The number and the type are texts; the rest are numbers.
     // The memories across the page, where a pen finds room for notes; the calibration compact.
-    putTable(cursor, sheet.headings, sheet.rows, {0, 1}, QTextLength(QTextLength::PercentageLength, 100));
+    putTable(cursor, sheet.headings, sheet.rows, {0, 1},
+             QTextLength(QTextLength::PercentageLength, 100));
     putTable(cursor, {}, sheet.calibration, {0}, QTextLength());
     return document;
 }

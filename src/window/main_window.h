@@ -77,6 +77,8 @@ public:
     // The one way an error that stopped a command reaches the user: a message box that does not
     // block the event loop, and the status line.
     void reportError(const QString &message);
+    // What the settings sheet shows now: the table, the port the next command uses, today.
+    SettingsSheet currentSheet() const;
 
 public slots:
     void onLoadTriggered();
@@ -123,7 +125,6 @@ private:
     QMenu *toolsMenu();
     void buildEditActions();
     void buildSheetActions();
-    SettingsSheet currentSheet() const;
     void printSheetOn(QPrinter &printer);
     void exportSheetTo(const QString &path);
     void updatePutBack();

@@ -46,10 +46,10 @@ void MainWindow::buildSheetActions() {
 }
 
 SettingsSheet MainWindow::currentSheet() const {
-    return makeSettingsSheet({m_model->settings(),
-                              isOnSimulator() ? MainWindow::tr("simulator")
-                                              : m_link->settings().portName,
-                              QDate::currentDate(), programLocale(), isWindowModified()});
+    return makeSettingsSheet(
+        {m_model->settings(),
+         isOnSimulator() ? MainWindow::tr("simulator") : m_link->settings().portName,
+         QDate::currentDate(), programLocale(), isWindowModified()});
 }
 
 void MainWindow::onPrintTriggered() {

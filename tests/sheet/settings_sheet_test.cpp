@@ -1,7 +1,7 @@
 #include "app/program_language.h"
+#include "qt_printers.h"
 #include "sheet/settings_sheet.h"
 #include "sheet/sheet_page.h"
-#include "qt_printers.h"
 #include "sheet_fixture.h"
 
 #include <QCoreApplication>
@@ -28,24 +28,24 @@ TEST(DeliverableCharge, IsCurrentTimesTimeInHoursOrADashWithoutAUsableFigure) {
     } cases[] = {
         {"500", "3600", "500", 500},
         {"800", "5400", "1200", 1200},
-        {"250", "100", "6.9", 250.0 / 36},   // a tenth kept below 100 mAh
-        {"1000", "36", "10", 10},            // whole tenths lose their ".0"
-        {"99.96", "3600", "100", 99.96},     // rounded before the form is chosen
-        {"123.44", "3600", "123", 123.44},   // whole mAh from 100 on
+        {"250", "100", "6.9", 250.0 / 36}, // a tenth kept below 100 mAh
+        {"1000", "36", "10", 10},          // whole tenths lose their ".0"
+        {"99.96", "3600", "100", 99.96},   // rounded before the form is chosen
+        {"123.44", "3600", "123", 123.44}, // whole mAh from 100 on
         {"0.5", "7200", "1", 1},
         {".5", "3600", "0.5", 0.5},
-        {"1e3", "3600", "1000", 1000},       // the number form's exponent
+        {"1e3", "3600", "1000", 1000}, // the number form's exponent
         {"1200", "0", "0", 0},
-        {"-0", "3600", "0", 0},              // no "-0"
+        {"-0", "3600", "0", 0}, // no "-0"
         {"", "3600", "\u2013", NAN},
         {"500", "", "\u2013", NAN},
         {"fast", "3600", "\u2013", NAN},
-        {"500", "12 s", "\u2013", NAN},      // a number with a text after it
-        {" 500", "3600", "\u2013", NAN},     // a blank in front is not sent as a number either
-        {"0,5", "3600", "\u2013", NAN},      // only the period is a decimal point
+        {"500", "12 s", "\u2013", NAN},  // a number with a text after it
+        {" 500", "3600", "\u2013", NAN}, // a blank in front is not sent as a number either
+        {"0,5", "3600", "\u2013", NAN},  // only the period is a decimal point
         {"-500", "3600", "\u2013", NAN},
         {"500", "-60", "\u2013", NAN},
-        {"1e308", "1e308", "\u2013", NAN},   // out of range
+        {"1e308", "1e308", "\u2013", NAN}, // out of range
         {"1e999", "1", "\u2013", NAN},
     };
     for (const auto &c : cases) {
@@ -62,8 +62,7 @@ TEST(DeliverableCharge, IsCurrentTimesTimeInHoursOrADashWithoutAUsableFigure) {
 }
 
 SheetSource benchSource(const QLocale &locale) {
-    return {sheet_test::benchSettings(), QStringLiteral("COM3"), QDate(2026, 3, 14), locale,
-            false};
+    return {sheet_test::benchSettings(), QStringLiteral("COM3"), QDate(2026, 3, 14), locale, false};
 }
 
 // The document's text, one line per block or cell.
@@ -94,7 +93,10 @@ TEST(SettingsSheet, HoldsEveryMemoryWithItsChargeTheCalibrationThePortAndTheDate
         for (const QString &cell : row)
             if (!cell.isEmpty())
                 expected << cell;
-    expected << "mA/AD calibration" << "2.5" << "mV/AD calibration" << "4.88";
+    expected << "mA/AD calibration"
+             << "2.5"
+             << "mV/AD calibration"
+             << "4.88";
     EXPECT_EQ(documentLines(sheet), expected);
 }
 
@@ -102,7 +104,8 @@ TEST(SettingsSheet, SaysWhenItShowsChangesNeitherWrittenNorSaved) {
     SheetSource source = benchSource(QLocale(QLocale::English));
     source.unsavedEdits = true;
     const SettingsSheet sheet = makeSettingsSheet(source);
-    EXPECT_TRUE(sheet.note.contains("neither written to the charger nor saved")) << sheet.note.toStdString();
+    EXPECT_TRUE(sheet.note.contains("neither written to the charger nor saved"))
+        << sheet.note.toStdString();
     EXPECT_TRUE(documentLines(sheet).contains(sheet.note));
 }
 
@@ -138,8 +141,8 @@ TEST_F(GermanSheet, SpeaksTheWindowsLanguageAndWritesTheDateItsWay) {
                                            "Zeit (s)", "Ladung (mAh)"}));
     // The values stay as the table shows them; the figures keep the table's decimal point.
     EXPECT_EQ(sheet.rows, sheet_test::kBenchRows);
-    EXPECT_EQ(sheet.calibration, QList<QStringList>({{"mA/AD-Kalibrierung", "2.5"},
-                                                     {"mV/AD-Kalibrierung", "4.88"}}));
+    EXPECT_EQ(sheet.calibration,
+              QList<QStringList>({{"mA/AD-Kalibrierung", "2.5"}, {"mV/AD-Kalibrierung", "4.88"}}));
 }
 
 } // namespace

@@ -44,7 +44,8 @@ TEST(SheetPdf, TakesThePaperOfTheLocale) {
     EXPECT_EQ(localPaper(QLocale(QLocale::English, QLocale::UnitedStates)), QPageSize::Letter);
     EXPECT_EQ(localPaper(QLocale(QLocale::German, QLocale::Germany)), QPageSize::A4);
     EXPECT_EQ(localPaper(QLocale(QLocale::English, QLocale::UnitedKingdom)), QPageSize::A4);
-    const QByteArray letter = sheetPdf(benchSheet(), QLocale(QLocale::English, QLocale::UnitedStates));
+    const QByteArray letter =
+        sheetPdf(benchSheet(), QLocale(QLocale::English, QLocale::UnitedStates));
     const QByteArray a4 = sheetPdf(benchSheet(), QLocale(QLocale::German, QLocale::Germany));
     // The media box in points: 612 x 792 for Letter, 595 x 842 for A4.
     const QRegularExpression box("/MediaBox \\[0 0 (\\d+)(?:\\.0*)? (\\d+)(?:\\.0*)?\\]");

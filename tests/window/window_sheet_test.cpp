@@ -1,5 +1,6 @@
 #include "../sheet/sheet_fixture.h"
 #include "qt_printers.h"
+#include "sheet/settings_sheet.h"
 #include "table/memory_table_model.h"
 #include "window/main_window.h"
 #include "window_fixture.h"
@@ -73,7 +74,8 @@ TEST_F(WindowSheetTest, ExportWritesOnePagePdfWhereTheUserChose) {
     EXPECT_TRUE(m_prompts->asked[0].startsWith("export:"));
     EXPECT_TRUE(m_prompts->asked[0].endsWith("charger-settings.pdf PDF (*.pdf) .pdf"))
         << m_prompts->asked[0].toStdString();
-    EXPECT_EQ(status(), "Exported the settings sheet to " + QDir::toNativeSeparators(path("bench.pdf")) + ".");
+    EXPECT_EQ(status(), "Exported the settings sheet to " +
+                            QDir::toNativeSeparators(path("bench.pdf")) + ".");
 }
 
 TEST_F(WindowSheetTest, ExportAsksBeforeReplacingAFileAndKeepsItOnNo) {
@@ -126,6 +128,23 @@ TEST_F(WindowSheetTest, ExportFailsPlainlyWhereNothingCanBeWritten) {
               "Cannot write \"" + QDir::toNativeSeparators(path("missing-folder/sheet.pdf")) +
                   "\": the folder \"" + QDir::toNativeSeparators(path("missing-folder")) +
                   "\" does not exist");
+}
+
+TEST_F(WindowSheetTest, TheSheetShowsTheTableAsItStandsAndSaysWhenEditsAreUnsaved) {
+    fillTable();
+    SettingsSheet sheet = m_window->currentSheet();
+    EXPECT_EQ(sheet.portLine, "Port: /nonexistent/port");
+    EXPECT_EQ(sheet.rows, sheet_test::kBenchRows);
+    EXPECT_TRUE(sheet.note.isEmpty()) << sheet.note.toStdString();
+
+    window_test::editCell(m_window->grid(), 1, 2, "900"); // memory 0's current
+    ASSERT_TRUE(m_window->isWindowModified());
+    sheet = m_window->currentSheet();
+    EXPECT_EQ(sheet.rows[0], QStringList({"0", "NiCd", "900", "45", "5", "3600", "900"}));
+    EXPECT_FALSE(sheet.note.isEmpty());
+
+    m_window->setSimulatorPort(QStringLiteral("/nonexistent/port"));
+    EXPECT_EQ(m_window->currentSheet().portLine, "Port: simulator");
 }
 
 // The print dialog opens without a nested event loop and prints the page when accepted.

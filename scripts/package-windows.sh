@@ -4,8 +4,8 @@
 #   velmora-<version>-windows-x64-setup.exe  the installer (NSIS)
 #
 # Usage: package-windows.sh QT_PREFIX [--no-deps] [--build-dir DIR]
-#   QT_PREFIX        a Qt 6.4 built for x86_64 MinGW (Core, Gui, Widgets, SerialPort); no
-#                    package registry has one, see the README
+#   QT_PREFIX        a Qt 6.4 built for x86_64 MinGW (Core, Gui, Widgets, SerialPort,
+#                    PrintSupport); no package registry has one, see the README
 #   --no-deps        install no packages
 #   --build-dir DIR  build there instead of build-windows
 set -euo pipefail
@@ -50,12 +50,19 @@ rm -rf "$build/stage"
 cmake --install "$build" --prefix "$stage"
 
 # Qt's libraries and the plugins the window needs: the Windows platform and the native style.
-for library in Core Gui Widgets SerialPort; do
+# PrintSupport prints the settings sheet.
+for library in Core Gui Widgets SerialPort PrintSupport; do
     cp "$qt_prefix/bin/Qt6$library.dll" "$stage/"
 done
 mkdir -p "$stage/platforms" "$stage/styles"
 cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# Qt 6 prints on Windows from Qt6PrintSupport.dll itself; a Qt built with printer plugins (CUPS)
+# brings them in printsupport/, where Qt looks for them.
+if [ -d "$qt_prefix/plugins/printsupport" ]; then
+    mkdir -p "$stage/printsupport"
+    cp "$qt_prefix"/plugins/printsupport/*.dll "$stage/printsupport/"
+fi
 # Qt's own texts in German (the file dialog, the message box buttons, the serial port's errors),
 # from Debian's package; the program looks for them in translations/ beside itself.
 mkdir -p "$stage/translations"

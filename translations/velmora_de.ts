@@ -960,6 +960,50 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
         <source>WAITING FOR YOUR ANSWER: write the changes shown, or cancel.</source>
         <translation>WARTET AUF IHRE ANTWORT: Schreiben Sie die gezeigten Änderungen oder brechen Sie ab.</translation>
     </message>
+    <message>
+        <source>&amp;Print ...</source>
+        <translation>&amp;Drucken ...</translation>
+    </message>
+    <message>
+        <source>Export as P&amp;DF ...</source>
+        <translation>Als &amp;PDF exportieren ...</translation>
+    </message>
+    <message>
+        <source>The table is empty, so there is nothing to print. Read the charger or load a file first.</source>
+        <translation>Die Tabelle ist leer, es gibt also nichts zu drucken. Lesen Sie zuerst das Ladegerät aus oder laden Sie eine Datei.</translation>
+    </message>
+    <message>
+        <source>Charger settings</source>
+        <translation>Ladegerät-Einstellungen</translation>
+    </message>
+    <message>
+        <source>The printer did not take the sheet, so nothing was printed. Check the printer and try again.</source>
+        <translation>Der Drucker hat das Blatt nicht angenommen, es wurde also nichts gedruckt. Prüfen Sie den Drucker und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Printed the settings sheet.</source>
+        <translation>Einstellungsblatt gedruckt.</translation>
+    </message>
+    <message>
+        <source>The table is empty, so there is nothing to export. Read the charger or load a file first.</source>
+        <translation>Die Tabelle ist leer, es gibt also nichts zu exportieren. Lesen Sie zuerst das Ladegerät aus oder laden Sie eine Datei.</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Cannot write &quot;%1&quot;: %2</source>
+        <translation>„%1“ kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>the page could not be made</source>
+        <translation>die Seite konnte nicht erstellt werden</translation>
+    </message>
+    <message>
+        <source>Exported the settings sheet to %1.</source>
+        <translation>Einstellungsblatt nach %1 exportiert.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::MemoryFile</name>
@@ -1423,6 +1467,34 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>The settings file &quot;%1&quot; cannot be used: %2. This run neither reads nor keeps remembered settings.</source>
         <translation>Die Einstellungsdatei „%1“ ist nicht verwendbar: %2. Dieser Lauf liest keine gespeicherten Einstellungen und speichert keine.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SettingsSheet</name>
+    <message>
+        <source>PIC Velmora Controller: charger settings</source>
+        <translation>PIC Velmora Controller: Ladegerät-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Port: %1</source>
+        <translation>Schnittstelle: %1</translation>
+    </message>
+    <message>
+        <source>Date: %1</source>
+        <translation>Datum: %1</translation>
+    </message>
+    <message>
+        <source>The table held changes that were neither written to the charger nor saved to a file; this sheet shows them.</source>
+        <translation>Die Tabelle enthielt Änderungen, die weder ins Ladegerät geschrieben noch in einer Datei gespeichert wurden; dieses Blatt zeigt sie.</translation>
+    </message>
+    <message>
+        <source>Charge (mAh)</source>
+        <translation>Ladung (mAh)</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the locale whose date form the printed sheet uses: the language of this translation</comment>
+        <translation>de</translation>
     </message>
 </context>
 <context>

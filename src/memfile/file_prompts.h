@@ -21,6 +21,15 @@ public:
     virtual void askSaveFileName(const QString &proposed, NameAnswer answer) = 0;
     // The file to read, `proposed` offered first.
     virtual void askOpenFileName(const QString &proposed, NameAnswer answer) = 0;
+    // The file to export to, `proposed` offered first, listing the files `filter` names ("PDF
+    // (*.pdf)") and giving a name typed without one the extension `suffix`. Prompts without a
+    // dialog of their own answer it as the save question.
+    virtual void askExportFileName(const QString &proposed, const QString &filter,
+                                   const QString &suffix, NameAnswer answer) {
+        Q_UNUSED(filter);
+        Q_UNUSED(suffix);
+        askSaveFileName(proposed, std::move(answer));
+    }
     // Whether the existing file at `path` may be replaced.
     virtual void confirmReplace(const QString &path, ReplaceAnswer answer) = 0;
 };

@@ -16,14 +16,26 @@ struct Texts {
 
 enum class Purpose { Open, Save };
 
-// Both dialogs are built fresh from this one setup, so nothing typed into a cancelled dialog
+// The memory file's dialogs list text files; an export lists what it writes.
+struct FileKind {
+    QString filter;
+    QString suffix;
+};
+
+FileKind memoryFiles() {
+    // A name typed without an extension is used as typed.
+    return {Texts::tr("Text (*.txt)"), QString()};
+}
+
+// Every dialog is built fresh from this one setup, so nothing typed into a cancelled dialog
 // lingers: each starts from the proposed file alone.
-QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &proposed) {
+QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &proposed,
+                        const FileKind &kind) {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QStringLiteral("savedialog"));
     dialog->setWindowTitle(Texts::tr("Filename for charger data"));
-    dialog->setNameFilter(Texts::tr("Text (*.txt)"));
-    dialog->setDefaultSuffix(QString()); // a name typed without an extension is used as typed
+    dialog->setNameFilter(kind.filter);
+    dialog->setDefaultSuffix(kind.suffix);
     // The non-native dialog is the same on every platform and can be driven by tests.
     dialog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     if (purpose == Purpose::Save) {
@@ -42,8 +54,8 @@ QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &propose
 
 // The file dialog for `purpose`, which hands its answer over as it finishes.
 QDialog *fileQuestion(QWidget *parent, Purpose purpose, const QString &proposed,
-                      FilePrompts::NameAnswer answer) {
-    QFileDialog *dialog = fileDialog(parent, purpose, proposed);
+                      FilePrompts::NameAnswer answer, const FileKind &kind = memoryFiles()) {
+    QFileDialog *dialog = fileDialog(parent, purpose, proposed, kind);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
             const QStringList files = dialog->selectedFiles();
@@ -77,6 +89,11 @@ void QtFilePrompts::askSaveFileName(const QString &proposed, NameAnswer answer) 
 
 void QtFilePrompts::askOpenFileName(const QString &proposed, NameAnswer answer) {
     open(fileQuestion(m_parent, Purpose::Open, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::askExportFileName(const QString &proposed, const QString &filter,
+                                      const QString &suffix, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Save, proposed, std::move(answer), {filter, suffix}));
 }
 
 void QtFilePrompts::confirmReplace(const QString &path, ReplaceAnswer answer) {

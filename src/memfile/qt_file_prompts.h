@@ -23,6 +23,8 @@ public:
 
     void askSaveFileName(const QString &proposed, NameAnswer answer) override;
     void askOpenFileName(const QString &proposed, NameAnswer answer) override;
+    void askExportFileName(const QString &proposed, const QString &filter, const QString &suffix,
+                           NameAnswer answer) override;
     void confirmReplace(const QString &path, ReplaceAnswer answer) override;
 
 private:

@@ -101,6 +101,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
     buildEditActions();
+    buildSheetActions();
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
         const bool mayAsk = session.allowsInteraction();
@@ -290,10 +291,12 @@ void MainWindow::setSimulatorPort(const QString &devicePath) {
     updateTitle();
 }
 
+bool MainWindow::isOnSimulator() const {
+    return !m_simulatorPort.isEmpty() && m_link->settings().portName == m_simulatorPort;
+}
+
 void MainWindow::updateTitle() {
-    const PortSettings &port = m_link->settings();
-    setWindowTitle(
-        mainWindowTitle(port, !m_simulatorPort.isEmpty() && port.portName == m_simulatorPort));
+    setWindowTitle(mainWindowTitle(m_link->settings(), isOnSimulator()));
 }
 
 void MainWindow::onExitTriggered() {

@@ -19,6 +19,7 @@ class QAction;
 class QDialog;
 class QMenu;
 class QPlainTextEdit;
+class QPrinter;
 
 namespace velmora {
 
@@ -35,6 +36,7 @@ class MemoryGrid;
 class MemoryTableModel;
 class SerialLink;
 class SerialLog;
+struct SettingsSheet;
 class ShortcutGuard;
 class StatusLine;
 class SetupDialog;
@@ -76,6 +78,8 @@ public:
     // block the event loop, and the status line. `details`, when given, go under the box's
     // "Show Details..."; without them a long message is folded there by itself.
     void reportError(const QString &message, const QString &details = {});
+    // What the settings sheet shows now: the table, the port the next command uses, today.
+    SettingsSheet currentSheet() const;
 
 public slots:
     void onLoadTriggered();
@@ -92,6 +96,10 @@ public slots:
     void onRestoreTriggered();
     // The same with the backup at `path` chosen, when it is one the store offers.
     void openRestore(const QString &path);
+    // The settings sheet of the table as it stands, unsaved edits included: printed after the
+    // print dialog, or written as a PDF file the user chooses.
+    void onPrintTriggered();
+    void onExportPdfTriggered();
 
     // The desktop session is ending. Under a write it must not end the program: when the user may
     // be asked (`mayAsk`), the ending is to be cancelled (the result is true) and the question
@@ -117,10 +125,15 @@ private:
     // that the menu bar's own entries keep their order; without tools it does not show.
     QMenu *toolsMenu();
     void buildEditActions();
+    void buildSheetActions();
+    void printSheetOn(QPrinter &printer);
+    void exportSheetTo(const QString &path);
     void updatePutBack();
     // The design size with the menu bar, or the screen's room when that is smaller.
     void sizeToDesign();
     void updateTitle();
+    // The next command talks to the built-in simulator.
+    bool isOnSimulator() const;
     // Runs `goOn` at once when no edit would be lost; otherwise asks first, without a nested
     // event loop, and runs it from the event loop if the user lets the edits go.
     void askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn);
@@ -206,6 +219,8 @@ private:
     QAction *mnu_restore = nullptr;
     QMenu *m_tableMenu = nullptr;
     QMenu *m_toolsMenu = nullptr;
+    QAction *mnu_print = nullptr;
+    QAction *mnu_export_pdf = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

@@ -21,6 +21,12 @@ public:
         asked << QStringLiteral("open:") + proposed;
         answer(openAnswer);
     }
+    void askExportFileName(const QString &proposed, const QString &filter, const QString &suffix,
+                           NameAnswer answer) override {
+        asked << QStringLiteral("export:") + proposed + QStringLiteral(" ") + filter +
+                     QStringLiteral(" .") + suffix;
+        answer(saveAnswer);
+    }
     void confirmReplace(const QString &path, ReplaceAnswer answer) override {
         asked << QStringLiteral("replace:") + path;
         answer(replaceAnswer);

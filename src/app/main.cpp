@@ -92,6 +92,8 @@ int main(int argc, char **argv) {
     window.show();
     if (settingsProblem)
         showSettingsProblem(window, *settingsProblem);
+    if (!line.file.isEmpty())
+        window.openFile(line.file);
     const int status = app.exec();
     // A window closed on a request ends by its signal, as batch mode does.
     return endProcess(requests.statusAfterRun(status));

@@ -65,12 +65,16 @@ void MemoryFileCommands::load(Finished finished) {
         m_lastFileName, [this, finished = std::move(finished)](const QString &path) {
             if (path.isEmpty())
                 return finished(ended(FileCommandResult::Outcome::Cancelled));
-            m_lastFileName = path;
-            MemoryFileLoad read = loadMemoryFile(path);
-            if (!read.settings)
-                return finished(outcomeOf(std::move(read.failure)));
-            finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});
+            loadFrom(path, finished);
         });
+}
+
+void MemoryFileCommands::loadFrom(const QString &path, Finished finished) {
+    m_lastFileName = path;
+    MemoryFileLoad read = loadMemoryFile(path);
+    if (!read.settings)
+        return finished(outcomeOf(std::move(read.failure)));
+    finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});
 }
 
 } // namespace velmora

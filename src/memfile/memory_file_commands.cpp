@@ -61,12 +61,12 @@ void MemoryFileCommands::saveTo(const QString &path, const ChargerSettings &sett
 }
 
 void MemoryFileCommands::load(Finished finished) {
-    m_prompts.askOpenFileName(
-        m_lastFileName, [this, finished = std::move(finished)](const QString &path) {
-            if (path.isEmpty())
-                return finished(ended(FileCommandResult::Outcome::Cancelled));
-            loadFrom(path, finished);
-        });
+    m_prompts.askOpenFileName(m_lastFileName,
+                              [this, finished = std::move(finished)](const QString &path) {
+                                  if (path.isEmpty())
+                                      return finished(ended(FileCommandResult::Outcome::Cancelled));
+                                  loadFrom(path, finished);
+                              });
 }
 
 void MemoryFileCommands::loadFrom(const QString &path, Finished finished) {

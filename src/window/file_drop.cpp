@@ -19,13 +19,14 @@ struct Texts {
 DroppedFile droppedFile(const QMimeData &data) {
     const QList<QUrl> urls = data.urls();
     if (urls.size() > 1)
-        return {{}, Texts::tr("%n files were dropped; drop one memory file at a time.", nullptr,
-                              int(urls.size()))};
+        return {{},
+                Texts::tr("%n files were dropped; drop one memory file at a time.", nullptr,
+                          int(urls.size()))};
     if (urls.isEmpty() || !urls.first().isLocalFile())
         return {{},
                 Texts::tr("Only a memory file on this computer can be loaded, not \"%1\".")
-                    .arg(escapeControlCharacters(
-                        urls.isEmpty() ? data.text() : urls.first().toDisplayString()))};
+                    .arg(escapeControlCharacters(urls.isEmpty() ? data.text()
+                                                                : urls.first().toDisplayString()))};
     return {urls.first().toLocalFile(), {}};
 }
 

@@ -239,9 +239,8 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
     for (const char *part :
          {"--port", "--baud", "--simulate", "velmora [FILE]", "velmora read FILE",
-          "velmora write FILE",
-          "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
-          "--dry-run", "--json", "--all", "--no-calibration"})
+          "velmora write FILE", "velmora diff FILE", "--force", "--quiet", "--version",
+          "--no-verify", "--no-backup", "--dry-run", "--json", "--all", "--no-calibration"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
     // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
     EXPECT_TRUE(usage.contains(velmora::examplePortName()))

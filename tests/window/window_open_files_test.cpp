@@ -1,5 +1,6 @@
-#include "table/memory_grid.h"
+#include "charger/serial_link.h"
 #include "qt_printers.h"
+#include "table/memory_grid.h"
 #include "table_cells.h"
 #include "window/main_window.h"
 #include "window/recent_files_menu.h"
@@ -15,10 +16,17 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include "raw_pty.h"
+
+#include <unistd.h>
+#endif
 
 using namespace velmora;
 
@@ -72,8 +80,13 @@ protected:
         return dropped.isAccepted();
     }
     bool dropUrls(QWidget *target, const QList<QUrl> &urls) {
+        // File managers offer the names as text too, which a text field would take.
         QMimeData data;
         data.setUrls(urls);
+        QStringList names;
+        for (const QUrl &url : urls)
+            names << url.toString();
+        data.setText(names.join(QLatin1Char('\n')));
         return drop(target, &data);
     }
 
@@ -246,11 +259,17 @@ TEST_F(WindowOpenFilesTest, RecentFilesKeepEightThatStillExist) {
     for (int i = 10; i >= 3; --i)
         eight << QStringLiteral("&%1 f%2.txt").arg(11 - i).arg(i);
     EXPECT_EQ(recentEntries(), eight + QStringList({"---", "&Clear list"}));
+    // One opened again moves to the top and takes no second place.
+    m_window->openFile(m_dir.filePath(QStringLiteral("f6.txt")));
+    eight.move(4, 0);
+    for (qsizetype i = 0; i < eight.size(); ++i)
+        eight[i] = QStringLiteral("&%1 ").arg(i + 1) + eight[i].section(' ', 1);
+    EXPECT_EQ(recentEntries(), eight + QStringList({"---", "&Clear list"}));
 
     ASSERT_TRUE(QFile::remove(m_dir.filePath(QStringLiteral("f9.txt"))));
     const QStringList shown = recentEntries();
-    EXPECT_FALSE(shown.contains("&2 f9.txt"));
-    EXPECT_EQ(shown.mid(0, 3), (QStringList{"&1 f10.txt", "&2 f8.txt", "&3 f7.txt"}));
+    EXPECT_FALSE(shown.contains("&3 f9.txt"));
+    EXPECT_EQ(shown.mid(0, 4), (QStringList{"&1 f6.txt", "&2 f10.txt", "&3 f8.txt", "&4 f7.txt"}));
     EXPECT_EQ(shown.size(), 7 + 2);
 
     QAction *clearList = recentEntry(QStringLiteral("&Clear list"));
@@ -278,3 +297,28 @@ TEST_F(WindowOpenFilesTest, RecentFilesAndTheLastFolderOutliveTheWindow) {
     QTest::keyClick(m_window->findChild<QWidget *>("txtmAcalib"), Qt::Key_L, Qt::ControlModifier);
     EXPECT_EQ(m_prompts->asked, QStringList{"open:" + QFileInfo(b).absolutePath()});
 }
+
+#ifndef _WIN32
+// While a charger command fills the table, no file may replace it: a drop says BUSY, as the
+// menu's keys do, and the recent files are disabled with Load.
+TEST_F(WindowOpenFilesTest, NoFileLoadsWhileAChargerCommandRuns) {
+    int master = -1;
+    int slave = -1;
+    QString port;
+    ASSERT_TRUE(openRawPty(&master, &slave, &port));
+    m_window->link().setSettings({port, 19200});
+    QSignalSpy ended(m_window.get(), &MainWindow::chargerCommandEnded);
+    m_window->onReadAllTriggered(); // nobody answers on the other side
+    ASSERT_TRUE(m_window->isChargerCommandRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 5000));
+    EXPECT_FALSE(recentMenu()->menuAction()->isEnabled());
+    ASSERT_TRUE(dropUrls(m_window->grid().viewport(),
+                         {QUrl::fromLocalFile(memoryFile(QStringLiteral("b.txt"), 822))}));
+    EXPECT_TRUE(status().startsWith("BUSY")) << status().toStdString();
+    EXPECT_TRUE(ended.wait(20000));
+    EXPECT_NE(memoryOneCurrent(), "822");
+    EXPECT_TRUE(recentMenu()->menuAction()->isEnabled());
+    ::close(master);
+    ::close(slave);
+}
+#endif

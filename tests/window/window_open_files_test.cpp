@@ -228,7 +228,11 @@ TEST_F(WindowOpenFilesTest, RecentFilesListTheLastLoadedAndSavedNewestFirst) {
     m_window->openFile(a);
     m_prompts->saveAnswer = m_dir.filePath(QStringLiteral("b & c.txt"));
     QTest::keyClick(m_window->findChild<QWidget *>("txtmAcalib"), Qt::Key_S, Qt::ControlModifier);
-    m_window->openFile(m_dir.filePath(QStringLiteral("missing.txt")));
+    QFile notes(m_dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not a memory file\r\n");
+    notes.close();
+    m_window->openFile(notes.fileName());
     box("errorMessage")->close();
     QTest::qWait(1);
     EXPECT_EQ(recentEntries(), (QStringList{"&1 b && c.txt", "&2 a.txt", "---", "&Clear list"}));

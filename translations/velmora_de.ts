@@ -548,10 +548,6 @@ Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
         <translation>diesen Text zeigen</translation>
     </message>
     <message>
-        <source>Start the window.</source>
-        <translation>Öffnet das Fenster.</translation>
-    </message>
-    <message>
         <source>Read all ten memories and the calibration values from the charger and save
 them as the memory file FILE (an existing FILE only with --force).</source>
         <translation>Liest alle zehn Speicher und die Kalibrierwerte vom Ladegerät und
@@ -642,6 +638,12 @@ and leave the charger&apos;s calibration as it is</source>
         <translation>sendet das Ladegerät keine Kalibrierwerte, darf read
 eine Datei ohne sie speichern, und write schreibt ohne ihre
 Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
+    </message>
+    <message>
+        <source>Start the window; with FILE, load that memory file into it
+(a FILE named like a command is given as ./read).</source>
+        <translation>Öffnet das Fenster; mit DATEI wird diese Speicherdatei hineingeladen
+(eine DATEI, die wie ein Befehl heißt, wird als ./read angegeben).</translation>
     </message>
 </context>
 <context>
@@ -744,6 +746,20 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>the data could not be written</source>
         <translation>die Daten konnten nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::FileDrop</name>
+    <message numerus="yes">
+        <source>%n files were dropped; drop one memory file at a time.</source>
+        <translation>
+            <numerusform>%n Datei wurde abgelegt; bitte nur eine Speicherdatei auf einmal ablegen.</numerusform>
+            <numerusform>%n Dateien wurden abgelegt; bitte nur eine Speicherdatei auf einmal ablegen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Only a memory file on this computer can be loaded, not &quot;%1&quot;.</source>
+        <translation>Nur eine Speicherdatei auf diesem Computer kann geladen werden, nicht „%1“.</translation>
     </message>
 </context>
 <context>
@@ -1360,6 +1376,21 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>File exists. Do you want to replace it ?</source>
         <translation>Die Datei existiert. Möchten Sie sie ersetzen?</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RecentFilesMenu</name>
+    <message>
+        <source>Recent &amp;files</source>
+        <translation>&amp;Zuletzt verwendete Dateien</translation>
+    </message>
+    <message>
+        <source>No recent files</source>
+        <translation>Keine zuletzt verwendeten Dateien</translation>
+    </message>
+    <message>
+        <source>&amp;Clear list</source>
+        <translation>Liste &amp;leeren</translation>
     </message>
 </context>
 <context>

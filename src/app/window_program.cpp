@@ -47,6 +47,8 @@ int runWindow(int argc, char **argv, const CommandLine &line) {
     window.show();
     if (settingsProblem)
         showSettingsProblem(window, *settingsProblem);
+    if (!line.file.isEmpty())
+        window.openFile(line.file);
     const int status = app.exec();
     // A window closed on a request ends by its signal, as batch mode does.
     return requests.statusAfterRun(status);

@@ -85,7 +85,8 @@ QString ownersText(CommandSet commands) {
     return {};
 }
 
-// The command and its FILE from the words that are not options; gives why they are refused.
+// The command and its FILE, or the window's FILE, from the words that are not options; gives why
+// they are refused.
 QString takeCommand(CommandLine &line, QStringList positional) {
     if (positional.isEmpty())
         return {};
@@ -94,8 +95,15 @@ QString takeCommand(CommandLine &line, QStringList positional) {
     const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto &entry) {
         return entry.name && command == QLatin1String(entry.name);
     });
-    if (found == commands.end())
+    if (found == commands.end()) {
+        // A lone word that names no command is a memory file for the window, as a file manager
+        // passes it; a file called like a command is given as ./read.
+        if (positional.isEmpty() && command != QLatin1String(CommandLine::kStandardStream)) {
+            line.file = command;
+            return {};
+        }
         return Texts::tr("unknown command \"%1\"").arg(command);
+    }
     line.mode = found->mode;
     if (positional.size() != 1)
         return Texts::tr("%1 needs exactly one FILE").arg(command);

@@ -10,15 +10,17 @@
 
 namespace velmora {
 
-// What the user asked for on the command line. The window is the default; `read`, `write` and
-// `diff` run without it.
+// What the user asked for on the command line. The window is the default, with a memory file to
+// load if one is named; `read`, `write` and `diff` run without it.
 struct CommandLine {
     enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Help, Version };
     Mode mode = Mode::Window;
     std::optional<QString> port;
     std::optional<qint32> baudRate;
     bool simulate = false;
-    QString file; // batch modes; "-" is standard output for read, standard input otherwise
+    // Batch modes: "-" is standard output for read, standard input otherwise. The window: the
+    // memory file to load at start, if any.
+    QString file;
     bool force = false;
     bool quiet = false;
     bool dryRun = false; // write: show what would change, send nothing

@@ -157,7 +157,10 @@ constexpr CommandLineOption kOptions[] = {
 };
 
 constexpr CommandLineCommand kCommands[] = {
-    {Mode::Window, nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
+    {Mode::Window, nullptr,
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "Start the window; with FILE, load that memory file into it\n"
+                       "(a FILE named like a command is given as ./read).")},
     {Mode::BatchRead, "read",
      QT_TRANSLATE_NOOP(
          "velmora::CommandLine",
@@ -195,6 +198,8 @@ QString synopsis(const CommandLineCommand &command) {
     if (command.name)
         line +=
             QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
+    else
+        line += QLatin1Char('[') + Texts::tr("FILE") + QLatin1String("] ");
     const qsizetype indent = line.size();
     QStringList items;
     for (const CommandLineOption &option : kOptions) {

@@ -61,16 +61,20 @@ void MemoryFileCommands::saveTo(const QString &path, const ChargerSettings &sett
 }
 
 void MemoryFileCommands::load(Finished finished) {
-    m_prompts.askOpenFileName(
-        m_lastFileName, [this, finished = std::move(finished)](const QString &path) {
-            if (path.isEmpty())
-                return finished(ended(FileCommandResult::Outcome::Cancelled));
-            m_lastFileName = path;
-            MemoryFileLoad read = loadMemoryFile(path);
-            if (!read.settings)
-                return finished(outcomeOf(std::move(read.failure)));
-            finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});
-        });
+    m_prompts.askOpenFileName(m_lastFileName,
+                              [this, finished = std::move(finished)](const QString &path) {
+                                  if (path.isEmpty())
+                                      return finished(ended(FileCommandResult::Outcome::Cancelled));
+                                  loadFrom(path, finished);
+                              });
+}
+
+void MemoryFileCommands::loadFrom(const QString &path, Finished finished) {
+    m_lastFileName = path;
+    MemoryFileLoad read = loadMemoryFile(path);
+    if (!read.settings)
+        return finished(outcomeOf(std::move(read.failure)));
+    finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});
 }
 
 } // namespace velmora

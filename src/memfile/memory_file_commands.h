@@ -36,9 +36,14 @@ public:
     void save(const ChargerSettings &settings, Finished finished);
     // Loads a file the user chooses; the result holds what it holds.
     void load(Finished finished);
+    // Loads the file at `path` without asking which, with the same checks and results; the
+    // dialogs propose it afterwards.
+    void loadFrom(const QString &path, Finished finished);
 
-    // The file last chosen in either dialog; empty until one is.
+    // The file last chosen in either dialog or loaded; empty until one is.
     QString lastFileName() const { return m_lastFileName; }
+    // What the dialogs propose until a file is chosen: a file, or a folder to start in.
+    void setLastFileName(const QString &path) { m_lastFileName = path; }
 
 private:
     void saveTo(const QString &path, const ChargerSettings &settings, const Finished &finished);

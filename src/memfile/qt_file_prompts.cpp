@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -27,6 +28,13 @@ FileKind memoryFiles() {
     return {Texts::tr("Text (*.txt)"), QString()};
 }
 
+// Users get the platform's own dialog, with its places and recent folders; tests that drive the
+// dialog ask for Qt's, which is the same everywhere.
+bool wantsQtDialog() {
+    const QByteArray value = qgetenv("VELMORA_QT_FILE_DIALOG");
+    return !value.isEmpty() && value != "0";
+}
+
 // Every dialog is built fresh from this one setup, so nothing typed into a cancelled dialog
 // lingers: each starts from the proposed file alone.
 QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &proposed,
@@ -36,8 +44,8 @@ QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &propose
     dialog->setWindowTitle(Texts::tr("Filename for charger data"));
     dialog->setNameFilter(kind.filter);
     dialog->setDefaultSuffix(kind.suffix);
-    // The non-native dialog is the same on every platform and can be driven by tests.
-    dialog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    dialog->setOption(QFileDialog::DontUseNativeDialog, wantsQtDialog());
     if (purpose == Purpose::Save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
@@ -45,10 +53,12 @@ QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &propose
         dialog->setAcceptMode(QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::ExistingFile);
     }
-    if (!proposed.isEmpty())
-        dialog->selectFile(proposed);
-    else
+    if (proposed.isEmpty())
         dialog->setDirectory(QDir::homePath()); // where a user keeps files, not the start folder
+    else if (QFileInfo(proposed).isDir())
+        dialog->setDirectory(proposed); // the folder last used, its file gone
+    else
+        dialog->selectFile(proposed);
     return dialog;
 }
 

@@ -97,6 +97,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     if (!m_prompts)
         m_prompts = std::make_unique<QtFilePrompts>(this);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*m_prompts);
+    setUpFiles();
     m_reference = std::make_unique<EditReference>(*m_model);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
@@ -235,6 +236,7 @@ void MainWindow::buildMenu() {
                     &MainWindow::onLoadTriggered);
     mnu_save = item("mnu_save", MainWindow::tr("&Save to file ..."), "Ctrl+S",
                     &MainWindow::onSaveTriggered);
+    addRecentFilesMenu(operations);
     separator("mnu_delim1");
     mnu_read = item("mnu_read", MainWindow::tr("&Read ALL data from charger"), "Ctrl+R",
                     &MainWindow::onReadAllTriggered);

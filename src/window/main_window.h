@@ -34,6 +34,7 @@ struct FileCommandResult;
 class MemoryFileCommands;
 class MemoryGrid;
 class MemoryTableModel;
+class RecentFilesMenu;
 class SerialLink;
 class SerialLog;
 struct SettingsSheet;
@@ -83,6 +84,10 @@ public:
 
 public slots:
     void onLoadTriggered();
+    // Loads the memory file at `path` as Load does, with its checks and messages, after asking
+    // when edits would be lost: for a file named on the command line, dropped on the window or
+    // picked from the recent files.
+    void openFile(const QString &path);
     void onSaveTriggered();
     void onReadAllTriggered();
     void onWriteSelectedTriggered();
@@ -160,6 +165,12 @@ private:
     void restoreBackup(const BackupOffer &offer);
     // Says how a save the user asked for ended.
     void saveFinished(const FileCommandResult &result);
+    // Puts a loaded file into the table, or says why it was not.
+    void loadFinished(const FileCommandResult &result);
+    // The recent files' submenu, at the end of `operations`.
+    void addRecentFilesMenu(QMenu *operations);
+    // Drops of files on the window, and the dialogs' start where the last file was.
+    void setUpFiles();
     // What a charger command finds about a value or a memory, and where it is, shown on the table.
     void showOnTable(ChargerCommand &command);
     void takeSetup(const SetupDialog &dialog);
@@ -218,6 +229,7 @@ private:
     QAction *mnu_put_back = nullptr;
     QAction *mnu_restore = nullptr;
     QMenu *m_tableMenu = nullptr;
+    RecentFilesMenu *m_recentMenu = nullptr;
     QMenu *m_toolsMenu = nullptr;
     QAction *mnu_print = nullptr;
     QAction *mnu_export_pdf = nullptr;

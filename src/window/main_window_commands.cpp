@@ -9,6 +9,7 @@
 #include "window/edit_reference.h"
 #include "window/main_window.h"
 #include "window/main_window_running.h"
+#include "window/recent_files_menu.h"
 #include "window/serial_log.h"
 #include "window/status_line.h"
 #include "window/write_preview_dialog.h"
@@ -43,8 +44,9 @@ void MainWindow::refuseWhileBusy() {
 void MainWindow::setCommandsEnabled(bool enabled) {
     // Settings too: a new port must not close the line under a running command. About as well:
     // its dialog is modal, and a command's question or report must not queue up behind it.
-    for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
-                            mnu_write_all, mnu_settings, mnu_about, mnu_restore})
+    for (QAction *action :
+         {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration, mnu_write_all,
+          mnu_settings, mnu_about, mnu_restore, m_recentMenu->menuAction()})
         action->setEnabled(enabled);
 }
 

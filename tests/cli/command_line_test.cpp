@@ -90,6 +90,19 @@ TEST(CommandLine, AcceptsEveryDocumentedForm) {
         {args({"-q", "write", "in.txt"}), Mode::BatchWrite, {}, 0, false, "in.txt", false, true},
         {args({"diff", "a.txt", "-q"}), Mode::BatchDiff, {}, 0, false, "a.txt", false, true},
         {args({"read", "x.txt", "--help"}), Mode::Help, {}, 0, false, {}, false, false},
+        // A word that is no command is a memory file for the window, as a file manager gives it;
+        // a file named like a command is given with its folder.
+        {args({"settings.txt"}), Mode::Window, {}, 0, false, "settings.txt", false, false},
+        {args({"--simulate", "/home/u/charger data.txt"}),
+         Mode::Window,
+         {},
+         0,
+         true,
+         "/home/u/charger data.txt",
+         false,
+         false},
+        {args({"./read", "--baud", "9600"}), Mode::Window, {}, 9600, false, "./read", false, false},
+        {args({"--", "-odd.txt"}), Mode::Window, {}, 0, false, "-odd.txt", false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -142,6 +155,10 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"read", "x.txt", "-style", "fusion"}), "-style belongs to the window"},
         {args({"-style"}), "-style needs a value"},
         {args({"-"}), "unknown command \"-\""},
+        // The window takes one file and only its own options; a misspelt command with its file
+        // stays a misspelt command.
+        {args({"settings.txt", "--force"}), "--force belongs to read"},
+        {args({"a.txt", "b.txt"}), "unknown command \"a.txt\""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -221,9 +238,9 @@ TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
     for (const char *part :
-         {"--port", "--baud", "--simulate", "velmora read FILE", "velmora write FILE",
-          "velmora diff FILE", "--force", "--quiet", "--version", "--no-verify", "--no-backup",
-          "--dry-run", "--json", "--all", "--no-calibration"})
+         {"--port", "--baud", "--simulate", "velmora [FILE]", "velmora read FILE",
+          "velmora write FILE", "velmora diff FILE", "--force", "--quiet", "--version",
+          "--no-verify", "--no-backup", "--dry-run", "--json", "--all", "--no-calibration"})
         EXPECT_TRUE(usage.contains(QLatin1String(part))) << part;
     // The example port is the platform's: COM3 on Windows, /dev/ttyUSB0 on Linux.
     EXPECT_TRUE(usage.contains(velmora::examplePortName()))

@@ -81,6 +81,13 @@ if [ -f "$desktop" ]; then
     if [ -z "$exec_cmd" ] || [ ! -x "$prefix/bin/$exec_cmd" ]; then
         fail "the desktop entry runs '$exec_cmd', which is not installed in bin"
     fi
+    # File managers offer the program under "Open with" for a text file and pass the file on.
+    case " $exec_line " in
+    *" %f "* | *" %F "*) ;;
+    *) fail "the desktop entry's Exec takes no file (%f): '$exec_line'" ;;
+    esac
+    grep -q '^MimeType=\(.*;\)\?text/plain;' "$desktop" ||
+        fail "the desktop entry does not list text/plain in MimeType"
     icon_name=$(sed -n 's/^Icon=//p' "$desktop" | head -n 1)
     if [ -z "$icon_name" ] || [ ! -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ]; then
         fail "the desktop entry shows icon '$icon_name', which is not installed"

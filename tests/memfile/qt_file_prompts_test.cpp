@@ -4,6 +4,7 @@
 #include "modal_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,6 +40,8 @@ class QtFilePromptsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        // The platform's dialog cannot be driven from here; users get it, these tests Qt's.
+        qputenv("VELMORA_QT_FILE_DIALOG", "1");
         // A window the test did not expect (say, a question of the file dialog's own) is never
         // closed by the test; this closes it.
         m_watchdog.setSingleShot(true);
@@ -49,6 +52,8 @@ protected:
         });
         m_watchdog.start();
     }
+
+    void TearDown() override { qunsetenv("VELMORA_QT_FILE_DIALOG"); }
 
     // The settings both dialogs share.
     static void expectCommonSetup(const QFileDialog *dialog) {
@@ -125,6 +130,43 @@ TEST_F(QtFilePromptsTest, OpenDialogWantsAnExistingFile) {
         acceptDialog(dialog);
     });
     EXPECT_EQ(askOpen(existing), existing);
+}
+
+// Without the switch the platform's own dialog is asked for (Qt falls back to its own where the
+// platform has none); with it, and only with a value that means yes, Qt's.
+TEST_F(QtFilePromptsTest, ThePlatformsDialogUnlessQtsIsAskedFor) {
+    const QString existing = m_dir.filePath(QStringLiteral("charger.txt"));
+    ASSERT_TRUE(writeBytes(existing, "x"));
+    const struct {
+        const char *value; // null: not set
+        bool qtDialog;
+    } cases[] = {{nullptr, false}, {"0", false}, {"", false}, {"1", true}, {"yes", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value)
+            qputenv("VELMORA_QT_FILE_DIALOG", c.value);
+        else
+            qunsetenv("VELMORA_QT_FILE_DIALOG");
+        std::optional<bool> nonNative;
+        m_prompts->askOpenFileName(existing, [](const QString &) {});
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() != nullptr; }));
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        nonNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Text (*.txt)")});
+        dialog->reject();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_EQ(nonNative, c.qtDialog);
+    }
+}
+
+// A folder proposed (the last one used, its file gone) is where the dialog starts.
+TEST_F(QtFilePromptsTest, AProposedFolderIsWhereTheDialogStarts) {
+    whenModalOpens<QFileDialog>([&](QFileDialog *dialog) {
+        EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(m_dir.path()).canonicalPath());
+        dialog->reject();
+    });
+    EXPECT_EQ(askOpen(m_dir.path()), QString());
 }
 
 TEST_F(QtFilePromptsTest, CancelledDialogsGiveNoName) {

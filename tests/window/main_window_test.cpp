@@ -145,6 +145,7 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder) {
     const Item items[] = {
         {"mnu_load", "&Load from file ...", "Ctrl+L"},
         {"mnu_save", "&Save to file ...", "Ctrl+S"},
+        {"mnu_recent", "Recent &files", ""},
         {"mnu_delim1", "", ""},
         {"mnu_read", "&Read ALL data from charger", "Ctrl+R"},
         {"mnu_delim2", "", ""},
@@ -164,6 +165,8 @@ TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder) {
             EXPECT_EQ(list[i]->text(), items[i].caption);
             EXPECT_EQ(list[i]->shortcut(), QKeySequence(QLatin1String(items[i].shortcut)));
         }
+        // Only the recent files open a list of their own.
+        EXPECT_EQ(list[i]->menu() != nullptr, list[i]->objectName() == "mnu_recent");
     }
 }
 

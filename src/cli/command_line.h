@@ -10,10 +10,10 @@
 
 namespace velmora {
 
-// What the user asked for on the command line. The window is the default; `read`, `write` and
-// `diff` run without it.
+// What the user asked for on the command line. The window is the default; `read`, `write`,
+// `diff`, `ports` and `find` run without it.
 struct CommandLine {
-    enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Help, Version };
+    enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Ports, Find, Help, Version };
     Mode mode = Mode::Window;
     std::optional<QString> port;
     std::optional<qint32> baudRate;
@@ -22,7 +22,9 @@ struct CommandLine {
     bool force = false;
     bool quiet = false;
     bool dryRun = false; // write: show what would change, send nothing
-    bool json = false;   // diff: one JSON document on standard output
+    bool json = false;   // diff, ports: one JSON document on standard output
+    // find: the ports to try, in this order, instead of every port detected
+    std::optional<QStringList> portCandidates;
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
     bool calibrationOptional = false; // --no-calibration: a charger without it is accepted

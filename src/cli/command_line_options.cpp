@@ -19,7 +19,8 @@ struct Texts {
 using Mode = CommandLine::Mode;
 constexpr CommandSet kEveryCommand{Mode::Window, Mode::BatchRead, Mode::BatchWrite,
                                    Mode::BatchDiff};
-constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff};
+constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff,
+                                    Mode::Find};
 constexpr CommandSet kStandsAlone{};
 
 QString takePort(CommandLine &line, const QString &port) {
@@ -27,6 +28,18 @@ QString takePort(CommandLine &line, const QString &port) {
     if (port.isEmpty() || port.startsWith(QLatin1Char('-')))
         return missingValueMessage(QStringLiteral("--port"), QStringLiteral("port"));
     line.port = port;
+    return {};
+}
+
+QString takeCandidates(CommandLine &line, const QString &list) {
+    QStringList ports;
+    for (const QString &port : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ports << port.trimmed();
+    ports.removeAll(QString());
+    if (ports.isEmpty())
+        return missingValueMessage(QStringLiteral("--port-candidates"),
+                                   QStringLiteral("port-candidates"));
+    line.portCandidates = ports;
     return {};
 }
 
@@ -130,11 +143,21 @@ constexpr CommandLineOption kOptions[] = {
          l.calibrationOptional = true;
          return QString();
      }},
+    {"port-candidates",
+     nullptr,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "LIST"),
+     {Mode::Find},
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "the ports find tries, comma-separated and in this order\n"
+                       "(default: every serial port detected)"),
+     nullptr,
+     &takeCandidates},
     {"json",
      nullptr,
      nullptr,
-     {Mode::BatchDiff},
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "print diff's result as one JSON document"),
+     {Mode::BatchDiff, Mode::Ports},
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "print the result of diff or ports as one JSON document"),
      nullptr,
      [](CommandLine &l, const QString &) {
          l.json = true;
@@ -157,18 +180,27 @@ constexpr CommandLineOption kOptions[] = {
 };
 
 constexpr CommandLineCommand kCommands[] = {
-    {Mode::Window, nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
-    {Mode::BatchRead, "read",
+    {Mode::Window, nullptr, false,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
+    {Mode::BatchRead, "read", true,
      QT_TRANSLATE_NOOP(
          "velmora::CommandLine",
          "Read all ten memories and the calibration values from the charger and save\n"
          "them as the memory file FILE (an existing FILE only with --force).")},
-    {Mode::BatchWrite, "write",
+    {Mode::BatchWrite, "write", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Load the memory file FILE and write all of it to the charger.")},
-    {Mode::BatchDiff, "diff",
+    {Mode::BatchDiff, "diff", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Read the charger and list where it differs from the memory file FILE.")},
+    {Mode::Ports, "ports", false,
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "List the serial ports with their description, maker, serial number\n"
+                       "and stable name, one a line; nothing is sent.")},
+    {Mode::Find, "find", false,
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "Look for the charger: try each port at each speed with one select of\n"
+                       "memory 0 and print the port and speed that answered.")},
 };
 // clang-format on
 
@@ -193,8 +225,9 @@ QString optionWithValue(const CommandLineOption &option) {
 QString synopsis(const CommandLineCommand &command) {
     QString line = QStringLiteral("  velmora ");
     if (command.name)
-        line +=
-            QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
+        line += QLatin1String(command.name) + QLatin1Char(' ');
+    if (command.takesFile)
+        line += Texts::tr("FILE") + QLatin1Char(' ');
     const qsizetype indent = line.size();
     QStringList items;
     for (const CommandLineOption &option : kOptions) {

@@ -25,8 +25,12 @@ QList<DetectedPort> detectSerialPorts() {
         // USB adapters announce a vendor id; the name catches those that do not.
         const bool usb = info.hasVendorIdentifier() || name.contains(QLatin1String("USB")) ||
                          name.contains(QLatin1String("ACM"));
-        ports.append({openablePortName(info), info.description(), usb, info.manufacturer(),
-                      info.serialNumber(), {}});
+        ports.append({openablePortName(info),
+                      info.description(),
+                      usb,
+                      info.manufacturer(),
+                      info.serialNumber(),
+                      {}});
     }
     addStableNames(ports, stablePortNameFolder());
     return ports;
@@ -66,8 +70,7 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
             return settings;
         }
     }
-    settings.portName =
-        detected.isEmpty() ? platformFirstPort() : detected.first().preferredName();
+    settings.portName = detected.isEmpty() ? platformFirstPort() : detected.first().preferredName();
     return settings;
 }
 

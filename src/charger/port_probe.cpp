@@ -22,8 +22,7 @@ bool refusesThePort(Failure::Kind kind) {
 } // namespace
 
 PortProbe::PortProbe(QStringList candidates, QObject *parent)
-    : QObject(parent), m_candidates(std::move(candidates)),
-      m_link(std::make_unique<SerialLink>()) {
+    : QObject(parent), m_candidates(std::move(candidates)), m_link(std::make_unique<SerialLink>()) {
     connect(m_link.get(), &SerialLink::commandSent, this, [this] {
         if (!m_link->collectReply(replyBlockRule(m_replyWait)))
             advance();

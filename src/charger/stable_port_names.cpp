@@ -13,8 +13,8 @@ QHash<QString, QString> stablePortNames(const QString &folder) {
     QHash<QString, QString> names;
     const QDir dir(folder);
     // Sorted by name, so a device with two links always gets the same one.
-    const QFileInfoList links = dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot,
-                                                  QDir::Name);
+    const QFileInfoList links =
+        dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &link : links) {
         if (!link.isSymLink())
             continue;

@@ -1,7 +1,7 @@
 #include "cli/batch_output.h"
 
-#include "memfile/shown_text.h"
 #include "app/standard_streams.h"
+#include "memfile/shown_text.h"
 
 #include <QCoreApplication>
 

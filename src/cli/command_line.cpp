@@ -74,9 +74,10 @@ QString parseErrorMessage(const QCommandLineParser &parser, const QStringList &a
 // The commands an option belongs to, as "--%1 belongs to %2" names them.
 QString ownersText(CommandSet commands) {
     using Mode = CommandLine::Mode;
-    if (commands ==
-        CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff, Mode::Find})
+    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff, Mode::Find})
         return Texts::tr("read, write, diff and find");
+    if (commands == CommandSet{Mode::Window, Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
+        return Texts::tr("the window, read, write and diff");
     if (commands == CommandSet{Mode::BatchDiff, Mode::Ports})
         return Texts::tr("diff and ports");
     if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite})

@@ -19,8 +19,7 @@ struct Texts {
 using Mode = CommandLine::Mode;
 constexpr CommandSet kEveryCommand{Mode::Window, Mode::BatchRead, Mode::BatchWrite,
                                    Mode::BatchDiff};
-constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff,
-                                    Mode::Find};
+constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff, Mode::Find};
 constexpr CommandSet kStandsAlone{};
 
 QString takePort(CommandLine &line, const QString &port) {
@@ -147,9 +146,8 @@ constexpr CommandLineOption kOptions[] = {
      nullptr,
      QT_TRANSLATE_NOOP("velmora::CommandLine", "LIST"),
      {Mode::Find},
-     QT_TRANSLATE_NOOP("velmora::CommandLine",
-                       "the ports find tries, comma-separated and in this order\n"
-                       "(default: every serial port detected)"),
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "the ports find tries, comma-separated, in this\n"
+                                               "order (default: every serial port detected)"),
      nullptr,
      &takeCandidates},
     {"json",
@@ -180,8 +178,7 @@ constexpr CommandLineOption kOptions[] = {
 };
 
 constexpr CommandLineCommand kCommands[] = {
-    {Mode::Window, nullptr, false,
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
+    {Mode::Window, nullptr, false, QT_TRANSLATE_NOOP("velmora::CommandLine", "Start the window.")},
     {Mode::BatchRead, "read", true,
      QT_TRANSLATE_NOOP(
          "velmora::CommandLine",
@@ -305,13 +302,13 @@ QString usageText() {
         Texts::tr("The window also takes Qt's own options, such as -style NAME and -reverse.\n");
     text +=
         QLatin1Char('\n') +
-        Texts::tr("Exit status of read, write and diff: 0 done (diff: the charger holds the "
-                  "file's\n"
-                  "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-                  "2 wrong usage (also: no --port and no remembered port), 3 the file could\n"
-                  "not be read, written or parsed. Ctrl+C, kill or a closed terminal let the\n"
-                  "command text on its way finish, then the program ends by that signal\n"
-                  "(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
+        Texts::tr("Exit status of read, write, diff and find: 0 done (diff: the charger holds\n"
+                  "the file's settings; find: the charger answered), 1 the port or the charger\n"
+                  "failed (diff: or the charger differs; find: no port answered), 2 wrong usage\n"
+                  "(also: no --port and no remembered port), 3 the file could not be read,\n"
+                  "written or parsed. Ctrl+C, kill or a closed terminal let the command text on\n"
+                  "its way finish, then the program ends by that signal (the shell reports\n"
+                  "128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
     return text;
 }
 

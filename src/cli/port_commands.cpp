@@ -30,8 +30,8 @@ QStringList detectedCandidates() {
 int reportSearch(const PortSearch &result, bool quiet) {
     for (const PortSearch::Skipped &skipped : result.skipped)
         say(Texts::tr("skipped %1: %2")
-                .arg(skipped.port, failureText(skipped.failure, Frontend::CommandLine,
-                                               {skipped.port, {}})));
+                .arg(skipped.port,
+                     failureText(skipped.failure, Frontend::CommandLine, {skipped.port, {}})));
     if (!result.found) {
         say(result.silent.isEmpty()
                 ? Texts::tr("no port could be tried, so the charger was not found")

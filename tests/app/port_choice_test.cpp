@@ -139,6 +139,9 @@ TEST(PortChoice, AnUnnamedPortIsRefusedWithThePortsFound) {
 }
 
 TEST(PortChoice, EachDetectedPortGetsTheStableNameOfItsDevice) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows names its ports COM3, with no links to them";
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QDir root(dir.path());

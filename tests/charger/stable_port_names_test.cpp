@@ -37,6 +37,9 @@ protected:
 };
 
 TEST_F(StablePortNames, MapsEachDeviceToTheLinkThatNamesIt) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows names its ports COM3, with no links to them";
+#endif
     makeLink("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "../../ttyUSB1");
     makeLink("usb-Microchip_CDC_0042-if00", device("ttyACM0")); // an absolute link
     // Two links to one device: the first by name, whichever was made first.

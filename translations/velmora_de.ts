@@ -172,6 +172,30 @@
         <source>the charger sent no calibration values, so the backup holds none; the charger&apos;s calibration is left as it is</source>
         <translation>das Ladegerät hat keine Kalibrierwerte gesendet, daher enthält die Sicherung keine; die Kalibrierung des Ladegeräts bleibt, wie sie ist</translation>
     </message>
+    <message>
+        <source>skipped %1: %2</source>
+        <translation>%1 übersprungen: %2</translation>
+    </message>
+    <message>
+        <source>no port could be tried, so the charger was not found</source>
+        <translation>keine Schnittstelle ließ sich versuchen, das Ladegerät wurde also nicht gefunden</translation>
+    </message>
+    <message>
+        <source>the charger did not answer on %1</source>
+        <translation>das Ladegerät hat an %1 nicht geantwortet</translation>
+    </message>
+    <message>
+        <source>the charger answered on %1 at %2 baud; give it as --port %1 --baud %2</source>
+        <translation>das Ladegerät hat an %1 mit %2 Baud geantwortet; anzugeben als --port %1 --baud %2</translation>
+    </message>
+    <message>
+        <source>No serial ports were found.</source>
+        <translation>Es wurden keine seriellen Schnittstellen gefunden.</translation>
+    </message>
+    <message>
+        <source>trying %1 at %2 baud</source>
+        <translation>versuche %1 mit %2 Baud</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationFields</name>
@@ -484,10 +508,6 @@ Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
         <translation>%1 braucht genau eine DATEI</translation>
     </message>
     <message>
-        <source>read, write and diff</source>
-        <translation>read, write und diff</translation>
-    </message>
-    <message>
         <source>--%1 belongs to %2</source>
         <translation>--%1 gehört zu %2</translation>
     </message>
@@ -538,10 +558,6 @@ Es wurde nichts gesendet, das seine Einstellungen ändert.</translation>
     <message>
         <source>list what write would change on the charger, and send nothing</source>
         <translation>auflisten, was write am Ladegerät ändern würde; nichts senden</translation>
-    </message>
-    <message>
-        <source>print diff&apos;s result as one JSON document</source>
-        <translation>das Ergebnis von diff als ein JSON-Dokument ausgeben</translation>
     </message>
     <message>
         <source>show this text</source>
@@ -595,23 +611,6 @@ und diff. Optionen nehmen ihren Wert als --port GERÄT oder --port=GERÄT;
 </translation>
     </message>
     <message>
-        <source>Exit status of read, write and diff: 0 done (diff: the charger holds the file&apos;s
-settings), 1 the port or the charger failed (diff: or the charger differs),
-2 wrong usage (also: no --port and no remembered port), 3 the file could
-not be read, written or parsed. Ctrl+C, kill or a closed terminal let the
-command text on its way finish, then the program ends by that signal
-(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.
-</source>
-        <translation>Rückgabewert von read, write und diff: 0 fertig (diff: das Ladegerät hat die
-Einstellungen der Datei), 1 Schnittstelle oder Ladegerät versagten (diff: oder
-das Ladegerät weicht ab), 2 falscher Aufruf (auch: kein --port und keine
-gespeicherte Schnittstelle), 3 die Datei konnte nicht gelesen, geschrieben oder
-verstanden werden. Strg+C, kill oder ein geschlossenes Terminal lassen den
-laufenden Befehlstext zu Ende gehen, dann endet das Programm durch dieses Signal
-(die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes beendet sofort.
-</translation>
-    </message>
-    <message>
         <source>the charger&apos;s serial port, e.g. %1
 (default: the one chosen in the window&apos;s Settings, else
 the first USB serial port)</source>
@@ -644,6 +643,70 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
 (a FILE named like a command is given as ./read).</source>
         <translation>Öffnet das Fenster; mit DATEI wird diese Speicherdatei hineingeladen
 (eine DATEI, die wie ein Befehl heißt, wird als ./read angegeben).</translation>
+    </message>
+    <message>
+        <source>read, write, diff and find</source>
+        <translation>read, write, diff und find</translation>
+    </message>
+    <message>
+        <source>the window, read, write and diff</source>
+        <translation>das Fenster, read, write und diff</translation>
+    </message>
+    <message>
+        <source>diff and ports</source>
+        <translation>diff und ports</translation>
+    </message>
+    <message>
+        <source>%1 takes no FILE</source>
+        <translation>%1 nimmt keine DATEI</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>LISTE</translation>
+    </message>
+    <message>
+        <source>the ports find tries, comma-separated, in this
+order (default: every serial port detected)</source>
+        <translation>die Schnittstellen, die find versucht, durch
+Kommas getrennt, in dieser Reihenfolge (Vorgabe: jede erkannte
+serielle Schnittstelle)</translation>
+    </message>
+    <message>
+        <source>print the result of diff or ports as one JSON document</source>
+        <translation>das Ergebnis von diff oder ports als ein JSON-Dokument ausgeben</translation>
+    </message>
+    <message>
+        <source>List the serial ports with their description, maker, serial number
+and stable name, one a line; nothing is sent.</source>
+        <translation>Die seriellen Schnittstellen mit Beschreibung, Hersteller, Seriennummer
+und festem Namen auflisten, eine je Zeile; es wird nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Look for the charger: try each port at each speed with one select of
+memory 0 and print the port and speed that answered.</source>
+        <translation>Das Ladegerät suchen: jede Schnittstelle mit jeder Geschwindigkeit mit
+einem Auswahlbefehl für Speicher 0 versuchen und Schnittstelle und
+Geschwindigkeit ausgeben, die antworteten.</translation>
+    </message>
+    <message>
+        <source>Exit status of read, write, diff and find: 0 done (diff: the charger holds
+the file&apos;s settings; find: the charger answered), 1 the port or the charger
+failed (diff: or the charger differs; find: no port answered), 2 wrong usage
+(also: no --port and no remembered port), 3 the file could not be read,
+written or parsed. Ctrl+C, kill or a closed terminal let the command text on
+its way finish, then the program ends by that signal (the shell reports
+128 + N, e.g. 130 for Ctrl+C); a third ends it at once.
+</source>
+        <translation>Rückgabewert von read, write, diff und find: 0 fertig (diff: das Ladegerät hat
+die Einstellungen der Datei; find: das Ladegerät hat geantwortet),
+1 Schnittstelle oder Ladegerät versagten (diff: oder das Ladegerät weicht ab;
+find: keine Schnittstelle antwortete), 2 falscher Aufruf (auch: kein --port
+und keine gespeicherte Schnittstelle), 3 die Datei konnte nicht gelesen,
+geschrieben oder verstanden werden. Strg+C, kill oder ein geschlossenes Terminal
+lassen den laufenden Befehlstext zu Ende gehen, dann endet das Programm durch
+dieses Signal (die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes
+beendet sofort.
+</translation>
     </message>
 </context>
 <context>
@@ -1283,6 +1346,18 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
         <source>The serial ports of this computer:</source>
         <translation>Die seriellen Schnittstellen dieses Computers:</translation>
     </message>
+    <message>
+        <source>maker %1</source>
+        <translation>Hersteller %1</translation>
+    </message>
+    <message>
+        <source>serial number %1</source>
+        <translation>Seriennummer %1</translation>
+    </message>
+    <message>
+        <source>stable name %1</source>
+        <translation>fester Name %1</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PortError</name>
@@ -1593,6 +1668,46 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>Not among the detected ports</source>
         <translation>Nicht unter den erkannten Schnittstellen</translation>
+    </message>
+    <message>
+        <source>Serial number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>&amp;Find the charger</source>
+        <translation>Ladegerät &amp;suchen</translation>
+    </message>
+    <message>
+        <source>Sends one select to each port at each speed and chooses the port and speed that answer.</source>
+        <translation>Sendet jeder Schnittstelle mit jeder Geschwindigkeit einen Auswahlbefehl und wählt Schnittstelle und Geschwindigkeit, die antworten.</translation>
+    </message>
+    <message>
+        <source>; now %1</source>
+        <translation>; jetzt %1</translation>
+    </message>
+    <message>
+        <source>Trying %1 at %2 baud...</source>
+        <translation>Versuche %1 mit %2 Baud ...</translation>
+    </message>
+    <message>
+        <source>Looking for the charger...</source>
+        <translation>Suche das Ladegerät ...</translation>
+    </message>
+    <message>
+        <source>The charger answered on %1 at %2 baud.</source>
+        <translation>Das Ladegerät hat an %1 mit %2 Baud geantwortet.</translation>
+    </message>
+    <message>
+        <source>No serial ports were found.</source>
+        <translation>Es wurden keine seriellen Schnittstellen gefunden.</translation>
+    </message>
+    <message>
+        <source>No port answered.</source>
+        <translation>Keine Schnittstelle hat geantwortet.</translation>
+    </message>
+    <message>
+        <source>Skipped: %1</source>
+        <translation>Übersprungen: %1</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,8 @@ int main(int argc, char **argv) {
     case CommandLine::Mode::BatchRead:
     case CommandLine::Mode::BatchWrite:
     case CommandLine::Mode::BatchDiff:
+    case CommandLine::Mode::Ports:
+    case CommandLine::Mode::Find:
         setApplicationNames();
         return endProcess(runBatch(argc, argv, line));
     case CommandLine::Mode::Window:

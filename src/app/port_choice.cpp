@@ -1,5 +1,6 @@
 #include "app/port_choice.h"
 
+#include "charger/port_device.h"
 #include "charger/port_platform.h"
 
 #include <QCoreApplication>
@@ -24,9 +25,36 @@ QList<DetectedPort> detectSerialPorts() {
         // USB adapters announce a vendor id; the name catches those that do not.
         const bool usb = info.hasVendorIdentifier() || name.contains(QLatin1String("USB")) ||
                          name.contains(QLatin1String("ACM"));
-        ports.append({openablePortName(info), info.description(), usb, info.manufacturer()});
+        ports.append({openablePortName(info),
+                      info.description(),
+                      usb,
+                      info.manufacturer(),
+                      info.serialNumber(),
+                      {}});
     }
+    addStableNames(ports, stablePortNameFolder());
     return ports;
+}
+
+QString portDetails(const DetectedPort &port) {
+    QStringList parts;
+    if (!port.description.isEmpty())
+        parts << port.description;
+    if (!port.manufacturer.isEmpty())
+        parts << Texts::tr("maker %1").arg(port.manufacturer);
+    if (!port.serialNumber.isEmpty())
+        parts << Texts::tr("serial number %1").arg(port.serialNumber);
+    if (!port.stableName.isEmpty())
+        parts << Texts::tr("stable name %1").arg(port.stableName);
+    return parts.join(QLatin1String("; "));
+}
+
+void addStableNames(QList<DetectedPort> &ports, const QString &stableNameFolder) {
+    const QHash<QString, QString> stable = stablePortNames(stableNameFolder);
+    if (stable.isEmpty())
+        return;
+    for (DetectedPort &port : ports)
+        port.stableName = stable.value(canonicalPortDevice(port.systemLocation));
 }
 
 PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
@@ -38,11 +66,11 @@ PortSettings chooseStartupPort(const std::optional<PortSettings> &remembered,
         settings.baudRate = remembered->baudRate;
     for (const DetectedPort &port : detected) {
         if (port.isUsb) {
-            settings.portName = port.systemLocation;
+            settings.portName = port.preferredName();
             return settings;
         }
     }
-    settings.portName = detected.isEmpty() ? platformFirstPort() : detected.first().systemLocation;
+    settings.portName = detected.isEmpty() ? platformFirstPort() : detected.first().preferredName();
     return settings;
 }
 

@@ -2,6 +2,7 @@
 
 #include "charger/port_platform.h"
 #include "charger/port_settings.h"
+#include "charger/stable_port_names.h"
 
 #include <QList>
 #include <QString>
@@ -11,17 +12,36 @@
 
 namespace velmora {
 
-// A serial port this computer has, as far as the choice of a default and the Setup list need to
-// know. Description and maker are what Qt reports; either may be empty.
+// A serial port this computer has, as far as the choice of a default, the Setup list and
+// `velmora ports` need to know. Description, maker and serial number are what Qt reports; any
+// may be empty.
 struct DetectedPort {
-    QString systemLocation; // what to open, e.g. /dev/ttyUSB0 or COM3
+    QString systemLocation; // the kernel's name of the day, e.g. /dev/ttyUSB0 or COM3
     QString description;
     bool isUsb = false;
     QString manufacturer;
+    QString serialNumber;
+    // The adapter's stable name (see stablePortNames()), empty where it has none.
+    QString stableName;
+
+    // The name to open and to remember: the stable one where there is one, so that a replug
+    // under another kernel name still reaches the same adapter.
+    QString preferredName() const { return stableName.isEmpty() ? systemLocation : stableName; }
+    // Whether `port` names this port, by either of its names.
+    bool isNamed(const QString &port) const {
+        return port == systemLocation || (!stableName.isEmpty() && port == stableName);
+    }
 };
 
-// The serial ports Qt detects on this computer.
+// What is known of `port` beyond its name, for `velmora ports` and Setup: "FT232R USB UART;
+// maker FTDI; serial number A50; stable name /dev/serial/by-id/..."; empty when nothing is.
+QString portDetails(const DetectedPort &port);
+
+// The serial ports Qt detects on this computer, each with its stable name where it has one.
 QList<DetectedPort> detectSerialPorts();
+// Gives each of `ports` its stable name from `stableNameFolder`, matched by the device each
+// name resolves to.
+void addStableNames(QList<DetectedPort> &ports, const QString &stableNameFolder);
 
 // The port to use when the command line names none: the remembered choice, else the first USB
 // serial port, else the first serial port, else the platform's first port.

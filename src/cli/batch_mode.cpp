@@ -15,7 +15,9 @@
 #include "charger/charger_differences.h"
 #include "charger/serial_link.h"
 #include "charger/write_check.h"
+#include "cli/batch_output.h"
 #include "cli/diff_report.h"
+#include "cli/port_commands.h"
 #include "cli/run_port.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
@@ -33,25 +35,6 @@ namespace {
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(velmora::BatchMode)
 };
-
-// One message on standard error, its lines as lines.
-void say(const QString &text) {
-    std::fputs(
-        terminalBytes(terminalMessage(QStringLiteral("velmora: "), text), stderr).constData(),
-        stderr);
-}
-
-// Lines for standard output, which scripts read.
-bool print(const QStringList &lines) {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += terminalBytes(line, stdout) + '\n';
-    if (const auto error = writeStandardOutput(bytes)) {
-        say(Texts::tr("Cannot write standard output: %1").arg(*error));
-        return false;
-    }
-    return true;
-}
 
 // The memory file that write and diff read, as messages name it.
 QString shownInput(const CommandLine &line) {
@@ -365,7 +348,10 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
     TerminationRequests requests;
     if (!requests.isActive())
         say(Texts::tr("Ctrl+C and kill will end the program at once: %1").arg(requests.error()));
-    if (!line.simulate) {
+    // Listing and looking for ports need no port chosen.
+    const bool namesAPort =
+        line.mode != CommandLine::Mode::Ports && line.mode != CommandLine::Mode::Find;
+    if (!line.simulate && namesAPort) {
         if (const auto refusal = refuseUnnamedPort(line.port)) {
             say(*refusal);
             return kExitUsage;
@@ -379,6 +365,10 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
             return runWrite(line, requests);
         case CommandLine::Mode::BatchDiff:
             return runDiff(line, requests);
+        case CommandLine::Mode::Ports:
+            return runPorts(line);
+        case CommandLine::Mode::Find:
+            return runFind(line, requests);
         default:
             return kExitUsage;
         }

@@ -74,8 +74,12 @@ QString parseErrorMessage(const QCommandLineParser &parser, const QStringList &a
 // The commands an option belongs to, as "--%1 belongs to %2" names them.
 QString ownersText(CommandSet commands) {
     using Mode = CommandLine::Mode;
-    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
-        return Texts::tr("read, write and diff");
+    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff, Mode::Find})
+        return Texts::tr("read, write, diff and find");
+    if (commands == CommandSet{Mode::Window, Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
+        return Texts::tr("the window, read, write and diff");
+    if (commands == CommandSet{Mode::BatchDiff, Mode::Ports})
+        return Texts::tr("diff and ports");
     if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite})
         return Texts::tr("read and write");
     for (const CommandLineCommand &command : commandLineCommands()) {
@@ -105,6 +109,11 @@ QString takeCommand(CommandLine &line, QStringList positional) {
         return Texts::tr("unknown command \"%1\"").arg(command);
     }
     line.mode = found->mode;
+    if (!found->takesFile) {
+        if (!positional.isEmpty())
+            return Texts::tr("%1 takes no FILE").arg(command);
+        return {};
+    }
     if (positional.size() != 1)
         return Texts::tr("%1 needs exactly one FILE").arg(command);
     line.file = positional.takeFirst();

@@ -11,9 +11,9 @@
 namespace velmora {
 
 // What the user asked for on the command line. The window is the default, with a memory file to
-// load if one is named; `read`, `write` and `diff` run without it.
+// load if one is named; `read`, `write`, `diff`, `ports` and `find` run without it.
 struct CommandLine {
-    enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Help, Version };
+    enum class Mode { Window, BatchRead, BatchWrite, BatchDiff, Ports, Find, Help, Version };
     Mode mode = Mode::Window;
     std::optional<QString> port;
     std::optional<qint32> baudRate;
@@ -24,7 +24,9 @@ struct CommandLine {
     bool force = false;
     bool quiet = false;
     bool dryRun = false; // write: show what would change, send nothing
-    bool json = false;   // diff: one JSON document on standard output
+    bool json = false;   // diff, ports: one JSON document on standard output
+    // find: the ports to try, in this order, instead of every port detected
+    std::optional<QStringList> portCandidates;
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
     bool calibrationOptional = false; // --no-calibration: a charger without it is accepted

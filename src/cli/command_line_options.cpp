@@ -19,7 +19,7 @@ struct Texts {
 using Mode = CommandLine::Mode;
 constexpr CommandSet kEveryCommand{Mode::Window, Mode::BatchRead, Mode::BatchWrite,
                                    Mode::BatchDiff};
-constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff};
+constexpr CommandSet kBatchCommands{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff, Mode::Find};
 constexpr CommandSet kStandsAlone{};
 
 QString takePort(CommandLine &line, const QString &port) {
@@ -27,6 +27,18 @@ QString takePort(CommandLine &line, const QString &port) {
     if (port.isEmpty() || port.startsWith(QLatin1Char('-')))
         return missingValueMessage(QStringLiteral("--port"), QStringLiteral("port"));
     line.port = port;
+    return {};
+}
+
+QString takeCandidates(CommandLine &line, const QString &list) {
+    QStringList ports;
+    for (const QString &port : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ports << port.trimmed();
+    ports.removeAll(QString());
+    if (ports.isEmpty())
+        return missingValueMessage(QStringLiteral("--port-candidates"),
+                                   QStringLiteral("port-candidates"));
+    line.portCandidates = ports;
     return {};
 }
 
@@ -130,11 +142,20 @@ constexpr CommandLineOption kOptions[] = {
          l.calibrationOptional = true;
          return QString();
      }},
+    {"port-candidates",
+     nullptr,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "LIST"),
+     {Mode::Find},
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "the ports find tries, comma-separated, in this\n"
+                                               "order (default: every serial port detected)"),
+     nullptr,
+     &takeCandidates},
     {"json",
      nullptr,
      nullptr,
-     {Mode::BatchDiff},
-     QT_TRANSLATE_NOOP("velmora::CommandLine", "print diff's result as one JSON document"),
+     {Mode::BatchDiff, Mode::Ports},
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "print the result of diff or ports as one JSON document"),
      nullptr,
      [](CommandLine &l, const QString &) {
          l.json = true;
@@ -157,21 +178,29 @@ constexpr CommandLineOption kOptions[] = {
 };
 
 constexpr CommandLineCommand kCommands[] = {
-    {Mode::Window, nullptr,
+    {Mode::Window, nullptr, false,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Start the window; with FILE, load that memory file into it\n"
                        "(a FILE named like a command is given as ./read).")},
-    {Mode::BatchRead, "read",
+    {Mode::BatchRead, "read", true,
      QT_TRANSLATE_NOOP(
          "velmora::CommandLine",
          "Read all ten memories and the calibration values from the charger and save\n"
          "them as the memory file FILE (an existing FILE only with --force).")},
-    {Mode::BatchWrite, "write",
+    {Mode::BatchWrite, "write", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Load the memory file FILE and write all of it to the charger.")},
-    {Mode::BatchDiff, "diff",
+    {Mode::BatchDiff, "diff", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Read the charger and list where it differs from the memory file FILE.")},
+    {Mode::Ports, "ports", false,
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "List the serial ports with their description, maker, serial number\n"
+                       "and stable name, one a line; nothing is sent.")},
+    {Mode::Find, "find", false,
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "Look for the charger: try each port at each speed with one select of\n"
+                       "memory 0 and print the port and speed that answered.")},
 };
 // clang-format on
 
@@ -196,9 +225,10 @@ QString optionWithValue(const CommandLineOption &option) {
 QString synopsis(const CommandLineCommand &command) {
     QString line = QStringLiteral("  velmora ");
     if (command.name)
-        line +=
-            QLatin1String(command.name) + QLatin1Char(' ') + Texts::tr("FILE") + QLatin1Char(' ');
-    else
+        line += QLatin1String(command.name) + QLatin1Char(' ');
+    if (command.takesFile)
+        line += Texts::tr("FILE") + QLatin1Char(' ');
+    else if (!command.name)
         line += QLatin1Char('[') + Texts::tr("FILE") + QLatin1String("] ");
     const qsizetype indent = line.size();
     QStringList items;
@@ -277,13 +307,13 @@ QString usageText() {
         Texts::tr("The window also takes Qt's own options, such as -style NAME and -reverse.\n");
     text +=
         QLatin1Char('\n') +
-        Texts::tr("Exit status of read, write and diff: 0 done (diff: the charger holds the "
-                  "file's\n"
-                  "settings), 1 the port or the charger failed (diff: or the charger differs),\n"
-                  "2 wrong usage (also: no --port and no remembered port), 3 the file could\n"
-                  "not be read, written or parsed. Ctrl+C, kill or a closed terminal let the\n"
-                  "command text on its way finish, then the program ends by that signal\n"
-                  "(the shell reports 128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
+        Texts::tr("Exit status of read, write, diff and find: 0 done (diff: the charger holds\n"
+                  "the file's settings; find: the charger answered), 1 the port or the charger\n"
+                  "failed (diff: or the charger differs; find: no port answered), 2 wrong usage\n"
+                  "(also: no --port and no remembered port), 3 the file could not be read,\n"
+                  "written or parsed. Ctrl+C, kill or a closed terminal let the command text on\n"
+                  "its way finish, then the program ends by that signal (the shell reports\n"
+                  "128 + N, e.g. 130 for Ctrl+C); a third ends it at once.\n");
     return text;
 }
 

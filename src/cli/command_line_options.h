@@ -44,6 +44,7 @@ struct CommandLineOption {
 struct CommandLineCommand {
     CommandLine::Mode mode;
     const char *name;        // null for the window, which needs none
+    bool takesFile;          // followed by exactly one FILE
     const char *description; // for --help, translated; a line break starts a line under it
 };
 

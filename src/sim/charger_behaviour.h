@@ -27,6 +27,10 @@ struct SimulatorOptions {
     // Line: speed of the emulated line; every byte sent takes one character time at it. Zero or
     // less sends without line time.
     int baudRate = kDefaultBaudRate;
+    // Line: commands that come at another speed than baudRate (as the program set the line) are
+    // lost, as a real charger hears only noise then. Off, every speed is heard, as a pty carries
+    // bytes at any speed.
+    bool hearsOwnSpeedOnly = false;
     // Line: receives and applies commands but never sends a byte: a broken transmitter.
     bool silent = false;
     // Line: wait this long before a reply block starts: a slow charger.

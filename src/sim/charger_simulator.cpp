@@ -242,7 +242,22 @@ void ChargerSimulator::run() {
     }
 }
 
+bool ChargerSimulator::lineAtOwnSpeed() const {
+    const SimulatorOptions current = options();
+    if (!current.hearsOwnSpeedOnly)
+        return true;
+    // A pty keeps the speed the program set, shared by both sides.
+    termios settings{};
+    if (::tcgetattr(m_slaveFd, &settings) < 0)
+        return true;
+    return ::cfgetospeed(&settings) == termiosSpeed(current.baudRate);
+}
+
 void ChargerSimulator::handleInput(const char *bytes, std::size_t size) {
+    if (!lineAtOwnSpeed()) {
+        m_pending.clear();
+        return;
+    }
     for (std::size_t i = 0; i < size; ++i) {
         if (bytes[i] != '\r') {
             m_pending.push_back(bytes[i]);

@@ -70,6 +70,9 @@ public:
 
 private:
     void run();
+    // Whether the program's side of the line is set to the charger's speed (always, unless
+    // hearsOwnSpeedOnly).
+    bool lineAtOwnSpeed() const;
     void handleInput(const char *bytes, std::size_t size);
     // False when the line went down while handling the command.
     bool handleCommand(const std::string &text);

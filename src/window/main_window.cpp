@@ -310,6 +310,8 @@ void MainWindow::onSettingsTriggered() {
     dialog->setWriteSettings(m_writeSettings);
     dialog->setBackupFolder(m_backups.folder());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // The search opens every port, this one's too; Settings opens only while no command runs.
+    connect(dialog, &SetupDialog::searchStarting, this, [this] { m_link->close(); });
     connect(dialog, &QDialog::accepted, this, [this, dialog] { takeSetup(*dialog); });
     showModal(*dialog);
 }

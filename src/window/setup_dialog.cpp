@@ -15,7 +15,7 @@
 namespace velmora {
 
 namespace {
-enum PortColumn { kPath, kDescription, kMaker, kPortColumns };
+enum PortColumn { kPath, kDescription, kMaker, kSerialNumber, kPortColumns };
 }
 
 SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidget *parent)
@@ -25,8 +25,9 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
 
     auto *portLabel = new QLabel(SetupDialog::tr("COM port"), this);
     m_ports = new QStandardItemModel(0, kPortColumns, this);
-    m_ports->setHorizontalHeaderLabels(
-        {SetupDialog::tr("Port"), SetupDialog::tr("Description"), SetupDialog::tr("Maker")});
+    m_ports->setHorizontalHeaderLabels({SetupDialog::tr("Port"), SetupDialog::tr("Description"),
+                                        SetupDialog::tr("Maker"),
+                                        SetupDialog::tr("Serial number")});
     m_port = new QComboBox(this);
     m_port->setObjectName(QStringLiteral("cmbComPort"));
     m_port->setEditable(true); // any device path may be typed
@@ -51,7 +52,19 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     m_portInfo = new QLabel(this);
     m_portInfo->setObjectName(QStringLiteral("lblPortInfo"));
     m_portInfo->setTextFormat(Qt::PlainText);
+    m_portInfo->setWordWrap(true);
     connect(m_port, &QComboBox::currentTextChanged, this, &SetupDialog::showPortInfo);
+
+    m_find = new QPushButton(SetupDialog::tr("&Find the charger"), this);
+    m_find->setObjectName(QStringLiteral("cmdFindCharger"));
+    m_find->setAutoDefault(false);
+    m_find->setToolTip(SetupDialog::tr("Sends one select to each port at each speed and "
+                                       "chooses the port and speed that answer."));
+    connect(m_find, &QPushButton::clicked, this, &SetupDialog::findCharger);
+    m_findResult = new QLabel(this);
+    m_findResult->setObjectName(QStringLiteral("lblFindResult"));
+    m_findResult->setTextFormat(Qt::PlainText);
+    m_findResult->setWordWrap(true);
 
     auto *speedLabel = new QLabel(SetupDialog::tr("Speed"), this);
     m_speed = new QComboBox(this);
@@ -97,13 +110,15 @@ SetupDialog::SetupDialog(const PortSettings &current, PortDetector detect, QWidg
     grid->addWidget(m_portInfo, 1, 1, 1, 2);
     grid->addWidget(speedLabel, 2, 0);
     grid->addWidget(m_speed, 2, 1);
-    grid->addWidget(m_verify, 3, 0, 1, 3);
-    grid->addWidget(m_backup, 4, 0, 1, 3);
-    grid->addWidget(m_sendAll, 5, 0, 1, 3);
-    grid->addWidget(m_preview, 6, 0, 1, 3);
-    grid->addWidget(folderLabel, 7, 0);
-    grid->addWidget(m_backupFolder, 7, 1, 1, 2);
-    grid->addWidget(buttons, 8, 0, 1, 3);
+    grid->addWidget(m_find, 2, 2);
+    grid->addWidget(m_findResult, 3, 1, 1, 2);
+    grid->addWidget(m_verify, 4, 0, 1, 3);
+    grid->addWidget(m_backup, 5, 0, 1, 3);
+    grid->addWidget(m_sendAll, 6, 0, 1, 3);
+    grid->addWidget(m_preview, 7, 0, 1, 3);
+    grid->addWidget(folderLabel, 8, 0);
+    grid->addWidget(m_backupFolder, 8, 1, 1, 2);
+    grid->addWidget(buttons, 9, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     m_port->setEditText(current.portName);
@@ -116,7 +131,8 @@ void SetupDialog::refreshPorts() {
     m_ports->removeRows(0, m_ports->rowCount());
     for (const DetectedPort &port : m_detected) {
         QList<QStandardItem *> row;
-        for (const QString &text : {port.systemLocation, port.description, port.manufacturer}) {
+        for (const QString &text :
+             {port.preferredName(), port.description, port.manufacturer, port.serialNumber}) {
             auto *item = new QStandardItem(text);
             item->setEditable(false);
             row << item;
@@ -130,28 +146,77 @@ void SetupDialog::refreshPorts() {
         width += list->columnWidth(c);
     }
     list->setMinimumWidth(width + list->frameWidth() * 2);
-    // Refilling the list must not replace what the field holds.
-    const int listed = m_port->findText(typed.trimmed());
+    // Refilling the list must not replace what the field holds, except that a port known by
+    // its kernel name is from now on held by its stable name.
+    QString shown = typed;
+    if (const DetectedPort *port = detectedPort(typed))
+        shown = port->preferredName();
+    const int listed = m_port->findText(shown.trimmed());
     if (listed >= 0)
         m_port->setCurrentIndex(listed);
-    m_port->setEditText(typed);
-    showPortInfo(typed);
+    m_port->setEditText(shown);
+    showPortInfo(shown);
+}
+
+const DetectedPort *SetupDialog::detectedPort(const QString &path) const {
+    for (const DetectedPort &port : m_detected) {
+        if (port.isNamed(path.trimmed()))
+            return &port;
+    }
+    return nullptr;
 }
 
 void SetupDialog::showPortInfo(const QString &path) {
-    for (const DetectedPort &port : m_detected) {
-        if (port.systemLocation != path.trimmed())
-            continue;
-        QStringList parts;
-        for (const QString &part : {port.description, port.manufacturer})
-            if (!part.isEmpty())
-                parts << part;
-        m_portInfo->setText(parts.isEmpty() ? SetupDialog::tr("Detected, without a description")
-                                            : parts.join(QStringLiteral(", ")));
+    if (const DetectedPort *port = detectedPort(path)) {
+        QString details = portDetails(*port);
+        // Held by its stable name, the port's kernel name of the day is still worth seeing.
+        if (port->systemLocation != path.trimmed())
+            details += SetupDialog::tr("; now %1").arg(port->systemLocation);
+        m_portInfo->setText(details.isEmpty() ? SetupDialog::tr("Detected, without a description")
+                                              : details);
         return;
     }
     m_portInfo->setText(path.trimmed().isEmpty() ? QString()
                                                  : SetupDialog::tr("Not among the detected ports"));
+}
+
+void SetupDialog::findCharger() {
+    if (m_probe)
+        return;
+    QStringList candidates;
+    for (const DetectedPort &port : m_detected)
+        candidates << port.preferredName();
+    emit searchStarting();
+    m_probe = new PortProbe(candidates, this);
+    connect(m_probe, &PortProbe::trying, this, [this](const QString &port, qint32 baud) {
+        m_findResult->setText(SetupDialog::tr("Trying %1 at %2 baud...").arg(port).arg(baud));
+    });
+    connect(m_probe, &PortProbe::finished, this, &SetupDialog::showSearchResult);
+    m_find->setEnabled(false);
+    m_findResult->setText(SetupDialog::tr("Looking for the charger..."));
+    m_probe->start();
+}
+
+void SetupDialog::showSearchResult(const PortSearch &result) {
+    m_probe->deleteLater();
+    m_probe = nullptr;
+    m_find->setEnabled(true);
+    QStringList lines;
+    if (result.found) {
+        m_port->setEditText(result.found->portName);
+        m_speed->setCurrentText(QString::number(result.found->baudRate));
+        lines << SetupDialog::tr("The charger answered on %1 at %2 baud.")
+                     .arg(result.found->portName)
+                     .arg(result.found->baudRate);
+    } else if (m_detected.isEmpty()) {
+        lines << SetupDialog::tr("No serial ports were found.");
+    } else {
+        lines << SetupDialog::tr("No port answered.");
+    }
+    for (const PortSearch::Skipped &skipped : result.skipped)
+        lines << SetupDialog::tr("Skipped: %1").arg(skipped.failure.detail);
+    m_findResult->setText(lines.join(QLatin1Char('\n')));
+    emit searchFinished(result);
 }
 
 PortSettings SetupDialog::settings() const {

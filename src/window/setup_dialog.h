@@ -2,6 +2,7 @@
 
 #include "app/port_choice.h"
 #include "app/write_settings.h"
+#include "charger/port_probe.h"
 
 #include <QDialog>
 
@@ -11,15 +12,18 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStandardItemModel;
 
 namespace velmora {
 
 // "Setup": the charger's port and speed and the write settings (the guarantees of a write and the
-// question before one). The port list shows every port detected, with the description and maker
-// that Qt reports; it is filled afresh when the window opens and by Refresh, and a path typed into
-// it survives both. OK hands back plain PortSettings and WriteSettings; Cancel leaves everything
-// as it was. The window does not reach into its widgets.
+// question before one). The port list shows every port detected, with the description, maker and
+// serial number that Qt reports, each by its stable name where it has one; it is filled afresh
+// when the window opens and by Refresh, and a path typed into it survives both. "Find the
+// charger" asks each detected port for the charger, only when pressed, and chooses the port and
+// speed that answered. OK hands back plain PortSettings and WriteSettings; Cancel leaves
+// everything as it was. The window does not reach into its widgets.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -37,9 +41,20 @@ public:
 
 public slots:
     void refreshPorts();
+    // Starts the search for the charger on the detected ports; searchStarting() comes first.
+    void findCharger();
+
+signals:
+    // The search is about to open the ports: whoever holds one of them open lets go now.
+    void searchStarting();
+    // The search is over; the port and speed that answered are chosen if one did.
+    void searchFinished(const PortSearch &result);
 
 private:
     void showPortInfo(const QString &path);
+    void showSearchResult(const PortSearch &result);
+    // The detected port that `path` names, by either of its names.
+    const DetectedPort *detectedPort(const QString &path) const;
 
     PortDetector m_detect;
     QList<DetectedPort> m_detected;
@@ -47,6 +62,9 @@ private:
     QComboBox *m_port = nullptr;
     QComboBox *m_speed = nullptr;
     QLabel *m_portInfo = nullptr;
+    QPushButton *m_find = nullptr;
+    QLabel *m_findResult = nullptr;
+    PortProbe *m_probe = nullptr;
     QCheckBox *m_verify = nullptr;
     QCheckBox *m_backup = nullptr;
     QCheckBox *m_sendAll = nullptr;

@@ -1,6 +1,9 @@
 #include "app/port_choice.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -9,9 +12,11 @@
 using namespace velmora;
 
 TEST(PortChoice, StartupPortFollowsTheOrderOfPreference) {
-    const DetectedPort serial{"/dev/ttyS0", "built-in", false, ""};
-    const DetectedPort usb{"/dev/ttyUSB0", "FT232R", true, "FTDI"};
-    const DetectedPort acm{"/dev/ttyACM0", "CDC", true, ""};
+    const DetectedPort serial{"/dev/ttyS0", "built-in", false, "", "", ""};
+    const DetectedPort usb{"/dev/ttyUSB0", "FT232R", true, "FTDI", "", ""};
+    const DetectedPort acm{"/dev/ttyACM0", "CDC", true, "", "", ""};
+    DetectedPort stable = usb;
+    stable.stableName = "/dev/serial/by-id/usb-FTDI_FT232R_A50-if00-port0";
     const PortSettings remembered{"/dev/ttyUSB7", 9600};
 
     struct Case {
@@ -26,6 +31,9 @@ TEST(PortChoice, StartupPortFollowsTheOrderOfPreference) {
         {"first serial port", std::nullopt, {serial}, {"/dev/ttyS0", 19200}},
         {"platform's first", std::nullopt, {}, {platformFirstPort(), 19200}},
         {"remembered speed without a port", PortSettings{"", 9600}, {usb}, {"/dev/ttyUSB0", 9600}},
+        // A port with a stable name is chosen by it, so that it is remembered so.
+        {"stable name", std::nullopt, {serial, stable}, {stable.stableName, 19200}},
+        {"remembered kernel name", remembered, {stable}, remembered},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -68,7 +76,7 @@ TEST(PortChoice, PortsAreDetectedOnlyWhenTheChoiceNeedsThem) {
     int detections = 0;
     const auto detect = [&detections] {
         ++detections;
-        return QList<DetectedPort>{{"/dev/ttyUSB5", "FT232R", true, "FTDI"}};
+        return QList<DetectedPort>{{"/dev/ttyUSB5", "FT232R", true, "FTDI", "", ""}};
     };
     struct Case {
         const char *what;
@@ -102,8 +110,8 @@ TEST(PortChoice, AnUnnamedPortIsRefusedWithThePortsFound) {
     ASSERT_TRUE(dir.isValid());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("velmora-unnamed-port-test"));
-    QList<DetectedPort> found{{"/dev/ttyUSB5", "FT232R", true, "FTDI"},
-                              {"/dev/ttyS0", "", false, ""}};
+    QList<DetectedPort> found{{"/dev/ttyUSB5", "FT232R", true, "FTDI", "", ""},
+                              {"/dev/ttyS0", "", false, "", "", ""}};
     int detections = 0;
     const auto detect = [&] {
         ++detections;
@@ -128,4 +136,34 @@ TEST(PortChoice, AnUnnamedPortIsRefusedWithThePortsFound) {
     detections = 0;
     EXPECT_EQ(refuseUnnamedPort(std::nullopt, detect), std::nullopt);
     EXPECT_EQ(detections, 0);
+}
+
+TEST(PortChoice, EachDetectedPortGetsTheStableNameOfItsDevice) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows names its ports COM3, with no links to them";
+#endif
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QDir root(dir.path());
+    ASSERT_TRUE(root.mkpath("by-id"));
+    for (const char *device : {"ttyUSB0", "ttyUSB1", "ttyS0"}) {
+        QFile file(root.filePath(device));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The adapter that was ttyUSB0 before its replug is ttyUSB1 now; its name stays.
+    ASSERT_TRUE(QFile::link("../ttyUSB1", root.filePath("by-id/usb-FTDI_FT232R_A50-if00-port0")));
+    QList<DetectedPort> ports{{root.filePath("ttyS0"), "", false, "", "", ""},
+                              {root.filePath("ttyUSB1"), "FT232R", true, "FTDI", "A50", ""}};
+    addStableNames(ports, root.filePath("by-id"));
+    EXPECT_EQ(ports[0].stableName, QString());
+    EXPECT_EQ(ports[0].preferredName(), root.filePath("ttyS0"));
+    const QString stable = root.filePath("by-id/usb-FTDI_FT232R_A50-if00-port0");
+    EXPECT_EQ(ports[1].stableName, stable);
+    EXPECT_EQ(ports[1].preferredName(), stable);
+    EXPECT_TRUE(ports[1].isNamed(stable));
+    EXPECT_TRUE(ports[1].isNamed(root.filePath("ttyUSB1")));
+    EXPECT_FALSE(ports[1].isNamed(root.filePath("ttyUSB0")));
+    EXPECT_EQ(portDetails(ports[1]),
+              "FT232R; maker FTDI; serial number A50; stable name " + stable);
+    EXPECT_EQ(portDetails(ports[0]), QString());
 }

@@ -151,7 +151,15 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"diff"}), "diff needs exactly one FILE"},
         {args({"read", "x.txt", "--json"}), "--json belongs to diff"},
         {args({"diff", "x.txt", "--dry-run"}), "--dry-run belongs to write"},
-        {args({"--quiet"}), "--quiet belongs to read, write and diff"},
+        {args({"--quiet"}), "--quiet belongs to read, write, diff and find"},
+        {args({"ports", "x.txt"}), "ports takes no FILE"},
+        {args({"find", "--port-candidates="}), "--port-candidates needs a value"},
+        {args({"find", "--port-candidates", ",,"}), "--port-candidates needs a value"},
+        {args({"read", "x.txt", "--port-candidates", "a"}), "--port-candidates belongs to find"},
+        {args({"find", "--port", "/dev/ttyS0"}),
+         "--port belongs to the window, read, write and diff"},
+        {args({"ports", "--quiet"}), "--quiet belongs to read, write, diff and find"},
+        {args({"find", "--json"}), "--json belongs to diff and ports"},
         {args({"read", "x.txt", "-style", "fusion"}), "-style belongs to the window"},
         {args({"-style"}), "-style needs a value"},
         {args({"-"}), "unknown command \"-\""},
@@ -168,6 +176,24 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         // One line: main puts the pointer to --help under it.
         EXPECT_FALSE(result.error.contains(QLatin1Char('\n'))) << result.error.toStdString();
     }
+}
+
+TEST(CommandLine, PortsAndFindTakeNoFileAndFindItsCandidatesInOrder) {
+    const auto ports = parseCommandLine(args({"ports", "--json"}));
+    ASSERT_TRUE(ports.commandLine.has_value()) << ports.error.toStdString();
+    EXPECT_EQ(ports.commandLine->mode, CommandLine::Mode::Ports);
+    EXPECT_TRUE(ports.commandLine->json);
+    EXPECT_TRUE(ports.commandLine->file.isEmpty());
+
+    const auto find =
+        parseCommandLine(args({"find", "-q", "--port-candidates=/dev/pts/9, COM3,,/dev/ttyUSB0"}));
+    ASSERT_TRUE(find.commandLine.has_value()) << find.error.toStdString();
+    EXPECT_EQ(find.commandLine->mode, CommandLine::Mode::Find);
+    EXPECT_TRUE(find.commandLine->quiet);
+    EXPECT_EQ(find.commandLine->portCandidates,
+              (QStringList{"/dev/pts/9", "COM3", "/dev/ttyUSB0"}));
+    // Without the option, find tries every port detected.
+    EXPECT_FALSE(parseCommandLine(args({"find"})).commandLine->portCandidates.has_value());
 }
 
 TEST(CommandLine, WriteTakesBothSwitchesOffEachOnItsOwn) {
@@ -251,7 +277,8 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
 // refused, naming the command it belongs to, everywhere else; one that stands alone wins.
 TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
     // A value each option with a value accepts.
-    const QHash<QString, QString> values{{"port", "/dev/ttyUSB1"}, {"baud", "9600"}};
+    const QHash<QString, QString> values{
+        {"port", "/dev/ttyUSB1"}, {"baud", "9600"}, {"port-candidates", "/dev/ttyUSB1,COM3"}};
     for (const velmora::CommandLineOption &option : velmora::commandLineOptions()) {
         const QString name = QString::fromLatin1(option.name);
         QStringList given{"--" + name};
@@ -262,7 +289,9 @@ TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
         for (const velmora::CommandLineCommand &command : velmora::commandLineCommands()) {
             QStringList arguments = given;
             if (command.name)
-                arguments << QString::fromLatin1(command.name) << "f.txt";
+                arguments << QString::fromLatin1(command.name);
+            if (command.takesFile)
+                arguments << "f.txt";
             SCOPED_TRACE(arguments.join(' ').toStdString());
             const auto result = parseCommandLine(arguments);
             if (option.commands.isEmpty()) {

@@ -60,9 +60,11 @@ while IFS= read -r line; do
     got=$(offered "$@")
     [ "$got" = "$expected" ] || fail "completing [$words]: expected '$expected', got '$got'"
 done <<'CASES'
-velmora ""                         = diff|read|write
+velmora ""                         = diff|find|ports|read|write
 velmora w                          = write
 velmora d                          = diff
+velmora p                          = ports
+velmora f                          = find
 velmora -                          = --baud|--help|--port|--simulate|--version
 velmora --simulate -               = --baud
 velmora --baud ""                  = 19200|9600
@@ -81,6 +83,11 @@ velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-cal
 velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate
 velmora diff -                     = --baud|--json|--port|--quiet|--simulate
 velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
+velmora ports -                    = --json
+velmora ports ""                   = --json
+velmora find -                     = --port-candidates|--quiet
+velmora find --port-candidates /dev/x - = --quiet
+velmora find -q -                  = --port-candidates
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
 velmora "$scratch/backup-"         = $scratch/backup-two.txt
 velmora --simulate "$scratch/backup-" = $scratch/backup-two.txt
@@ -94,7 +101,7 @@ CASES
 # Each command's options as the command line has them, so that a new option must be added here.
 source "$(dirname "$0")/option_table.sh"
 load_option_table "$option_table" || fail "$option_table printed no options"
-for command in read write diff; do
+for command in read write diff ports find; do
     expected=$(options_for "$command")
     got=$(offered velmora "$command" -)
     [ "$got" = "$expected" ] ||
@@ -110,7 +117,7 @@ got=$(offered velmora -)
 while read -r long short value commands; do
     [ "$value" = - ] && continue
     got=$(offered velmora "$long" x "")
-    [ "$got" = "diff|read|write" ] ||
+    [ "$got" = "diff|find|ports|read|write" ] ||
         fail "completing [velmora $long x \"\"]: expected the commands, got '$got' ($long takes a value)"
     got=$(offered velmora read x.txt "$long" "")
     [[ "|$got" != *"|--"* ]] ||
@@ -134,6 +141,8 @@ completed=$({
     offered velmora read -
     offered velmora write -
     offered velmora diff -
+    offered velmora ports -
+    offered velmora find -
 } | tr '|' '\n' | sort -u | paste -sd "|")
 [ "$help_options" = "$completed" ] ||
     fail "velmora --help lists '$help_options', the completion offers '$completed'"

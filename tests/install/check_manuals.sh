@@ -48,7 +48,7 @@ done
 page=$prefix/share/man/man1/velmora.1.gz
 if [ -f "$page" ]; then
     source_text=$(page_source "$page")
-    for command in read write diff; do
+    for command in read write diff ports find; do
         grep -q "^\.B velmora $command$" <<<"$source_text" ||
             fail "velmora.1 has no synopsis line for the command $command"
     done
@@ -89,7 +89,7 @@ if [ -f "$page" ]; then
     synopsis_options() {
         sed -n "s/^$1|//p" <<<"$synopsis" | tr ' ' '\n' | sed '/^$/d' | sort | paste -sd "|"
     }
-    for command in window read write diff; do
+    for command in window read write diff ports find; do
         head=$command
         [ "$command" = window ] && head=""
         expected=$(options_for "$command")

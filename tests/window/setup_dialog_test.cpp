@@ -19,8 +19,8 @@ namespace {
 
 // A detector that reports a prepared list and counts how often it was asked.
 struct FakeDetector {
-    QList<DetectedPort> ports{{"/dev/ttyS0", "", false, ""},
-                              {"/dev/ttyUSB0", "FT232R USB UART", true, "FTDI"}};
+    QList<DetectedPort> ports{{"/dev/ttyS0", "", false, "", "", ""},
+                              {"/dev/ttyUSB0", "FT232R USB UART", true, "FTDI", "A50285BI", ""}};
     int calls = 0;
     SetupDialog::PortDetector function() {
         return [this] {
@@ -47,13 +47,13 @@ TEST(SetupDialog, ListsEveryDetectedPortWithItsDescriptionAndMaker) {
     auto *port = dialog.findChild<QComboBox *>("cmbComPort");
     ASSERT_NE(port, nullptr);
     ASSERT_EQ(port->count(), 2);
-    EXPECT_EQ(row(port, 0), (QStringList{"/dev/ttyS0", "", ""}));
-    EXPECT_EQ(row(port, 1), (QStringList{"/dev/ttyUSB0", "FT232R USB UART", "FTDI"}));
+    EXPECT_EQ(row(port, 0), (QStringList{"/dev/ttyS0", "", "", ""}));
+    EXPECT_EQ(row(port, 1), (QStringList{"/dev/ttyUSB0", "FT232R USB UART", "FTDI", "A50285BI"}));
     EXPECT_EQ(port->itemText(1), "/dev/ttyUSB0"); // the field takes the path alone
     EXPECT_EQ(port->currentText(), "/dev/ttyUSB0");
     EXPECT_EQ(dialog.findChild<QComboBox *>("Speed")->currentText(), "9600");
     auto *info = dialog.findChild<QLabel *>("lblPortInfo");
-    EXPECT_EQ(info->text(), "FT232R USB UART, FTDI");
+    EXPECT_EQ(info->text(), "FT232R USB UART; maker FTDI; serial number A50285BI");
     port->setCurrentIndex(0);
     EXPECT_EQ(info->text(), "Detected, without a description");
 }
@@ -67,11 +67,11 @@ TEST(SetupDialog, RefreshFindsNewPortsAndKeepsATypedPath) {
     QTest::keyClicks(port->lineEdit(), "/dev/ttyCUSTOM7");
     EXPECT_EQ(dialog.findChild<QLabel *>("lblPortInfo")->text(), "Not among the detected ports");
 
-    detector.ports.append({"/dev/ttyACM0", "USB CDC Serial", true, "Microchip"});
+    detector.ports.append({"/dev/ttyACM0", "USB CDC Serial", true, "Microchip", "", ""});
     QTest::mouseClick(dialog.findChild<QPushButton *>("cmdRefresh"), Qt::LeftButton);
     EXPECT_EQ(detector.calls, 2);
     ASSERT_EQ(port->count(), 3);
-    EXPECT_EQ(row(port, 2), (QStringList{"/dev/ttyACM0", "USB CDC Serial", "Microchip"}));
+    EXPECT_EQ(row(port, 2), (QStringList{"/dev/ttyACM0", "USB CDC Serial", "Microchip", ""}));
     EXPECT_EQ(port->currentText(), "/dev/ttyCUSTOM7");
 
     // A refresh that no longer finds the chosen port keeps it as well.
@@ -85,6 +85,27 @@ TEST(SetupDialog, RefreshFindsNewPortsAndKeepsATypedPath) {
     QTest::mouseClick(dialog.findChild<QPushButton *>("Command1"), Qt::LeftButton);
     EXPECT_EQ(accepted.count(), 1);
     EXPECT_EQ(dialog.settings(), (PortSettings{"/dev/ttyACM0", 19200}));
+}
+
+// A port with a stable name is listed, shown and handed back by it, so that it is remembered so
+// and a replug under another kernel name still finds the adapter; an old choice by the kernel
+// name moves to the stable name of the port that has it now.
+TEST(SetupDialog, APortWithAStableNameIsChosenByIt) {
+    const QString stable = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    FakeDetector detector;
+    detector.ports[1].stableName = stable;
+    SetupDialog dialog({"/dev/ttyUSB0", 9600}, detector.function());
+    dialog.show();
+    auto *port = dialog.findChild<QComboBox *>("cmbComPort");
+    EXPECT_EQ(row(port, 1), (QStringList{stable, "FT232R USB UART", "FTDI", "A50285BI"}));
+    EXPECT_EQ(port->currentText(), stable);
+    EXPECT_EQ(dialog.findChild<QLabel *>("lblPortInfo")->text(),
+              "FT232R USB UART; maker FTDI; serial number A50285BI; stable name " + stable +
+                  "; now /dev/ttyUSB0");
+    EXPECT_EQ(dialog.settings(), (PortSettings{stable, 9600}));
+    // A port without one keeps its kernel name.
+    port->setCurrentIndex(0);
+    EXPECT_EQ(dialog.settings(), (PortSettings{"/dev/ttyS0", 9600}));
 }
 
 TEST(SetupDialog, CancelClosesTheDialogAsRejected) {

@@ -6,6 +6,7 @@
 #include "table_cells.h"
 #include "window/calibration_text_field.h"
 #include "window/main_window.h"
+#include "window/setup_dialog.h"
 #include "window/status_line.h"
 #include "window/window_termination.h"
 
@@ -470,4 +471,21 @@ TEST_F(WindowChargerTest, ASignalDuringAWriteAsksTheCloseQuestion) {
     ASSERT_TRUE(sent.wait(5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_sim.receivedCommands().size() > before; }, 5000));
     EXPECT_EQ(m_sim.receivedCommands().back(), "S0");
+}
+
+// Setup's search for the charger opens every port, the window's own among them: the window lets
+// go of its port first, and the next command opens it again.
+TEST_F(WindowChargerTest, TheSearchForTheChargerFindsTheWindowsPortFree) {
+    m_window->onReadAllTriggered();
+    ASSERT_TRUE(waitForCommand());
+    ASSERT_TRUE(m_window->link().isOpen());
+    m_window->onSettingsTriggered();
+    auto *setup = m_window->findChild<SetupDialog *>();
+    ASSERT_NE(setup, nullptr);
+    emit setup->searchStarting();
+    EXPECT_FALSE(m_window->link().isOpen());
+    setup->reject();
+    m_window->onReadAllTriggered();
+    ASSERT_TRUE(waitForCommand());
+    EXPECT_EQ(status(), "READ OK.");
 }

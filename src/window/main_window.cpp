@@ -298,6 +298,7 @@ void MainWindow::onSettingsTriggered() {
     auto *dialog = new SetupDialog(m_link->settings(), &detectSerialPorts, this);
     dialog->setWriteSettings(m_writeSettings);
     dialog->setBackupFolder(m_backups.folder());
+    dialog->setStandInPort(m_simulatorPort);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] { takeSetup(*dialog); });
     showModal(*dialog);

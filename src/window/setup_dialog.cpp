@@ -138,7 +138,22 @@ void SetupDialog::refreshPorts() {
     showPortInfo(typed);
 }
 
+QString SetupDialog::standInCaption() const {
+    return SetupDialog::tr("simulator");
+}
+
+void SetupDialog::setStandInPort(const QString &name) {
+    m_standIn = name;
+    if (!name.isEmpty() && m_port->currentText().trimmed() == name)
+        m_port->setEditText(standInCaption());
+    showPortInfo(m_port->currentText());
+}
+
 void SetupDialog::showPortInfo(const QString &path) {
+    if (!m_standIn.isEmpty() && path.trimmed() == standInCaption()) {
+        m_portInfo->setText(SetupDialog::tr("The charger simulator built into the program"));
+        return;
+    }
     for (const DetectedPort &port : m_detected) {
         if (port.systemLocation != path.trimmed())
             continue;
@@ -157,6 +172,8 @@ void SetupDialog::showPortInfo(const QString &path) {
 PortSettings SetupDialog::settings() const {
     PortSettings settings;
     settings.portName = m_port->currentText().trimmed();
+    if (!m_standIn.isEmpty() && settings.portName == standInCaption())
+        settings.portName = m_standIn;
     settings.baudRate = m_speed->currentText().toInt();
     return settings;
 }

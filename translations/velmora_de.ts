@@ -646,11 +646,19 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     </message>
     <message>
         <source>edit of memory %1, %2</source>
-        <translation>Änderung von Speicher %1, %2</translation>
+        <translation>Änderung an Speicher %1, %2</translation>
     </message>
     <message>
         <source>edit of %1</source>
-        <translation>Änderung von %1</translation>
+        <translation>Änderung an %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>%1 &amp;rückgängig machen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>%1 &amp;wiederholen</translation>
     </message>
 </context>
 <context>
@@ -932,6 +940,18 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Exiting loses it.</source>
+        <translation>Beim Beenden geht dieser Wert verloren.</translation>
+    </message>
+    <message>
+        <source>The cell editor holds &quot;%1&quot;, which was not entered into the table.</source>
+        <translation>Im Zelleneditor steht „%1“, das noch nicht in die Tabelle übernommen wurde.</translation>
     </message>
 </context>
 <context>
@@ -1453,6 +1473,14 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>Not among the detected ports</source>
         <translation>Nicht unter den erkannten Schnittstellen</translation>
+    </message>
+    <message>
+        <source>simulator</source>
+        <translation>Simulator</translation>
+    </message>
+    <message>
+        <source>The charger simulator built into the program</source>
+        <translation>Der im Programm eingebaute Ladegerät-Simulator</translation>
     </message>
 </context>
 <context>

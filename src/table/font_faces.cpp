@@ -25,8 +25,7 @@ QStringList standInsFor(const QString &face, FontPlatform platform) {
 
 } // namespace
 
-QString chosenFontFamily(const QString &face, const QStringList &installed,
-                         FontPlatform platform) {
+QString chosenFontFamily(const QString &face, const QStringList &installed, FontPlatform platform) {
     const QStringList standIns = standInsFor(face, platform);
     // On Windows the bitmap face is installed and would win; elsewhere it is never installed.
     for (const QString &standIn : standIns) {

@@ -730,11 +730,19 @@ beendet sofort.
     </message>
     <message>
         <source>edit of memory %1, %2</source>
-        <translation>Änderung von Speicher %1, %2</translation>
+        <translation>Änderung an Speicher %1, %2</translation>
     </message>
     <message>
         <source>edit of %1</source>
-        <translation>Änderung von %1</translation>
+        <translation>Änderung an %1</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>%1 &amp;rückgängig machen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>%1 &amp;wiederholen</translation>
     </message>
 </context>
 <context>
@@ -1082,6 +1090,14 @@ beendet sofort.
     <message>
         <source>Exported the settings sheet to %1.</source>
         <translation>Einstellungsblatt nach %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Exiting loses it.</source>
+        <translation>Beim Beenden geht dieser Wert verloren.</translation>
+    </message>
+    <message>
+        <source>The cell editor holds &quot;%1&quot;, which was not entered into the table.</source>
+        <translation>Im Zelleneditor steht „%1“, das noch nicht in die Tabelle übernommen wurde.</translation>
     </message>
 </context>
 <context>
@@ -1708,6 +1724,14 @@ beendet sofort.
     <message>
         <source>Skipped: %1</source>
         <translation>Übersprungen: %1</translation>
+    </message>
+    <message>
+        <source>simulator</source>
+        <translation>Simulator</translation>
+    </message>
+    <message>
+        <source>The charger simulator built into the program</source>
+        <translation>Der im Programm eingebaute Ladegerät-Simulator</translation>
     </message>
 </context>
 <context>

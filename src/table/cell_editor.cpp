@@ -10,7 +10,20 @@ namespace velmora {
 
 namespace {
 constexpr int kEditorHeight = 19;
+
+enum class OwnEditKey { None, Undo, Redo };
+
+// Qt's redo key on X11 is Ctrl+Shift+Z alone; users reach for Ctrl+Y as on Windows.
+OwnEditKey ownEditKey(const QKeyEvent &key) {
+    const QKeyCombination pressed = key.keyCombination();
+    if (key.matches(QKeySequence::Undo) || pressed == (Qt::ControlModifier | Qt::Key_Z))
+        return OwnEditKey::Undo;
+    if (key.matches(QKeySequence::Redo) || pressed == (Qt::ControlModifier | Qt::Key_Y) ||
+        pressed == (Qt::ControlModifier | Qt::ShiftModifier | Qt::Key_Z))
+        return OwnEditKey::Redo;
+    return OwnEditKey::None;
 }
+} // namespace
 
 CellEditor::CellEditor(MemoryGrid &grid, QWidget *parent) : QLineEdit(parent), m_grid(grid) {
     hide();
@@ -28,7 +41,8 @@ CellEditor::CellEditor(MemoryGrid &grid, QWidget *parent) : QLineEdit(parent), m
 void CellEditor::editCell() {
     if (!m_grid.hasCurrentCell())
         return;
-    setText(m_grid.currentText());
+    m_openedWith = m_grid.currentText();
+    setText(m_openedWith);
     const QRect cell = m_grid.currentCellRect();
     setGeometry(m_grid.x() + cell.left(), m_grid.y() + cell.top(), cell.width(), kEditorHeight);
     raise();
@@ -42,7 +56,33 @@ void CellEditor::commit() {
     hide();
 }
 
+bool CellEditor::holdsUnenteredText() const {
+    return !isHidden() && text() != m_openedWith;
+}
+
+bool CellEditor::event(QEvent *event) {
+    // Claimed before any shortcut of the window can take the key.
+    if (event->type() == QEvent::ShortcutOverride &&
+        ownEditKey(*static_cast<QKeyEvent *>(event)) != OwnEditKey::None) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void CellEditor::keyPressEvent(QKeyEvent *event) {
+    switch (ownEditKey(*event)) {
+    case OwnEditKey::Undo:
+        undo();
+        event->accept();
+        return;
+    case OwnEditKey::Redo:
+        redo();
+        event->accept();
+        return;
+    case OwnEditKey::None:
+        break;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         commit();
         event->accept();

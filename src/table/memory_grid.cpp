@@ -1,10 +1,12 @@
 #include "table/memory_grid.h"
 
 #include "model/table_headings.h"
+#include "table/font_faces.h"
 #include "table/memory_table_model.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -14,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace velmora {
@@ -199,21 +203,33 @@ MemoryGrid::~MemoryGrid() {
 }
 
 QFont MemoryGrid::gridFont() {
-    // Faces of similar width first, so the headings fit the grid as they were meant to.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Microsoft Sans Serif"),
-                                    QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("Arial"), QStringLiteral("Helvetica")});
-        return true;
-    }();
-    Q_UNUSED(substituted);
-    QFont font(QStringLiteral("MS Sans Serif"));
+    static const QString family = chosenFontFamily(
+        QStringLiteral("MS Sans Serif"), QFontDatabase::families(), currentFontPlatform());
+    QFont font(family);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
     font.setWeight(QFont::Normal);
     return font;
 }
+
+namespace {
+// The widest text a column is expected to hold, a type name or a value of four digits, in whole
+// pixels: the cell needs the fraction of a pixel that rounding the advance would drop.
+int widestValue(int column, const QFont &font) {
+    const QFontMetricsF metrics(font);
+    QStringList texts;
+    if (column == columnOf(MemoryField::Type)) {
+        texts = {QStringLiteral("NiCd"), QStringLiteral("NiMh"), QStringLiteral("LiIon")};
+    } else {
+        for (char digit = '0'; digit <= '9'; ++digit)
+            texts << QString(4, QLatin1Char(digit));
+    }
+    qreal widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return int(std::ceil(widest));
+}
+} // namespace
 
 void MemoryGrid::setUpHeadings() {
     const QStringList headings = memoryTableHeadings().split(QLatin1Char('|'));
@@ -226,11 +242,18 @@ void MemoryGrid::setUpHeadings() {
     top->setFont(font());
     left->setFont(font());
 
-    // Each column just as wide as its heading; the user cannot resize rows or columns.
+    // Each column just as wide as its heading, and wider only where its values would not fit
+    // (the LiIon value's four digits under its short heading); the user cannot resize rows or
+    // columns.
     const QFontMetrics metrics(font());
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, top);
-    for (int c = 0; c < m_model.columnCount(); ++c)
-        top->resizeSection(c, metrics.horizontalAdvance(headings[c + 1]) + 2 * margin + 2);
+    // The cell's text stands inside a margin on either side and the grid line.
+    const int cellMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const int heading = metrics.horizontalAdvance(headings[c + 1]) + 2 * margin + 2;
+        const int value = widestValue(c + 1, font()) + 2 * cellMargin + 1;
+        top->resizeSection(c, std::max(heading, value));
+    }
     top->setSectionResizeMode(QHeaderView::Fixed);
     top->setMinimumSectionSize(1);
     left->setMinimumSectionSize(1);

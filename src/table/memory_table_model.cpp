@@ -277,7 +277,7 @@ EditMark MemoryTableModel::mark(const Place &place) const {
 QString MemoryTableModel::tipText(const Place &place) const {
     if (!holds(place))
         return QString();
-    // Columns are only as wide as their headings, so a longer value shows whole here.
+    // Columns are about as wide as their headings, so a longer value shows whole here.
     const QString text = value(place);
     QStringList lines;
     if (!text.isEmpty())

@@ -92,14 +92,43 @@ EditHistory::EditHistory(MemoryGrid &grid, CalibrationTextField &mA, Calibration
 
 EditHistory::~EditHistory() = default;
 
+namespace {
+// The step's name goes in front of the verb in some languages, so the whole text is one
+// translation rather than Qt's prefix and name side by side.
+void followStack(QAction *action, QUndoStack &stack, bool undo) {
+    const auto update = [action, &stack, undo] {
+        action->setEnabled(undo ? stack.canUndo() : stack.canRedo());
+        const QString step = undo ? stack.undoText() : stack.redoText();
+        if (undo)
+            action->setText(step.isEmpty() ? EditHistory::tr("&Undo")
+                                           : EditHistory::tr("&Undo %1").arg(step));
+        else
+            action->setText(step.isEmpty() ? EditHistory::tr("&Redo")
+                                           : EditHistory::tr("&Redo %1").arg(step));
+    };
+    if (undo) {
+        QObject::connect(&stack, &QUndoStack::canUndoChanged, action, update);
+        QObject::connect(&stack, &QUndoStack::undoTextChanged, action, update);
+    } else {
+        QObject::connect(&stack, &QUndoStack::canRedoChanged, action, update);
+        QObject::connect(&stack, &QUndoStack::redoTextChanged, action, update);
+    }
+    QObject::connect(action, &QAction::triggered, &stack,
+                     undo ? &QUndoStack::undo : &QUndoStack::redo);
+    update();
+}
+} // namespace
+
 QAction *EditHistory::createUndoAction(QObject *parent) const {
-    QAction *action = m_stack->createUndoAction(parent, tr("&Undo"));
+    auto *action = new QAction(parent);
+    followStack(action, *m_stack, true);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     return action;
 }
 
 QAction *EditHistory::createRedoAction(QObject *parent) const {
-    QAction *action = m_stack->createRedoAction(parent, tr("&Redo"));
+    auto *action = new QAction(parent);
+    followStack(action, *m_stack, false);
     action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
     return action;
 }

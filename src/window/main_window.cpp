@@ -309,6 +309,7 @@ void MainWindow::onSettingsTriggered() {
     auto *dialog = new SetupDialog(m_link->settings(), &detectSerialPorts, this);
     dialog->setWriteSettings(m_writeSettings);
     dialog->setBackupFolder(m_backups.folder());
+    dialog->setStandInPort(m_simulatorPort);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // The search opens every port, this one's too; Settings opens only while no command runs.
     connect(dialog, &SetupDialog::searchStarting, this, [this] { m_link->close(); });

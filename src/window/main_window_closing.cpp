@@ -3,6 +3,7 @@
 
 #include "charger/charger_commands.h"
 #include "charger/serial_link.h"
+#include "table/cell_editor.h"
 #include "window/edit_reference.h"
 #include "window/status_line.h"
 
@@ -75,7 +76,9 @@ void MainWindow::closeIfAsked() {
 }
 
 void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn) {
-    if (!m_reference->hasChanges())
+    // A read or a load leaves the open editor as it is; only leaving the window loses its text.
+    const bool editorLoses = command == EditLosingCommand::Exit && txtVal->holdsUnenteredText();
+    if (!m_reference->hasChanges() && !editorLoses)
         return goOn();
     if (m_question)
         return; // one question at a time; the open one decides
@@ -96,15 +99,21 @@ void MainWindow::askBeforeLosingEdits(EditLosingCommand command, std::function<v
         goOnCaption = MainWindow::tr("&Discard and restore");
         break;
     case EditLosingCommand::Exit:
-        consequence = MainWindow::tr("Exiting loses them.");
+        consequence = m_reference->hasChanges() ? MainWindow::tr("Exiting loses them.")
+                                                : MainWindow::tr("Exiting loses it.");
         goOnCaption = MainWindow::tr("&Discard and exit");
         break;
     }
-    auto *box = new QMessageBox(
-        QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
-        MainWindow::tr("The table or the calibration fields hold changes that were neither "
-                       "written to the charger nor saved to a file."),
-        QMessageBox::NoButton, this);
+    QString question = MainWindow::tr("The table or the calibration fields hold changes that "
+                                      "were neither written to the charger nor saved to a file.");
+    if (editorLoses) {
+        const QString unentered =
+            MainWindow::tr("The cell editor holds \"%1\", which was not entered into the table.")
+                .arg(txtVal->text());
+        question = m_reference->hasChanges() ? question + QLatin1Char('\n') + unentered : unentered;
+    }
+    auto *box = new QMessageBox(QMessageBox::Warning, MainWindow::tr("PIC Velmora Controller"),
+                                question, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("discardQuestion"));
     box->setInformativeText(consequence);
     QPushButton *discard = box->addButton(goOnCaption, QMessageBox::DestructiveRole);
@@ -132,7 +141,7 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         askBeforeClosingDuringWrite();
         return;
     }
-    if (!m_leaveConfirmed && m_reference->hasChanges()) {
+    if (!m_leaveConfirmed && (m_reference->hasChanges() || txtVal->holdsUnenteredText())) {
         event->ignore();
         askBeforeLosingEdits(EditLosingCommand::Exit, [this] {
             m_leaveConfirmed = true;

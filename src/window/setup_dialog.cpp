@@ -166,7 +166,22 @@ const DetectedPort *SetupDialog::detectedPort(const QString &path) const {
     return nullptr;
 }
 
+QString SetupDialog::standInCaption() const {
+    return SetupDialog::tr("simulator");
+}
+
+void SetupDialog::setStandInPort(const QString &name) {
+    m_standIn = name;
+    if (!name.isEmpty() && m_port->currentText().trimmed() == name)
+        m_port->setEditText(standInCaption());
+    showPortInfo(m_port->currentText());
+}
+
 void SetupDialog::showPortInfo(const QString &path) {
+    if (!m_standIn.isEmpty() && path.trimmed() == standInCaption()) {
+        m_portInfo->setText(SetupDialog::tr("The charger simulator built into the program"));
+        return;
+    }
     if (const DetectedPort *port = detectedPort(path)) {
         QString details = portDetails(*port);
         // Held by its stable name, the port's kernel name of the day is still worth seeing.
@@ -222,6 +237,8 @@ void SetupDialog::showSearchResult(const PortSearch &result) {
 PortSettings SetupDialog::settings() const {
     PortSettings settings;
     settings.portName = m_port->currentText().trimmed();
+    if (!m_standIn.isEmpty() && settings.portName == standInCaption())
+        settings.portName = m_standIn;
     settings.baudRate = m_speed->currentText().toInt();
     return settings;
 }

@@ -38,6 +38,9 @@ public:
     WriteSettings writeSettings() const;
     // Shows where the backups go, for reading and copying only.
     void setBackupFolder(const QString &folder);
+    // The port name of a stand-in for the charger (the built-in simulator): the field shows it
+    // in the user's language and hands back the name itself.
+    void setStandInPort(const QString &name);
 
 public slots:
     void refreshPorts();
@@ -56,7 +59,10 @@ private:
     // The detected port that `path` names, by either of its names.
     const DetectedPort *detectedPort(const QString &path) const;
 
+    QString standInCaption() const;
+
     PortDetector m_detect;
+    QString m_standIn;
     QList<DetectedPort> m_detected;
     QStandardItemModel *m_ports = nullptr;
     QComboBox *m_port = nullptr;

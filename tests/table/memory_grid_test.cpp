@@ -5,11 +5,14 @@
 #include "table_cells.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QToolTip>
 
@@ -120,6 +123,43 @@ TEST_F(GridTest, ColumnsFollowTheirHeadingsAndCannotBeResized) {
     for (int c = 0; c < m_grid->model()->columnCount(); ++c)
         EXPECT_EQ(top->sectionResizeMode(c), QHeaderView::Fixed);
     EXPECT_EQ(m_grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST_F(GridTest, AColumnNarrowerThanItsValuesIsWidenedToShowThemWhole) {
+    // Values as wide as each column is meant to hold; Qt's own measure of the width each needs.
+    table_cells::addMemory(m_grid->memories(), "0\tLiIon\t4200\t4500\t8000\t9999\t4200");
+    table_cells::addMemory(m_grid->memories(), "1\tNiMh\t2000\t45\t5\t3600\t8888");
+    QHeaderView *top = m_grid->horizontalHeader();
+    for (int c = 0; c < m_grid->model()->columnCount(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_GE(top->sectionSize(c),
+                  static_cast<QAbstractItemView *>(m_grid)->sizeHintForColumn(c));
+    }
+    // Drawn: the LiIon cell shows its four digits, not "4…".
+    const QModelIndex liIon = m_grid->model()->index(0, 5);
+    QStyleOptionViewItem option;
+    option.initFrom(m_grid);
+    option.font = m_grid->font();
+    option.rect = m_grid->visualRect(liIon);
+    option.widget = m_grid;
+    QStyledItemDelegate measure;
+    EXPECT_LE(measure.sizeHint(option, liIon).width(), option.rect.width() + 1);
+
+    // The headings wider than their values keep the width their heading gives them.
+    const QFontMetrics metrics(m_grid->font());
+    EXPECT_LT(top->sectionSize(1), metrics.horizontalAdvance("Current (mA)") + 20);
+    EXPECT_LT(top->sectionSize(2), metrics.horizontalAdvance("Temp (C)") + 20);
+}
+
+TEST_F(GridTest, TheGridFontIsAScalableFaceAndRowsAndHeadingsFitItsLines) {
+    const QFontInfo shown(m_grid->font());
+    EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(shown.family())) << shown.family().toStdString();
+    const QFontMetrics metrics(m_grid->font());
+    EXPECT_TRUE(metrics.inFont(QLatin1Char('I')));
+    EXPECT_GE(m_grid->horizontalHeader()->height(), metrics.height() + 2);
+    fill();
+    EXPECT_GE(m_grid->verticalHeader()->sectionSize(0), metrics.height() + 2);
+    EXPECT_GE(m_grid->rowHeight(9), metrics.height() + 2);
 }
 
 // The "#" heading of the row a command works on is highlighted; a memory with a problem is

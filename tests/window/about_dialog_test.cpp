@@ -53,3 +53,14 @@ TEST(AboutDialog, TheTextsLeaveEachOtherAndThePictureClear) {
         EXPECT_EQ(differing, 0) << "in " << subject.x() << "," << subject.y();
     }
 }
+
+TEST(AboutDialog, HasATitleAndNoButtonOfTheWindowManagers) {
+    AboutDialog about;
+    const Qt::WindowFlags flags = about.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    for (const Qt::WindowType button :
+         {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+          Qt::WindowCloseButtonHint, Qt::WindowContextHelpButtonHint})
+        EXPECT_FALSE(flags & button) << int(button);
+    EXPECT_EQ(about.minimumSize(), about.maximumSize());
+}

@@ -532,9 +532,10 @@ TEST_F(MainWindowTest, TheCurrentCellIsFramedWithAndWithoutTheHighlight) {
 
 TEST_F(MainWindowTest, ACellTooNarrowForItsTextShowsItWholeInItsTip) {
     MemoryGrid &grid = m_window->grid();
-    table_cells::addMemory(grid.memories(), "0\tNiCd\t100\t45\t5\t900\t4200");
+    // The column fits four digits; a longer text does not.
+    table_cells::addMemory(grid.memories(), "0\tNiCd\t100\t45\t5\t900\t4200 mV per cell");
     const QRect liIon = grid.visualRect(grid.model()->index(0, 5));
-    ASSERT_LT(liIon.width(), grid.fontMetrics().horizontalAdvance("4200") + 6)
-        << "the LiIon column was meant to be too narrow for 4200";
-    EXPECT_EQ(grid.tipText(1, 6), "4200");
+    ASSERT_LT(liIon.width(), grid.fontMetrics().horizontalAdvance("4200 mV per cell") + 6)
+        << "the LiIon column was meant to be too narrow for the text";
+    EXPECT_EQ(grid.tipText(1, 6), "4200 mV per cell");
 }

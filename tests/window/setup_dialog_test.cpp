@@ -157,3 +157,22 @@ TEST(SetupDialog, EachWriteSwitchHasItsOwnBox) {
         EXPECT_EQ(dialog.writeSettings(), c.settings);
     }
 }
+
+TEST(SetupDialog, TheStandInPortShowsInTheUsersWordsAndComesBackByItsName) {
+    FakeDetector detector;
+    SetupDialog dialog({"velmora-stand-in", 19200}, detector.function());
+    dialog.setStandInPort("velmora-stand-in");
+    dialog.show();
+    auto *port = dialog.findChild<QComboBox *>("cmbComPort");
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->currentText(), "simulator");
+    EXPECT_EQ(dialog.findChild<QLabel *>("lblPortInfo")->text(),
+              "The charger simulator built into the program");
+    EXPECT_EQ(dialog.settings().portName, "velmora-stand-in");
+    // Refreshing the list keeps the caption, and a real port chosen instead is taken as it is.
+    dialog.refreshPorts();
+    EXPECT_EQ(port->currentText(), "simulator");
+    EXPECT_EQ(dialog.settings().portName, "velmora-stand-in");
+    port->setCurrentIndex(1);
+    EXPECT_EQ(dialog.settings().portName, "/dev/ttyUSB0");
+}

@@ -244,6 +244,83 @@ TEST_F(WindowEditsQuestionTest, WithoutEditsNothingIsAsked) {
     }
 }
 
+TEST_F(WindowEditsQuestionTest, AValueLeftInTheOpenCellEditorIsAnEditOnlyLeavingTheWindowLoses) {
+    for (const LoserCase &c : kLosers) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        grid().setCurrentTableCell(4, 5);
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        auto *editor = m_window->findChild<QLineEdit *>("txtVal");
+        ASSERT_TRUE(editor->isVisible());
+        editor->selectAll();
+        QTest::keyClicks(editor, "77");
+        ASSERT_EQ(grid().cellText(4, 5), "900");
+
+        start(c.loser);
+        if (c.loser == Loser::Read || c.loser == Loser::Load) {
+            // The editor stays open over the refilled table: its text is not lost.
+            EXPECT_EQ(question(), nullptr);
+            EXPECT_TRUE(wentAhead(c.loser));
+            EXPECT_EQ(editor->text(), "77");
+            continue;
+        }
+        QMessageBox *box = question();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(),
+                  "The cell editor holds \"77\", which was not entered into the table.");
+        EXPECT_EQ(box->informativeText(), "Exiting loses it.");
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTest::qWait(50);
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(m_window->isVisible());
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->text(), "77");
+        m_window->windowHandle()->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+
+        // With a committed edit as well, the question names both.
+        editCell(6, 5, "5");
+        grid().setCurrentTableCell(4, 5);
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        editor->selectAll();
+        QTest::keyClicks(editor, "78");
+        start(c.loser);
+        box = question();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->text().contains("neither written to the charger nor saved"));
+        EXPECT_TRUE(box->text().contains("The cell editor holds \"78\""));
+        EXPECT_EQ(box->informativeText(), "Exiting loses them.");
+        auto *discard = box->findChild<QPushButton *>("discardButton");
+        ASSERT_NE(discard, nullptr);
+        QTest::mouseClick(discard, Qt::LeftButton);
+        EXPECT_TRUE(wentAhead(c.loser));
+    }
+}
+
+TEST_F(WindowEditsQuestionTest, AnOpenCellEditorWithNothingTypedIsNoEdit) {
+    for (const LoserCase &c : kLosers) {
+        if (c.loser != Loser::Exit && c.loser != Loser::CloseBox)
+            continue;
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        grid().setCurrentTableCell(4, 5);
+        grid().setFocus();
+        QTest::keyClick(&grid(), Qt::Key_Return);
+        auto *editor = m_window->findChild<QLineEdit *>("txtVal");
+        ASSERT_TRUE(editor->isVisible());
+        // Typed and taken back: what the editor holds is the cell's own text again.
+        QTest::keyClicks(editor, "1");
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        ASSERT_EQ(editor->text(), "900");
+        start(c.loser);
+        EXPECT_EQ(question(), nullptr);
+        EXPECT_TRUE(wentAhead(c.loser));
+    }
+}
+
 TEST_F(WindowEditsTest, TabMovesThroughEveryControlInOrderWithAFullTable) {
     ASSERT_EQ(grid().tableRows(), 11);
     auto walk = [&](Qt::KeyboardModifiers modifiers, int steps) {
@@ -338,16 +415,49 @@ TEST_F(WindowEditsTest, TypingInACalibrationFieldIsOneStepUndoneByTheWindowNotTh
     EXPECT_EQ(grid().cellText(2, 2), "111");
 }
 
-TEST_F(WindowEditsTest, InTheOpenCellEditorCtrlZUndoesItsOwnTyping) {
+TEST_F(WindowEditsTest, InTheOpenCellEditorUndoAndRedoKeysActOnItsOwnTypingOnly) {
     editCell(2, 2, "111");
+    // A calibration edit, undone by the window: redoing it from the editor would silently put
+    // 2.7 back into mA/AD.
+    CalibrationTextField *mA = field("txtmAcalib");
+    typeInto(mA, "2.7");
+    QTest::keyClick(mA, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(mA->text(), "2.5");
+
     grid().setCurrentTableCell(4, 3);
+    grid().setFocus();
     QTest::keyClick(&grid(), Qt::Key_Return);
     auto *editor = m_window->findChild<QLineEdit *>("txtVal");
     ASSERT_TRUE(editor->isVisible());
+    ASSERT_EQ(editor->text(), "45");
+    // With nothing of its own to redo, the editor still keeps the key from the window.
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(mA->text(), "2.5");
+    EXPECT_EQ(editor->text(), "45");
+
     QTest::keyClicks(editor, "9");
     QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor->text(), "45");
     EXPECT_EQ(grid().cellText(2, 2), "111"); // the window's history is untouched
+
+    struct RedoKey {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const RedoKey &redo :
+         {RedoKey{"Ctrl+Y", Qt::Key_Y, Qt::ControlModifier},
+          RedoKey{"Ctrl+Shift+Z", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}}) {
+        SCOPED_TRACE(redo.name);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(editor->text(), "45");
+        QTest::keyClick(editor, redo.key, redo.modifiers);
+        EXPECT_EQ(editor->text(), "459");
+        EXPECT_EQ(mA->text(), "2.5");
+        EXPECT_EQ(mA->mark(), EditMark::None);
+        EXPECT_EQ(grid().cellText(4, 3), "45"); // typed, not yet entered
+        EXPECT_TRUE(editor->isVisible());
+    }
 }
 
 TEST_F(WindowEditsTest, PutBackReturnsOneCellToItsReferenceAndCanBeUndone) {

@@ -1,6 +1,7 @@
 #include "app/backup_keeper.h"
 #include "app/failure_text.h"
 #include "app/write_intent_keeper.h"
+#include "charger/line_trace.h"
 #include "charger/serial_link.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
@@ -10,6 +11,7 @@
 #include "window/main_window_running.h"
 #include "window/serial_log.h"
 #include "window/status_line.h"
+#include "window/traffic_dock.h"
 #include "window/write_preview_dialog.h"
 
 #include <QPushButton>
@@ -68,7 +70,7 @@ void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
 }
 
 void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
-                                   std::function<void()> confirmed) {
+                                   const QAction &entry, std::function<void()> confirmed) {
     const std::unique_ptr<WriteIntentKeeper> intent = std::move(m_nextWriteIntent);
     // Never a second command under the first, whoever asks for it.
     if (m_running)
@@ -81,6 +83,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     showCutOffNotice(intent ? intent->earlier()
                             : cutOffWrite(m_backups.folder(), m_link->settings().portName));
     setCommandsEnabled(false);
+    m_traffic->commandStarted(LineTrace::heading(plainCaption(entry), m_link->settings()));
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
     // What a read hands over replaces the table's memories and fills the calibration values.
     connect(started, &ChargerCommand::readStarted, m_model.get(),
@@ -182,6 +185,7 @@ void MainWindow::endChargerCommand() {
         return;
     const std::unique_ptr<RunningCommand> ended = std::move(m_running);
     ended->command->disconnect();
+    m_traffic->commandEnded();
     fgMem->setBusyRow(0);
     // It may be inside its own signal at this moment.
     ended->command.release()->deleteLater();
@@ -218,7 +222,7 @@ void MainWindow::showCutOffNotice(const WriteIntentFind &found) {
 
 void MainWindow::onReadAllTriggered() {
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read);
+        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read, *mnu_read);
     });
 }
 
@@ -233,7 +237,8 @@ void MainWindow::onWriteSelectedTriggered() {
         runChargerCommand(accepting(ChargerCommand::writeMemory(index, *m_link, m_model->settings(),
                                                                 writeOptions()),
                                     withoutCalibration),
-                          ChargerWork::Write, [this, written = m_reference->memoryWrite(index)] {
+                          ChargerWork::Write, *mnu_write,
+                          [this, written = m_reference->memoryWrite(index)] {
                               m_reference->confirm(written);
                           });
     });
@@ -244,7 +249,8 @@ void MainWindow::onWriteCalibrationTriggered() {
         runChargerCommand(accepting(ChargerCommand::writeCalibration(*m_link, m_model->settings(),
                                                                      writeOptions()),
                                     withoutCalibration),
-                          ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
+                          ChargerWork::Write, *mnu_write_calibration,
+                          [this, written = m_reference->calibrationWrite()] {
                               m_reference->confirm(written);
                           });
     });
@@ -255,7 +261,7 @@ void MainWindow::onWriteAllTriggered() {
         runChargerCommand(
             accepting(ChargerCommand::writeAll(*m_link, m_model->settings(), writeOptions()),
                       withoutCalibration),
-            ChargerWork::Write,
+            ChargerWork::Write, *mnu_write_all,
             [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
     });
 }

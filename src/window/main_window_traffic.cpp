@@ -17,9 +17,11 @@ void MainWindow::buildTrafficDock() {
     m_traffic->showAsRemembered();
     QAction *toggle = m_traffic->toggleViewAction();
     toolsMenu()->addAction(toggle);
-    // The client area keeps its size: the window grows by the view and shrinks back.
-    connect(toggle, &QAction::toggled, this, &MainWindow::sizeToDesign);
-    connect(m_traffic, &QDockWidget::topLevelChanged, this, &MainWindow::sizeToDesign);
+    // The client area keeps its size: the window grows by the view and shrinks back. Queued:
+    // the entry changes before the view shows or hides.
+    connect(toggle, &QAction::toggled, this, &MainWindow::sizeToDesign, Qt::QueuedConnection);
+    connect(m_traffic, &QDockWidget::topLevelChanged, this, &MainWindow::sizeToDesign,
+            Qt::QueuedConnection);
     connect(m_traffic, &TrafficDock::saveReported, this, [this](const QString &text, bool failed) {
         if (failed)
             reportError(text);

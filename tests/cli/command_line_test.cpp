@@ -142,6 +142,10 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         {args({"read", "x.txt", "-style", "fusion"}), "-style belongs to the window"},
         {args({"-style"}), "-style needs a value"},
         {args({"-"}), "unknown command \"-\""},
+        {args({"read", "x.txt", "--trace"}), "--trace needs a file"},
+        {args({"read", "x.txt", "--trace", "--quiet"}), "--trace needs a file"},
+        {args({"read", "x.txt", "--trace="}), "--trace needs a file"},
+        {args({"--trace", "t.txt"}), "--trace belongs to read, write and diff"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -218,6 +222,28 @@ TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
     EXPECT_FALSE(diff.commandLine->dryRun);
 }
 
+// A trace goes to a file, or to standard error for "-", in either form of the option.
+TEST(CommandLine, TraceTakesAFileOrDashForStandardError) {
+    const struct {
+        QStringList arguments;
+        const char *file;
+        bool standardError;
+    } cases[] = {
+        {args({"read", "x.txt", "--trace", "t.txt"}), "t.txt", false},
+        {args({"write", "x.txt", "--trace=t.txt"}), "t.txt", false},
+        {args({"diff", "x.txt", "--trace", "-"}), "-", true},
+        {args({"read", "-", "--trace=-"}), "-", true},
+        {args({"read", "x.txt"}), "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.commandLine->traceFile, QLatin1String(c.file));
+        EXPECT_EQ(result.commandLine->traceIsStandardError(), c.standardError);
+    }
+}
+
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
     for (const char *part :
@@ -234,7 +260,8 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
 // refused, naming the command it belongs to, everywhere else; one that stands alone wins.
 TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
     // A value each option with a value accepts.
-    const QHash<QString, QString> values{{"port", "/dev/ttyUSB1"}, {"baud", "9600"}};
+    const QHash<QString, QString> values{
+        {"port", "/dev/ttyUSB1"}, {"baud", "9600"}, {"trace", "trace.txt"}};
     for (const velmora::CommandLineOption &option : velmora::commandLineOptions()) {
         const QString name = QString::fromLatin1(option.name);
         QStringList given{"--" + name};

@@ -9,6 +9,7 @@
 #include "window/traffic_view.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -36,14 +37,25 @@ TrafficDock::TrafficDock(SerialLink &link, FilePrompts &prompts, QWidget *parent
     toggle->setObjectName(QStringLiteral("mnu_traffic"));
     toggle->setText(TrafficDock::tr("&Traffic"));
     connect(toggle, &QAction::toggled, this, &TrafficDock::listen);
-    connect(toggle, &QAction::toggled, this,
-            [](bool shown) { QSettings().setValue(kShownKey, shown); });
+    // Only the user's own choice is remembered: the entry, or the view's close box. The view
+    // also hides as the window closes, and must show again at the next start.
+    connect(toggle, &QAction::triggered, this, &TrafficDock::remember);
 }
 
 TrafficDock::~TrafficDock() {
-    // Whatever hides the view as it goes is no choice of the user's, nor a size to fit.
+    // Whatever hides the view as it goes is no size to fit.
     disconnect(toggleViewAction(), &QAction::toggled, nullptr, nullptr);
     m_link.setObserver(nullptr);
+}
+
+void TrafficDock::closeEvent(QCloseEvent *event) {
+    QDockWidget::closeEvent(event);
+    if (event->isAccepted())
+        remember(false);
+}
+
+void TrafficDock::remember(bool shown) {
+    QSettings().setValue(kShownKey, shown);
 }
 
 void TrafficDock::showAsRemembered() {

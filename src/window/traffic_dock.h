@@ -39,7 +39,11 @@ signals:
     // A sentence for the status line: the save went well, or why not.
     void saveReported(const QString &text, bool failed);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void remember(bool shown);
     void listen(bool shown);
     void saveTo(const QString &path);
 

@@ -56,6 +56,14 @@ void TrafficView::dropOldestLines() {
     m_dropped = true;
 }
 
+QSize TrafficView::sizeHint() const {
+    constexpr int kShownCharacters = 36;
+    const int width = fontMetrics().horizontalAdvance(QString(kShownCharacters, QLatin1Char('0'))) +
+                      2 * frameWidth() + verticalScrollBar()->sizeHint().width() +
+                      int(document()->documentMargin() * 2);
+    return {width, QPlainTextEdit::sizeHint().height()};
+}
+
 QString TrafficView::allText() const {
     const QString text = toPlainText();
     return text.isEmpty() ? text : text + QLatin1Char('\n');

@@ -23,6 +23,8 @@ public:
     void copyToClipboard();
 
     static QString droppedNote();
+    // Wide enough for a line of a reply without scrolling.
+    QSize sizeHint() const override;
 
 signals:
     void saveRequested();

@@ -189,16 +189,28 @@ TEST_F(TrafficWindowTest, ItsOnAndOffIsRememberedForTheNextStart) {
         EXPECT_TRUE(shown->isVisible());
         EXPECT_TRUE(next.findChild<QAction *>(QStringLiteral("mnu_traffic"))->isChecked());
     }
-    // Its closing with the window is no choice of the user's: still on.
+    // Its hiding as the window closes is no choice of the user's: still on.
+    m_window->close();
     m_window.reset();
     {
         MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
         ASSERT_TRUE(window_test::showActive(next));
-        EXPECT_TRUE(next.findChild<QDockWidget *>(QStringLiteral("dckTraffic"))->isVisible());
+        auto *shown = next.findChild<QDockWidget *>(QStringLiteral("dckTraffic"));
+        EXPECT_TRUE(shown->isVisible());
+        // Closed by its own close box: off from now on.
+        shown->close();
+        EXPECT_FALSE(next.findChild<QAction *>(QStringLiteral("mnu_traffic"))->isChecked());
+        next.close();
+    }
+    {
+        MainWindow next(m_port, std::make_unique<FakeFilePrompts>());
+        ASSERT_TRUE(window_test::showActive(next));
+        EXPECT_FALSE(next.findChild<QDockWidget *>(QStringLiteral("dckTraffic"))->isVisible());
+        EXPECT_FALSE(next.findChild<QAction *>(QStringLiteral("mnu_traffic"))->isChecked());
         next.findChild<QAction *>(QStringLiteral("mnu_traffic"))->trigger();
+        next.close();
     }
     MainWindow last(m_port, std::make_unique<FakeFilePrompts>());
     ASSERT_TRUE(window_test::showActive(last));
-    EXPECT_FALSE(last.findChild<QDockWidget *>(QStringLiteral("dckTraffic"))->isVisible());
-    EXPECT_FALSE(last.findChild<QAction *>(QStringLiteral("mnu_traffic"))->isChecked());
+    EXPECT_TRUE(last.findChild<QDockWidget *>(QStringLiteral("dckTraffic"))->isVisible());
 }

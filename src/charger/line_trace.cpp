@@ -17,8 +17,8 @@ void LineTrace::startCommand(const QString &heading) {
 
 void LineTrace::flush() {
     // The older of the two open lines first, so the lines stay in the order they travelled.
-    const bool sentFirst = m_sent.bytes.isEmpty() || m_received.bytes.isEmpty() ||
-                           m_sent.lastAt <= m_received.lastAt;
+    const bool sentFirst =
+        m_sent.bytes.isEmpty() || m_received.bytes.isEmpty() || m_sent.lastAt <= m_received.lastAt;
     endLine(sentFirst ? Direction::Sent : Direction::Received);
     endLine(sentFirst ? Direction::Received : Direction::Sent);
 }
@@ -51,11 +51,11 @@ void LineTrace::endLine(Direction direction) {
     Open &line = open(direction);
     if (line.bytes.isEmpty())
         return;
-    const QString text = QStringLiteral("%1 ms %2 %3")
-                             .arg(line.lastAt, 6)
-                             .arg(direction == Direction::Sent ? QLatin1String("TX")
-                                                               : QLatin1String("RX"))
-                             .arg(visibleBytes(line.bytes));
+    const QString text =
+        QStringLiteral("%1 ms %2 %3")
+            .arg(line.lastAt, 6)
+            .arg(direction == Direction::Sent ? QLatin1String("TX") : QLatin1String("RX"))
+            .arg(visibleBytes(line.bytes));
     line.bytes.clear();
     emit lineReady(text);
 }

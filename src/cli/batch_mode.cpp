@@ -392,8 +392,7 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
         }
     }
     std::unique_ptr<BatchTrace> trace;
-    if (!line.traceFile.isEmpty() && !line.traceIsStandardError() &&
-        !line.fileIsStandardStream() &&
+    if (!line.traceFile.isEmpty() && !line.traceIsStandardError() && !line.fileIsStandardStream() &&
         QFileInfo(line.traceFile).absoluteFilePath() == QFileInfo(line.file).absoluteFilePath()) {
         say(Texts::tr("--trace names the memory file itself; give the trace a file of its own."));
         return kExitUsage;

@@ -234,25 +234,23 @@ void MainWindow::onWriteSelectedTriggered() {
                                           "Read the charger or load a file first."));
     const int index = fgMem->currentTableRow() - 1;
     runWrite([this, index](bool withoutCalibration) {
-        runChargerCommand(accepting(ChargerCommand::writeMemory(index, *m_link, m_model->settings(),
-                                                                writeOptions()),
-                                    withoutCalibration),
-                          ChargerWork::Write, *mnu_write,
-                          [this, written = m_reference->memoryWrite(index)] {
-                              m_reference->confirm(written);
-                          });
+        runChargerCommand(
+            accepting(
+                ChargerCommand::writeMemory(index, *m_link, m_model->settings(), writeOptions()),
+                withoutCalibration),
+            ChargerWork::Write, *mnu_write,
+            [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
     });
 }
 
 void MainWindow::onWriteCalibrationTriggered() {
     runWrite([this](bool withoutCalibration) {
-        runChargerCommand(accepting(ChargerCommand::writeCalibration(*m_link, m_model->settings(),
-                                                                     writeOptions()),
-                                    withoutCalibration),
-                          ChargerWork::Write, *mnu_write_calibration,
-                          [this, written = m_reference->calibrationWrite()] {
-                              m_reference->confirm(written);
-                          });
+        runChargerCommand(
+            accepting(
+                ChargerCommand::writeCalibration(*m_link, m_model->settings(), writeOptions()),
+                withoutCalibration),
+            ChargerWork::Write, *mnu_write_calibration,
+            [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
     });
 }
 

@@ -91,17 +91,17 @@ void TrafficDock::commandEnded() {
 void TrafficDock::save() {
     m_trace->flush();
     const QPointer<TrafficDock> self(this);
-    m_prompts.askSaveFileName(
-        QDir::home().filePath(TrafficDock::tr("traffic.txt")), [self](const QString &path) {
-            if (!self || path.isEmpty())
-                return;
-            if (!QFileInfo::exists(path))
-                return self->saveTo(path);
-            self->m_prompts.confirmReplace(path, [self, path](bool replace) {
-                if (self && replace)
-                    self->saveTo(path);
-            });
-        });
+    m_prompts.askSaveFileName(QDir::home().filePath(TrafficDock::tr("traffic.txt")),
+                              [self](const QString &path) {
+                                  if (!self || path.isEmpty())
+                                      return;
+                                  if (!QFileInfo::exists(path))
+                                      return self->saveTo(path);
+                                  self->m_prompts.confirmReplace(path, [self, path](bool replace) {
+                                      if (self && replace)
+                                          self->saveTo(path);
+                                  });
+                              });
 }
 
 void TrafficDock::saveTo(const QString &path) {

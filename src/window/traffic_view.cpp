@@ -83,7 +83,7 @@ void TrafficView::contextMenuEvent(QContextMenuEvent *event) {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction *copy = menu->addAction(textCursor().hasSelection() ? TrafficView::tr("&Copy")
-                                                               : TrafficView::tr("&Copy all"));
+                                                                : TrafficView::tr("&Copy all"));
     copy->setObjectName(QStringLiteral("mnu_traffic_copy"));
     connect(copy, &QAction::triggered, this, &TrafficView::copyToClipboard);
     QAction *save = menu->addAction(TrafficView::tr("&Save as ..."));

@@ -88,14 +88,17 @@ TEST(LineTraceBytes, EveryByteIsVisibleAndNoneLooksLikeAnother) {
         {"\t", "<0x09>"},
         {"\x1b", "<0x1B>"},
         {"\x7f", "<0x7F>"},
-        {"\xb5" "5", "<0xB5>5"},
+        {"\xb5"
+         "5",
+         "<0xB5>5"},
         {"\xff", "<0xFF>"},
         {"<CR>", "<0x3C>CR>"},
         {" :~>", " :~>"},
         {"", ""},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(LineTrace::visibleBytes(c.bytes), QLatin1String(c.shown)) << c.bytes.toHex().data();
+        EXPECT_EQ(LineTrace::visibleBytes(c.bytes), QLatin1String(c.shown))
+            << c.bytes.toHex().data();
         // Whatever is shown stands for exactly the bytes that travelled.
         EXPECT_EQ(bytesOf(LineTrace::visibleBytes(c.bytes)), c.bytes) << c.shown;
     }
@@ -199,8 +202,8 @@ protected:
         QSignalSpy failed(command.get(), &ChargerCommand::failed);
         m_trace.startCommand(QStringLiteral("--- traced ---"));
         command->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); },
-                                    30000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !finished.isEmpty() || !failed.isEmpty(); }, 30000));
         ASSERT_TRUE(failed.isEmpty());
         m_trace.flush();
     }
@@ -233,7 +236,8 @@ protected:
 };
 
 QString received(const char *key, const std::string &value) {
-    return QStringLiteral("RX %1:%2<CR><LF>").arg(QLatin1String(key), QString::fromStdString(value));
+    return QStringLiteral("RX %1:%2<CR><LF>")
+        .arg(QLatin1String(key), QString::fromStdString(value));
 }
 
 } // namespace

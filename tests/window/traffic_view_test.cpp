@@ -120,7 +120,8 @@ TEST_F(TrafficWindowTest, ShowsAReadLineByLineBesideTheWholeClientArea) {
     const QStringList lines = view()->toPlainText().split(QLatin1Char('\n'));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.first().startsWith(
-        QStringLiteral("--- Read ALL data from charger on %1 at 19200 baud, ").arg(m_port.portName)))
+        QStringLiteral("--- Read ALL data from charger on %1 at 19200 baud, ")
+            .arg(m_port.portName)))
         << lines.first().toStdString();
     static const QRegularExpression form(QStringLiteral("^ *(\\d+) ms (TX|RX) (.*)$"));
     QStringList selects;
@@ -143,7 +144,9 @@ TEST_F(TrafficWindowTest, ShowsAReadLineByLineBesideTheWholeClientArea) {
     EXPECT_EQ(replyLines, 9 * kMemoryCount); // nine keyed lines to a block
     // Each reply stands between its select and the next.
     const auto at = [&](const char *text) {
-        return lines.indexOf(QRegularExpression(QLatin1String(".* ms ") + QRegularExpression::escape(QLatin1String(text)) + QLatin1Char('$')));
+        return lines.indexOf(QRegularExpression(QLatin1String(".* ms ") +
+                                                QRegularExpression::escape(QLatin1String(text)) +
+                                                QLatin1Char('$')));
     };
     EXPECT_LT(at("TX S3<CR>"), at("RX ME:3<CR><LF>"));
     EXPECT_LT(at("RX ME:3<CR><LF>"), at("TX S4<CR>"));

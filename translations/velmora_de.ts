@@ -172,6 +172,18 @@
         <source>the charger sent no calibration values, so the backup holds none; the charger&apos;s calibration is left as it is</source>
         <translation>das Ladegerät hat keine Kalibrierwerte gesendet, daher enthält die Sicherung keine; die Kalibrierung des Ladegeräts bleibt, wie sie ist</translation>
     </message>
+    <message>
+        <source>--trace names the memory file itself; give the trace a file of its own.</source>
+        <translation>--trace nennt die Speicherdatei selbst; geben Sie der Aufzeichnung eine eigene Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot write the trace to &quot;%1&quot;: %2</source>
+        <translation>Die Aufzeichnung kann nicht nach „%1“ geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The trace in &quot;%1&quot; is not whole: %2</source>
+        <translation>Die Aufzeichnung in „%1“ ist nicht vollständig: %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationFields</name>
@@ -624,6 +636,16 @@ and leave the charger&apos;s calibration as it is</source>
 eine Datei ohne sie speichern, und write schreibt ohne ihre
 Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     </message>
+    <message>
+        <source>write every byte sent and received, with times in ms, to FILE
+(&quot;-&quot;: standard error), for a bug report</source>
+        <translation>jedes gesendete und empfangene Byte mit Zeiten in ms in FILE
+schreiben („-“: Standardfehlerausgabe), für eine Fehlermeldung</translation>
+    </message>
+    <message>
+        <source>%1 needs a file, e.g. %1 trace.txt, or - for standard error</source>
+        <translation>%1 braucht eine Datei, z. B. %1 trace.txt, oder - für die Standardfehlerausgabe</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DisplayCheck</name>
@@ -725,6 +747,13 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>the data could not be written</source>
         <translation>die Daten konnten nicht geschrieben werden</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::LineTrace</name>
+    <message>
+        <source>--- %1 on %2 at %3 baud, %4 ---</source>
+        <translation>--- %1 an %2 mit %3 Baud, %4 ---</translation>
     </message>
 </context>
 <context>
@@ -932,6 +961,10 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>E&amp;xtras</translation>
     </message>
 </context>
 <context>
@@ -1502,6 +1535,52 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>%1: ended at once, as the program was held up and could not take the request.</source>
         <translation>%1: sofort beendet, da das Programm aufgehalten war und die Anforderung nicht annehmen konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TrafficDock</name>
+    <message>
+        <source>Traffic</source>
+        <translation>Datenverkehr</translation>
+    </message>
+    <message>
+        <source>&amp;Traffic</source>
+        <translation>&amp;Datenverkehr</translation>
+    </message>
+    <message>
+        <source>traffic.txt</source>
+        <translation>datenverkehr.txt</translation>
+    </message>
+    <message>
+        <source>The traffic was not saved to %1: %2</source>
+        <translation>Der Datenverkehr wurde nicht in %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>The traffic was saved to %1</source>
+        <translation>Der Datenverkehr wurde in %1 gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TrafficView</name>
+    <message>
+        <source>(older lines dropped: the view keeps the newest %1)</source>
+        <translation>(ältere Zeilen entfernt: Die Ansicht behält die neuesten %1)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Copy all</source>
+        <translation>Alles &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save as ...</source>
+        <translation>&amp;Speichern unter ...</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,9 @@
 #include "window/main_window.h"
 
+#include "window/shortcut_guard.h"
 #include "window/status_line.h"
 #include "window/traffic_dock.h"
+#include "window/traffic_view.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,6 +17,8 @@ void MainWindow::buildTrafficDock() {
                                Qt::BottomDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_traffic);
     m_traffic->showAsRemembered();
+    // The menu's keys win in the view as in every text field: Ctrl+C writes the calibration.
+    m_shortcutGuard->guard(&m_traffic->view());
     QAction *toggle = m_traffic->toggleViewAction();
     toolsMenu()->addAction(toggle);
     // The client area keeps its size: the window grows by the view and shrinks back. Queued:

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -216,4 +218,31 @@ TEST_F(TrafficWindowTest, ItsOnAndOffIsRememberedForTheNextStart) {
     MainWindow last(m_port, std::make_unique<FakeFilePrompts>());
     ASSERT_TRUE(window_test::showActive(last));
     EXPECT_TRUE(last.findChild<QDockWidget *>(QStringLiteral("dckTraffic"))->isVisible());
+}
+
+// The window's keys act in the view as in every other field: Ctrl+C writes the calibration and
+// copies nothing, Ctrl+A writes all and selects nothing.
+TEST_F(TrafficWindowTest, TheWindowsKeysRunTheirCommandsInTheViewToo) {
+    pickEntry();
+    view()->appendLine(QStringLiteral("     0 ms TX S0<CR>"));
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    const struct {
+        Qt::Key key;
+        const char *action;
+    } keys[] = {{Qt::Key_C, "mnu_write_calibration"}, {Qt::Key_A, "mnu_write_all"}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.action);
+        view()->selectAll();
+        QSignalSpy triggered(find<QAction>(k.action), &QAction::triggered);
+        view()->setFocus();
+        QTest::keyClick(view(), k.key, Qt::ControlModifier);
+        EXPECT_EQ(triggered.count(), 1);
+        ASSERT_TRUE(waitForCommand());
+        // The empty table's refusal blocks the window until it is closed.
+        if (auto *box = m_window->findChild<QMessageBox *>("errorMessage"))
+            box->done(QMessageBox::Ok);
+        QApplication::setActiveWindow(m_window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+    }
 }

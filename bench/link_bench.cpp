@@ -6,6 +6,7 @@
 
 #include "charger/charger_commands.h"
 #include "charger/line_format.h"
+#include "charger/line_trace.h"
 #include "charger/port_settings.h"
 #include "charger/serial_link.h"
 #include "memfile/backup_store.h"
@@ -171,6 +172,7 @@ private:
 struct Options {
     int rounds = kDefaultRounds;
     int baud = velmora::kDefaultBaudRate;
+    bool trace = false;
 };
 
 std::optional<Options> parseOptions(const QCoreApplication &app) {
@@ -185,11 +187,17 @@ std::optional<Options> parseOptions(const QCoreApplication &app) {
     const QCommandLineOption baud(QStringLiteral("baud"),
                                   QStringLiteral("Line speed, 19200 (default) or 9600."),
                                   QStringLiteral("B"));
+    const QCommandLineOption trace(
+        QStringLiteral("trace"),
+        QStringLiteral("Trace every byte on the line into lines kept in memory, as the window's "
+                       "traffic view does."));
     parser.addOption(rounds);
     parser.addOption(baud);
+    parser.addOption(trace);
     parser.process(app);
 
     Options options;
+    options.trace = parser.isSet(trace);
     bool ok = true;
     if (parser.isSet(rounds))
         options.rounds = parser.value(rounds).toInt(&ok);
@@ -494,6 +502,17 @@ int main(int argc, char **argv) {
     SerialLink link;
     link.setSettings({QString::fromStdString(sim.devicePath()), options->baud});
     Bench bench(sim, link);
+    // The trace as the window keeps it: every line made and held.
+    velmora::LineTrace trace;
+    QStringList traced;
+    qsizetype tracedCharacters = 0;
+    if (options->trace) {
+        link.setObserver(&trace);
+        QObject::connect(&trace, &velmora::LineTrace::lineReady, [&](const QString &line) {
+            traced << line;
+            tracedCharacters += line.size();
+        });
+    }
 
     auto fail = [](const char *what, const QString &message) {
         std::fprintf(stderr, "link_bench: %s failed: %s\n", what, qPrintable(message));
@@ -576,7 +595,14 @@ int main(int argc, char **argv) {
     if (bench.snapshot() != charger)
         return fail("Write ALL", QStringLiteral("a read after it differs from the one before"));
 
+    link.setObserver(nullptr);
     printReport(*options, link, summaries);
+    if (options->trace)
+        std::printf("\ntrace    on: %lld lines of %lld characters made over the whole run\n",
+                    static_cast<long long>(traced.size()),
+                    static_cast<long long>(tracedCharacters));
+    else
+        std::printf("\ntrace    off (--trace turns it on)\n");
     // The program opens the port itself: this process lets go of it first.
     link.close();
     return reportWholeProcesses(*options, sim, link, summaries, bench.settings()) ? 0 : 1;

@@ -196,6 +196,18 @@
         <source>trying %1 at %2 baud</source>
         <translation>versuche %1 mit %2 Baud</translation>
     </message>
+    <message>
+        <source>--trace names the memory file itself; give the trace a file of its own.</source>
+        <translation>--trace nennt die Speicherdatei selbst; geben Sie der Aufzeichnung eine eigene Datei.</translation>
+    </message>
+    <message>
+        <source>Cannot write the trace to &quot;%1&quot;: %2</source>
+        <translation>Die Aufzeichnung kann nicht nach „%1“ geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>The trace in &quot;%1&quot; is not whole: %2</source>
+        <translation>Die Aufzeichnung in „%1“ ist nicht vollständig: %2</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationFields</name>
@@ -708,6 +720,20 @@ dieses Signal (die Shell meldet 128 + N, z. B. 130 für Strg+C); ein drittes
 beendet sofort.
 </translation>
     </message>
+    <message>
+        <source>write every byte sent and received, with times in ms, to FILE
+(&quot;-&quot;: standard error), for a bug report</source>
+        <translation>jedes gesendete und empfangene Byte mit Zeiten in ms in FILE
+schreiben („-“: Standardfehlerausgabe), für eine Fehlermeldung</translation>
+    </message>
+    <message>
+        <source>%1 needs a file, e.g. %1 trace.txt, or - for standard error</source>
+        <translation>%1 braucht eine Datei, z. B. %1 trace.txt, oder - für die Standardfehlerausgabe</translation>
+    </message>
+    <message>
+        <source>read, write and diff</source>
+        <translation>read, write und diff</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DisplayCheck</name>
@@ -831,6 +857,13 @@ beendet sofort.
     <message>
         <source>Only a memory file on this computer can be loaded, not &quot;%1&quot;.</source>
         <translation>Nur eine Speicherdatei auf diesem Computer kann geladen werden, nicht „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::LineTrace</name>
+    <message>
+        <source>--- %1 on %2 at %3 baud, %4 ---</source>
+        <translation>--- %1 an %2 mit %3 Baud, %4 ---</translation>
     </message>
 </context>
 <context>
@@ -1781,6 +1814,52 @@ beendet sofort.
     <message>
         <source>%1: ended at once, as the program was held up and could not take the request.</source>
         <translation>%1: sofort beendet, da das Programm aufgehalten war und die Anforderung nicht annehmen konnte.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TrafficDock</name>
+    <message>
+        <source>Traffic</source>
+        <translation>Datenverkehr</translation>
+    </message>
+    <message>
+        <source>&amp;Traffic</source>
+        <translation>Daten&amp;verkehr</translation>
+    </message>
+    <message>
+        <source>traffic.txt</source>
+        <translation>datenverkehr.txt</translation>
+    </message>
+    <message>
+        <source>The traffic was not saved to %1: %2</source>
+        <translation>Der Datenverkehr wurde nicht in %1 gespeichert: %2</translation>
+    </message>
+    <message>
+        <source>The traffic was saved to %1</source>
+        <translation>Der Datenverkehr wurde in %1 gespeichert</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::TrafficView</name>
+    <message>
+        <source>(older lines dropped: the view keeps the newest %1)</source>
+        <translation>(ältere Zeilen entfernt: Die Ansicht behält die neuesten %1)</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Copy all</source>
+        <translation>Alles &amp;kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Save as ...</source>
+        <translation>&amp;Speichern unter ...</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
     </message>
 </context>
 <context>

@@ -196,13 +196,16 @@ void SerialLink::sendNextByte() {
         return;
     }
     QString error;
-    const bool written = m_port->writeByte(m_text.at(m_nextByte), &error);
+    const char byte = m_text.at(m_nextByte);
+    const bool written = m_port->writeByte(byte, &error);
     if (m_operation != Operation::Sending)
         return; // the port reported a fault, which ends the operation
     if (!written) {
         onPortError(error);
         return;
     }
+    if (m_observer)
+        m_observer->bytesOnLine(LineObserver::Direction::Sent, QByteArrayView(&byte, 1));
     ++m_nextByte;
     m_timer->start(m_timing.charPause);
 }
@@ -237,7 +240,7 @@ QByteArray SerialLink::takeDrained() {
 QByteArray SerialLink::takeWaiting() {
     if (isBusy() || m_connection != Connection::Open)
         return {};
-    return m_port->read(4 * m_timing.maxReplyBytes);
+    return heard(m_port->read(4 * m_timing.maxReplyBytes));
 }
 
 void SerialLink::endCollection() {
@@ -299,7 +302,7 @@ void SerialLink::onTimeout() {
         if (m_drain) {
             // Kept for the caller, who knows what the charger owes; bounded, so a line that
             // never stops sending cannot grow the program.
-            m_drained += m_port->read(4 * m_timing.maxReplyBytes);
+            m_drained += heard(m_port->read(4 * m_timing.maxReplyBytes));
             if (m_drained.size() > 4 * m_timing.maxReplyBytes)
                 m_drained.remove(0, m_drained.size() - 4 * m_timing.maxReplyBytes);
         }
@@ -329,7 +332,7 @@ void SerialLink::onReadyRead() {
 }
 
 bool SerialLink::takeArrived() {
-    const QByteArray more = m_port->read(m_timing.maxReplyBytes + 1 - m_block.size());
+    const QByteArray more = heard(m_port->read(m_timing.maxReplyBytes + 1 - m_block.size()));
     if (more.isEmpty())
         return true;
     if (m_block.isEmpty())

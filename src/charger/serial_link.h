@@ -1,5 +1,6 @@
 #pragma once
 
+#include "charger/line_trace.h"
 #include "charger/port_settings.h"
 #include "model/failure.h"
 
@@ -102,6 +103,9 @@ public:
     void setStandIn(const QString &portName, ChargerPort *port);
     void setTiming(const LinkTiming &timing);
     LinkTiming timing() const;
+    // Tells `observer` every byte sent and received from now on; null tells no one. The observer
+    // must outlive the link, or be taken back with null first.
+    void setObserver(LineObserver *observer) { m_observer = observer; }
 
     bool isOpen() const { return m_connection == Connection::Open; }
     // True while sendCommand or collectReply has not yet signalled its end.
@@ -175,6 +179,12 @@ private:
     std::chrono::milliseconds quietFor(const QByteArray &block) const;
     std::chrono::milliseconds characterTimes(qint64 characters) const;
     void onPortError(const QString &message);
+    // What the port gave, told to the observer on its way to its reader.
+    QByteArray heard(QByteArray bytes) const {
+        if (m_observer && !bytes.isEmpty())
+            m_observer->bytesOnLine(LineObserver::Direction::Received, bytes);
+        return bytes;
+    }
     void finish(Outcome outcome, QByteArray block = {}, Failure failure = {});
     // Ends the running operation with a lost line.
     void lose(const QString &message);
@@ -187,6 +197,7 @@ private:
     ChargerPort *m_standIn = nullptr;
     QString m_standInName;
     ChargerPort *m_port = nullptr; // the one of the two that the settings name
+    LineObserver *m_observer = nullptr;
     QTimer *m_timer = nullptr;
     QTimer *m_limit = nullptr;  // the time limit of a collection
     QTimer *m_gather = nullptr; // the end of a spell of gathering

@@ -16,6 +16,8 @@
 #include "charger/serial_link.h"
 #include "charger/write_check.h"
 #include "cli/batch_output.h"
+#include "cli/batch_trace.h"
+#include "cli/command_line_options.h"
 #include "cli/diff_report.h"
 #include "cli/port_commands.h"
 #include "cli/run_port.h"
@@ -91,18 +93,32 @@ std::optional<Failure> saveOutput(const CommandLine &line, const ChargerSettings
     return std::nullopt;
 }
 
-// The charger a run talks to: the port (or the simulator behind it), the link and the backups.
+// The charger a run talks to: the port (or the simulator behind it), the link, the backups and
+// the trace of the line, if one was asked for.
 struct Charger {
-    explicit Charger(const CommandLine &line)
-        : run(prepareRunPort(line)), backups(run.backupFolder) {
+    Charger(const CommandLine &line, BatchTrace *trace)
+        : run(prepareRunPort(line)), backups(run.backupFolder), trace(trace) {
         if (run.simulator)
             run.simulator->attachTo(link);
         link.setSettings(run.settings);
+        if (trace)
+            link.setObserver(&trace->observer());
     }
+    ~Charger() { link.setObserver(nullptr); }
     RunPort run;
     SerialLink link;
     BackupStore backups;
+    BatchTrace *trace;
 };
+
+// "read", "write" or "diff": the command as the user typed it, for the trace's heading.
+QString commandName(CommandLine::Mode mode) {
+    for (const CommandLineCommand &command : commandLineCommands()) {
+        if (command.mode == mode && command.name)
+            return QLatin1String("velmora ") + QLatin1String(command.name);
+    }
+    return QStringLiteral("velmora");
+}
 
 // Says first when the last write to this charger was cut off; the command goes on.
 void sayIfCutOff(const WriteIntentFind &found, const Charger &charger) {
@@ -130,8 +146,10 @@ QString failureMessage(const Failure &failure, const ChargerCommand &command,
 // with the status of its kind. A request to end (Ctrl+C, kill, a closed terminal) lets the text
 // on its way finish, then stops the command; a second one ends the program once that text is
 // out; a third ends it at once (the requests' own handler does that).
-int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &requests,
-               bool quiet) {
+int runCommand(ChargerCommand &command, Charger &charger, TerminationRequests &requests,
+               const CommandLine &line) {
+    SerialLink &link = charger.link;
+    const bool quiet = line.quiet;
     // Progress is for a person watching: a log or a pipe gets only what went wrong and the end.
     const bool showProgress = !quiet && isTerminal(stderr);
     QObject::connect(&command, &ChargerCommand::memoryStarted, &command, [showProgress](int index) {
@@ -170,6 +188,8 @@ int runCommand(ChargerCommand &command, SerialLink &link, TerminationRequests &r
                                  .arg(name));
                          endOnceTextIsOut(link, requests.exitStatus());
                      });
+    if (charger.trace)
+        charger.trace->startCommand(LineTrace::heading(commandName(line.mode), link.settings()));
     command.start();
     return QCoreApplication::exec();
 }
@@ -185,18 +205,18 @@ std::unique_ptr<ChargerCommand> readInto(SerialLink &link, ChargerSettings &read
     return command;
 }
 
-int runRead(const CommandLine &line, TerminationRequests &requests) {
+int runRead(const CommandLine &line, TerminationRequests &requests, BatchTrace *trace) {
     if (const auto failure = checkReadTarget(line)) {
         say(failure->detail);
         return kExitFile;
     }
-    const auto charger = std::make_unique<Charger>(line);
+    const auto charger = std::make_unique<Charger>(line, trace);
     sayIfCutOff(*charger);
     ChargerSettings read;
     const auto command = readInto(charger->link, read);
     if (line.calibrationOptional)
         command->acceptMissingCalibration();
-    const int status = runCommand(*command, charger->link, requests, line.quiet);
+    const int status = runCommand(*command, *charger, requests, line);
     charger->link.close();
     if (status != kExitDone)
         return status;
@@ -217,14 +237,14 @@ WriteOptions dryRunOptions(WriteOptions options) {
     return options;
 }
 
-int runWrite(const CommandLine &line, TerminationRequests &requests) {
+int runWrite(const CommandLine &line, TerminationRequests &requests, BatchTrace *trace) {
     // A bad file sends nothing: it is checked whole before the port is touched.
     const MemoryFileLoad input = loadInput(line);
     if (!input.loaded()) {
         say(input.failure.detail);
         return kExitFile;
     }
-    const auto charger = std::make_unique<Charger>(line);
+    const auto charger = std::make_unique<Charger>(line, trace);
     const WriteIntentKeeper intent(charger->backups.folder(), charger->run.settings.portName);
     sayIfCutOff(intent.earlier(), *charger);
     WriteOptions options{line.writeSafety, backupKeeperFor(charger->backups)};
@@ -265,12 +285,12 @@ int runWrite(const CommandLine &line, TerminationRequests &requests) {
                         .arg(shownFileName(backup)));
             });
     }
-    const int status = runCommand(*command, charger->link, requests, line.quiet);
+    const int status = runCommand(*command, *charger, requests, line);
     charger->link.close();
     return status;
 }
 
-int runDiff(const CommandLine &line, TerminationRequests &requests) {
+int runDiff(const CommandLine &line, TerminationRequests &requests, BatchTrace *trace) {
     const MemoryFileLoad input = loadInput(line);
     if (!input.loaded()) {
         say(input.failure.detail);
@@ -288,7 +308,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
                 .arg(shownInput(line), problems.join(QLatin1Char('\n'))));
         return kExitFile;
     }
-    const auto charger = std::make_unique<Charger>(line);
+    const auto charger = std::make_unique<Charger>(line, trace);
     sayIfCutOff(*charger);
     DiffReport report;
     report.file = line.file;
@@ -303,7 +323,7 @@ int runDiff(const CommandLine &line, TerminationRequests &requests) {
                          report.readError = failureMessage(failure, *command, charger->link);
                          report.readErrorKind = QLatin1String(failureKindWord(failure.kind));
                      });
-    const int status = runCommand(*command, charger->link, requests, line.quiet);
+    const int status = runCommand(*command, *charger, requests, line);
     charger->link.close();
     if (endsBySignal(status))
         return status;
@@ -357,14 +377,28 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
             return kExitUsage;
         }
     }
+    std::unique_ptr<BatchTrace> trace;
+    if (!line.traceFile.isEmpty() && !line.traceIsStandardError() && !line.fileIsStandardStream() &&
+        QFileInfo(line.traceFile).absoluteFilePath() == QFileInfo(line.file).absoluteFilePath()) {
+        say(Texts::tr("--trace names the memory file itself; give the trace a file of its own."));
+        return kExitUsage;
+    }
+    if (!line.traceFile.isEmpty()) {
+        QString error;
+        trace = BatchTrace::open(line.traceFile, &error);
+        if (!trace) {
+            say(error);
+            return kExitFile;
+        }
+    }
     const int status = [&] {
         switch (line.mode) {
         case CommandLine::Mode::BatchRead:
-            return runRead(line, requests);
+            return runRead(line, requests, trace.get());
         case CommandLine::Mode::BatchWrite:
-            return runWrite(line, requests);
+            return runWrite(line, requests, trace.get());
         case CommandLine::Mode::BatchDiff:
-            return runDiff(line, requests);
+            return runDiff(line, requests, trace.get());
         case CommandLine::Mode::Ports:
             return runPorts(line);
         case CommandLine::Mode::Find:
@@ -373,6 +407,11 @@ int runBatch(int argc, char **argv, const CommandLine &line) {
             return kExitUsage;
         }
     }();
+    // The command's own status stands: the charger's work is done however the trace went.
+    if (trace) {
+        if (const auto problem = trace->finish())
+            say(*problem);
+    }
     // A request that came after the command ended still ends the run by its signal.
     return requests.statusAfterRun(status);
 }

@@ -80,6 +80,8 @@ QString ownersText(CommandSet commands) {
         return Texts::tr("the window, read, write and diff");
     if (commands == CommandSet{Mode::BatchDiff, Mode::Ports})
         return Texts::tr("diff and ports");
+    if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff})
+        return Texts::tr("read, write and diff");
     if (commands == CommandSet{Mode::BatchRead, Mode::BatchWrite})
         return Texts::tr("read and write");
     for (const CommandLineCommand &command : commandLineCommands()) {

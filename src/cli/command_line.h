@@ -30,6 +30,10 @@ struct CommandLine {
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
     bool calibrationOptional = false; // --no-calibration: a charger without it is accepted
+    // --trace: where every byte on the line goes, with times; empty for nowhere, "-" for
+    // standard error.
+    QString traceFile;
+    bool traceIsStandardError() const { return traceFile == QLatin1String(kStandardStream); }
     // Qt's own options for the window (-platform, -style, -reverse, ...), each as Qt reads it
     // ("-style", "fusion"), however the user wrote it.
     QByteArrayList qtArguments;

@@ -51,6 +51,14 @@ QString takeBaud(CommandLine &line, const QString &text) {
     return {};
 }
 
+QString takeTrace(CommandLine &line, const QString &file) {
+    // "-" is standard error; any other name that starts with a dash is the next option.
+    if (file.isEmpty() || (file.startsWith(QLatin1Char('-')) && file.size() > 1))
+        return missingValueMessage(QStringLiteral("--trace"), QStringLiteral("trace"));
+    line.traceFile = file;
+    return {};
+}
+
 // clang-format off (one option, one block)
 constexpr CommandLineOption kOptions[] = {
     {"port", nullptr, QT_TRANSLATE_NOOP("velmora::CommandLine", "DEVICE"), kEveryCommand,
@@ -86,6 +94,15 @@ constexpr CommandLineOption kOptions[] = {
          l.quiet = true;
          return QString();
      }},
+    {"trace",
+     nullptr,
+     QT_TRANSLATE_NOOP("velmora::CommandLine", "FILE"),
+     {Mode::BatchRead, Mode::BatchWrite, Mode::BatchDiff},
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "write every byte sent and received, with times in ms, to FILE\n"
+                       "(\"-\": standard error), for a bug report"),
+     nullptr,
+     &takeTrace},
     {"no-verify",
      nullptr,
      nullptr,
@@ -282,6 +299,9 @@ QString missingValueMessage(const QString &written, const QString &name) {
         return Texts::tr("%1 needs a device, e.g. %1 %2").arg(written, examplePortName());
     if (name == QLatin1String("baud"))
         return Texts::tr("%1 needs a speed: 19200 or 9600").arg(written);
+    if (name == QLatin1String("trace"))
+        return Texts::tr("%1 needs a file, e.g. %1 trace.txt, or - for standard error")
+            .arg(written);
     return Texts::tr("%1 needs a value").arg(written);
 }
 

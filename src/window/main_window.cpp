@@ -23,6 +23,7 @@
 #include "window/setup_dialog.h"
 #include "window/shortcut_guard.h"
 #include "window/status_line.h"
+#include "window/traffic_dock.h"
 #include "window/twips.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -90,12 +92,13 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     m_link->setSettings(port);
     m_writeSettings = loadRememberedWriteSettings();
     updateTitle();
+    if (!m_prompts)
+        m_prompts = std::make_unique<QtFilePrompts>(this);
 
     buildControls();
     buildMenu();
+    buildTrafficDock();
     sizeToDesign();
-    if (!m_prompts)
-        m_prompts = std::make_unique<QtFilePrompts>(this);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*m_prompts);
     setUpFiles();
     m_reference = std::make_unique<EditReference>(*m_model);
@@ -123,6 +126,8 @@ MainWindow::~MainWindow() {
     endChargerCommand();
     // The controls view the model, which goes with the members: let them go first.
     delete takeCentralWidget();
+    // It listens to the link, which goes with the members too.
+    delete std::exchange(m_traffic, nullptr);
 }
 
 void MainWindow::buildControls() {
@@ -191,6 +196,9 @@ void MainWindow::sizeToDesign() {
     const int menuHeight = menuBar()->heightForWidth(twips(kClientWidth));
     QSize design(twips(kClientWidth),
                  twips(kClientHeight) + std::max(menuHeight, menuBar()->sizeHint().height()));
+    // A docked traffic view stands beside the client area, which keeps its size.
+    if (m_traffic)
+        design.rwidth() += m_traffic->widthBeside();
     if (const QScreen *shown = screen()) {
         const QSize room = shown->availableGeometry().size() -
                            QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));

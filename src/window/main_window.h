@@ -41,6 +41,7 @@ struct SettingsSheet;
 class ShortcutGuard;
 class StatusLine;
 class SetupDialog;
+class TrafficDock;
 struct WriteIntentFind;
 class WriteIntentKeeper;
 
@@ -129,6 +130,8 @@ private:
     // The workbench tools' menu, made on first use and placed between Settings and About, so
     // that the menu bar's own entries keep their order; without tools it does not show.
     QMenu *toolsMenu();
+    // The traffic view, as it showed when the program last ended, and its entry under Tools.
+    void buildTrafficDock();
     void buildEditActions();
     void buildSheetActions();
     void printSheetOn(QPrinter &printer);
@@ -142,9 +145,10 @@ private:
     // Runs `goOn` at once when no edit would be lost; otherwise asks first, without a nested
     // event loop, and runs it from the event loop if the user lets the edits go.
     void askBeforeLosingEdits(EditLosingCommand command, std::function<void()> goOn);
-    // `confirmed` runs when the command has finished well, before chargerCommandEnded.
+    // `confirmed` runs when the command has finished well, before chargerCommandEnded. `entry` is
+    // the menu entry that asked for it, which names it in the traffic view.
     void runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
-                           std::function<void()> confirmed = {});
+                           const QAction &entry, std::function<void()> confirmed = {});
     // Runs the write that `start` makes (accepting a backup without calibration when told to);
     // one the charger's missing calibration stops is offered again with the question below.
     void runWrite(const std::function<void(bool withoutCalibration)> &start);
@@ -233,6 +237,7 @@ private:
     QMenu *m_toolsMenu = nullptr;
     QAction *mnu_print = nullptr;
     QAction *mnu_export_pdf = nullptr;
+    TrafficDock *m_traffic = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

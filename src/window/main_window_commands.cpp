@@ -2,6 +2,7 @@
 #include "app/failure_text.h"
 #include "app/message_fold.h"
 #include "app/write_intent_keeper.h"
+#include "charger/line_trace.h"
 #include "charger/serial_link.h"
 #include "table/memory_grid.h"
 #include "table/memory_table_model.h"
@@ -12,6 +13,7 @@
 #include "window/recent_files_menu.h"
 #include "window/serial_log.h"
 #include "window/status_line.h"
+#include "window/traffic_dock.h"
 #include "window/write_preview_dialog.h"
 
 #include <QMessageBox>
@@ -72,7 +74,7 @@ void MainWindow::askBeforeWriting(const PlannedChanges &changes) {
 }
 
 void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, ChargerWork work,
-                                   std::function<void()> confirmed) {
+                                   const QAction &entry, std::function<void()> confirmed) {
     const std::unique_ptr<WriteIntentKeeper> intent = std::move(m_nextWriteIntent);
     // Never a second command under the first, whoever asks for it.
     if (m_running)
@@ -85,6 +87,7 @@ void MainWindow::runChargerCommand(std::unique_ptr<ChargerCommand> command, Char
     showCutOffNotice(intent ? intent->earlier()
                             : cutOffWrite(m_backups.folder(), m_link->settings().portName));
     setCommandsEnabled(false);
+    m_traffic->commandStarted(LineTrace::heading(plainCaption(entry), m_link->settings()));
     connect(started, &ChargerCommand::statusChanged, lblStatus, &StatusLine::setStatus);
     // What a read hands over replaces the table's memories and fills the calibration values.
     connect(started, &ChargerCommand::readStarted, m_model.get(),
@@ -197,6 +200,7 @@ void MainWindow::endChargerCommand() {
     }
     const std::unique_ptr<RunningCommand> ended = std::move(m_running);
     ended->command->disconnect();
+    m_traffic->commandEnded();
     fgMem->setBusyRow(0);
     // It may be inside its own signal at this moment.
     ended->command.release()->deleteLater();
@@ -233,7 +237,7 @@ void MainWindow::showCutOffNotice(const WriteIntentFind &found) {
 
 void MainWindow::onReadAllTriggered() {
     askBeforeLosingEdits(EditLosingCommand::Read, [this] {
-        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read);
+        runChargerCommand(ChargerCommand::readAll(*m_link), ChargerWork::Read, *mnu_read);
     });
 }
 
@@ -245,23 +249,23 @@ void MainWindow::onWriteSelectedTriggered() {
                                           "Read the charger or load a file first."));
     const int index = fgMem->currentTableRow() - 1;
     runWrite([this, index](bool withoutCalibration) {
-        runChargerCommand(accepting(ChargerCommand::writeMemory(index, *m_link, m_model->settings(),
-                                                                writeOptions()),
-                                    withoutCalibration),
-                          ChargerWork::Write, [this, written = m_reference->memoryWrite(index)] {
-                              m_reference->confirm(written);
-                          });
+        runChargerCommand(
+            accepting(
+                ChargerCommand::writeMemory(index, *m_link, m_model->settings(), writeOptions()),
+                withoutCalibration),
+            ChargerWork::Write, *mnu_write,
+            [this, written = m_reference->memoryWrite(index)] { m_reference->confirm(written); });
     });
 }
 
 void MainWindow::onWriteCalibrationTriggered() {
     runWrite([this](bool withoutCalibration) {
-        runChargerCommand(accepting(ChargerCommand::writeCalibration(*m_link, m_model->settings(),
-                                                                     writeOptions()),
-                                    withoutCalibration),
-                          ChargerWork::Write, [this, written = m_reference->calibrationWrite()] {
-                              m_reference->confirm(written);
-                          });
+        runChargerCommand(
+            accepting(
+                ChargerCommand::writeCalibration(*m_link, m_model->settings(), writeOptions()),
+                withoutCalibration),
+            ChargerWork::Write, *mnu_write_calibration,
+            [this, written = m_reference->calibrationWrite()] { m_reference->confirm(written); });
     });
 }
 
@@ -270,7 +274,7 @@ void MainWindow::onWriteAllTriggered() {
         runChargerCommand(
             accepting(ChargerCommand::writeAll(*m_link, m_model->settings(), writeOptions()),
                       withoutCalibration),
-            ChargerWork::Write,
+            ChargerWork::Write, *mnu_write_all,
             [this, written = m_reference->writeAll()] { m_reference->confirm(written); });
     });
 }

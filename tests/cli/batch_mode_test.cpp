@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -1203,4 +1204,81 @@ TEST_F(BatchModeTest, ALineLostDuringAWriteSaysWhatWasWrittenAndHowToPutItBack) 
         QDir(m_dir.filePath("config/velmora/velmora/backups")).entryList({"charger-*.txt"});
     ASSERT_EQ(backups.size(), 1);
     EXPECT_TRUE(err.contains(backups.first().toUtf8())) << err.toStdString();
+}
+
+// --trace FILE: every select and every line of the charger's replies, with times that never go
+// back, under a heading that names the command and the port; the read saves its file as ever.
+TEST_F(BatchModeTest, ReadWithATraceWritesEveryByteOnTheLineWithTimes) {
+    const ProgramRun run =
+        launch({"read", path("out.txt"), "--port", device(), "--trace", path("trace.txt")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(contents(path("out.txt")), simulatorFile());
+    EXPECT_FALSE(run.err.contains(" ms TX ")); // the file has it, not standard error
+
+    const QStringList lines =
+        QString::fromUtf8(contents(path("trace.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(
+        QStringLiteral("--- velmora read on %1 at 19200 baud, ").arg(device())))
+        << lines.first().toStdString();
+    static const QRegularExpression form(QStringLiteral("^ *(\\d+) ms (TX|RX) (.*)$"));
+    QStringList sent;
+    QString received;
+    qint64 last = 0;
+    for (const QString &line : lines.mid(1)) {
+        const QRegularExpressionMatch match = form.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        EXPECT_GE(match.captured(1).toLongLong(), last) << line.toStdString();
+        last = match.captured(1).toLongLong();
+        if (match.captured(2) == QLatin1String("TX"))
+            sent << match.captured(3);
+        else
+            received += match.captured(3);
+    }
+    QStringList selects;
+    for (int m = 0; m < 10; ++m)
+        selects << QStringLiteral("S%1<CR>").arg(m);
+    EXPECT_EQ(sent, selects);
+    // The replies whole: each memory's keyed lines as the simulator holds them, line ends shown.
+    for (int m = 0; m < 10; ++m)
+        EXPECT_TRUE(received.contains(QStringLiteral("ME:%1<CR><LF>TY:%2<CR><LF>CU:%3<CR><LF>")
+                                          .arg(m)
+                                          .arg(QString::fromStdString(m_sim.memory(m).type),
+                                               QString::fromStdString(m_sim.memory(m).current))))
+            << m;
+    EXPECT_EQ(std::size_t(received.count(QLatin1String("<LF>"))), 9 * 10u);
+}
+
+// --trace - puts the same lines on standard error, beside the messages.
+TEST_F(BatchModeTest, ATraceOfDashGoesToStandardError) {
+    const ProgramRun read = launch({"read", "-", "--port", device(), "--trace", "-"});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    EXPECT_EQ(read.out, simulatorFile()); // standard output holds the memory file alone
+    EXPECT_TRUE(read.err.contains("--- velmora read on ")) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains(" ms TX S0<CR>\n")) << read.err.toStdString();
+    EXPECT_TRUE(read.err.contains(" ms RX ME:9<CR><LF>\n")) << read.err.toStdString();
+}
+
+// A trace that cannot be written is said plainly before anything goes out on the line.
+TEST_F(BatchModeTest, ATraceThatCannotBeWrittenStopsTheRunBeforeTheLine) {
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder"));
+    const struct {
+        QStringList arguments;
+        int status;
+        const char *says;
+    } cases[] = {
+        {{"read", path("out.txt"), "--trace", path("missing/trace.txt")}, 3, "trace"},
+        {{"read", path("out.txt"), "--trace", path("folder")}, 3, "trace"},
+        {{"read", path("out.txt"), "--trace", path("out.txt")}, 2, "--trace"},
+        {{"read", path("out.txt"), "--trace"}, 2, "--trace needs a file"},
+        {{"read", path("out.txt"), "--trace", "--quiet"}, 2, "--trace needs a file"},
+    };
+    for (const auto &c : cases) {
+        const ProgramRun run = launch(c.arguments + QStringList{"--port", device()});
+        EXPECT_EQ(run.status, c.status) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(path("out.txt")));
+    }
+    EXPECT_TRUE(m_sim.receivedCommands().empty());
+    EXPECT_EQ(m_sim.bytesSent(), 0u);
 }

@@ -167,6 +167,10 @@ TEST(CommandLine, RefusedFormsSayWhatIsWrong) {
         // stays a misspelt command.
         {args({"settings.txt", "--force"}), "--force belongs to read"},
         {args({"a.txt", "b.txt"}), "unknown command \"a.txt\""},
+        {args({"read", "x.txt", "--trace"}), "--trace needs a file"},
+        {args({"read", "x.txt", "--trace", "--quiet"}), "--trace needs a file"},
+        {args({"read", "x.txt", "--trace="}), "--trace needs a file"},
+        {args({"--trace", "t.txt"}), "--trace belongs to read, write and diff"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -261,6 +265,28 @@ TEST(CommandLine, DryRunAndJsonBelongToTheirCommands) {
     EXPECT_FALSE(diff.commandLine->dryRun);
 }
 
+// A trace goes to a file, or to standard error for "-", in either form of the option.
+TEST(CommandLine, TraceTakesAFileOrDashForStandardError) {
+    const struct {
+        QStringList arguments;
+        const char *file;
+        bool standardError;
+    } cases[] = {
+        {args({"read", "x.txt", "--trace", "t.txt"}), "t.txt", false},
+        {args({"write", "x.txt", "--trace=t.txt"}), "t.txt", false},
+        {args({"diff", "x.txt", "--trace", "-"}), "-", true},
+        {args({"read", "-", "--trace=-"}), "-", true},
+        {args({"read", "x.txt"}), "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const auto result = parseCommandLine(c.arguments);
+        ASSERT_TRUE(result.commandLine.has_value()) << result.error.toStdString();
+        EXPECT_EQ(result.commandLine->traceFile, QLatin1String(c.file));
+        EXPECT_EQ(result.commandLine->traceIsStandardError(), c.standardError);
+    }
+}
+
 TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
     const QString usage = velmora::usageText();
     for (const char *part :
@@ -277,8 +303,10 @@ TEST(CommandLine, UsageListsTheWindowOptionsAndBothBatchCommands) {
 // refused, naming the command it belongs to, everywhere else; one that stands alone wins.
 TEST(CommandLine, EveryOptionIsTakenByTheCommandsItBelongsToOnly) {
     // A value each option with a value accepts.
-    const QHash<QString, QString> values{
-        {"port", "/dev/ttyUSB1"}, {"baud", "9600"}, {"port-candidates", "/dev/ttyUSB1,COM3"}};
+    const QHash<QString, QString> values{{"port", "/dev/ttyUSB1"},
+                                         {"baud", "9600"},
+                                         {"port-candidates", "/dev/ttyUSB1,COM3"},
+                                         {"trace", "trace.txt"}};
     for (const velmora::CommandLineOption &option : velmora::commandLineOptions()) {
         const QString name = QString::fromLatin1(option.name);
         QStringList given{"--" + name};

@@ -73,16 +73,16 @@ velmora --baud = ""                = 19200|9600
 velmora --baud = 9                 = 9600
 velmora --baud = 9600 r            = read
 velmora --baud 9600 r              = read
-velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate
-velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
-velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
-velmora read --simulate --quiet -  = --baud|--force|--no-calibration
-velmora read --simulate -q -       = --baud|--force|--no-calibration
-velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--port|--quiet|--simulate
-velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--quiet
-velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate
-velmora diff -                     = --baud|--json|--port|--quiet|--simulate
-velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
+velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate|--trace
+velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet|--trace
+velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration|--trace
+velmora read --simulate --quiet -  = --baud|--force|--no-calibration|--trace
+velmora read --simulate -q -       = --baud|--force|--no-calibration|--trace
+velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--port|--quiet|--simulate|--trace
+velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--quiet|--trace
+velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate|--trace
+velmora diff -                     = --baud|--json|--port|--quiet|--simulate|--trace
+velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate|--trace
 velmora ports -                    = --json
 velmora ports ""                   = --json
 velmora find -                     = --port-candidates|--quiet
@@ -93,9 +93,12 @@ velmora "$scratch/backup-"         = $scratch/backup-two.txt
 velmora --simulate "$scratch/backup-" = $scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
 velmora read -- "$scratch/backup-" = $scratch/backup-two.txt
-velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate|--trace
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
+velmora read --trace t.txt -       = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read x.txt --trace "$scratch/backup-" = $scratch/backup-two.txt
+velmora read x.txt --trace = "$scratch/backup-" = $scratch/backup-two.txt
 CASES
 
 # Each command's options as the command line has them, so that a new option must be added here.

@@ -23,6 +23,7 @@ struct CommandLine {
     bool quiet = false;
     bool dryRun = false; // write: show what would change, send nothing
     bool json = false;   // diff: one JSON document on standard output
+    bool csv = false;    // read: CSV instead of a memory file, as a FILE named *.csv gets anyway
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory
     WriteSafety writeSafety;
     bool calibrationOptional = false; // --no-calibration: a charger without it is accepted

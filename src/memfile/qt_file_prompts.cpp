@@ -15,14 +15,17 @@ struct Texts {
 };
 
 enum class Purpose { Open, Save };
+// The files a dialog lists: the program's own memory files, or CSV files.
+enum class Listed { MemoryFiles, CsvFiles };
 
 // Both dialogs are built fresh from this one setup, so nothing typed into a cancelled dialog
 // lingers: each starts from the proposed file alone.
-QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &proposed) {
+QFileDialog *fileDialog(QWidget *parent, Purpose purpose, Listed listed, const QString &proposed) {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(QStringLiteral("savedialog"));
     dialog->setWindowTitle(Texts::tr("Filename for charger data"));
-    dialog->setNameFilter(Texts::tr("Text (*.txt)"));
+    dialog->setNameFilter(listed == Listed::CsvFiles ? Texts::tr("CSV (*.csv)")
+                                                     : Texts::tr("Text (*.txt)"));
     dialog->setDefaultSuffix(QString()); // a name typed without an extension is used as typed
     // The non-native dialog is the same on every platform and can be driven by tests.
     dialog->setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
@@ -41,9 +44,9 @@ QFileDialog *fileDialog(QWidget *parent, Purpose purpose, const QString &propose
 }
 
 // The file dialog for `purpose`, which hands its answer over as it finishes.
-QDialog *fileQuestion(QWidget *parent, Purpose purpose, const QString &proposed,
+QDialog *fileQuestion(QWidget *parent, Purpose purpose, Listed listed, const QString &proposed,
                       FilePrompts::NameAnswer answer) {
-    QFileDialog *dialog = fileDialog(parent, purpose, proposed);
+    QFileDialog *dialog = fileDialog(parent, purpose, listed, proposed);
     QObject::connect(
         dialog, &QDialog::finished, dialog, [dialog, answer = std::move(answer)](int result) {
             const QStringList files = dialog->selectedFiles();
@@ -72,11 +75,19 @@ void QtFilePrompts::open(QDialog *dialog) {
 }
 
 void QtFilePrompts::askSaveFileName(const QString &proposed, NameAnswer answer) {
-    open(fileQuestion(m_parent, Purpose::Save, proposed, std::move(answer)));
+    open(fileQuestion(m_parent, Purpose::Save, Listed::MemoryFiles, proposed, std::move(answer)));
 }
 
 void QtFilePrompts::askOpenFileName(const QString &proposed, NameAnswer answer) {
-    open(fileQuestion(m_parent, Purpose::Open, proposed, std::move(answer)));
+    open(fileQuestion(m_parent, Purpose::Open, Listed::MemoryFiles, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::askSaveCsvFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Save, Listed::CsvFiles, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::askOpenCsvFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Open, Listed::CsvFiles, proposed, std::move(answer)));
 }
 
 void QtFilePrompts::confirmReplace(const QString &path, ReplaceAnswer answer) {

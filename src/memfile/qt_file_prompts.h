@@ -23,6 +23,8 @@ public:
 
     void askSaveFileName(const QString &proposed, NameAnswer answer) override;
     void askOpenFileName(const QString &proposed, NameAnswer answer) override;
+    void askSaveCsvFileName(const QString &proposed, NameAnswer answer) override;
+    void askOpenCsvFileName(const QString &proposed, NameAnswer answer) override;
     void confirmReplace(const QString &path, ReplaceAnswer answer) override;
 
 private:

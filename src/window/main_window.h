@@ -79,6 +79,8 @@ public:
 public slots:
     void onLoadTriggered();
     void onSaveTriggered();
+    void onExportCsvTriggered();
+    void onImportCsvTriggered();
     void onReadAllTriggered();
     void onWriteSelectedTriggered();
     void onWriteCalibrationTriggered();
@@ -143,6 +145,9 @@ private:
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void restoreBackup(const BackupOffer &offer);
+    void buildCsvActions();
+    // What a load or an import puts into the table and the calibration fields.
+    void takeLoadedSettings(const ChargerSettings &settings);
     // Says how a save the user asked for ended.
     void saveFinished(const FileCommandResult &result);
     // What a charger command finds about a value or a memory, and where it is, shown on the table.
@@ -158,6 +163,7 @@ private:
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<FilePrompts> m_prompts;
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
+    std::unique_ptr<MemoryFileCommands> m_csvCommands;
     std::unique_ptr<MemoryTableModel> m_model;
     std::unique_ptr<EditReference> m_reference;
     std::unique_ptr<EditHistory> m_history;
@@ -202,6 +208,8 @@ private:
     QAction *mnu_restore = nullptr;
     QMenu *m_tableMenu = nullptr;
     QMenu *m_toolsMenu = nullptr;
+    QAction *mnu_export_csv = nullptr;
+    QAction *mnu_import_csv = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

@@ -44,8 +44,9 @@ void MainWindow::refuseWhileBusy() {
 void MainWindow::setCommandsEnabled(bool enabled) {
     // Settings too: a new port must not close the line under a running command. About as well:
     // its dialog is modal, and a command's question or report must not queue up behind it.
-    for (QAction *action : {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration,
-                            mnu_write_all, mnu_settings, mnu_about, mnu_restore})
+    for (QAction *action :
+         {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration, mnu_write_all,
+          mnu_settings, mnu_about, mnu_restore, mnu_export_csv, mnu_import_csv})
         action->setEnabled(enabled);
 }
 

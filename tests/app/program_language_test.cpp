@@ -75,7 +75,7 @@ struct WindowTexts {
 };
 
 const WindowTexts kGerman{"de_DE",
-                          {"&Funktionen", "&Einstellungen", "Ü&ber"},
+                          {"&Funktionen", "&Einstellungen", "&Werkzeuge", "Ü&ber"},
                           "Aus &Datei laden ...",
                           "&Beenden",
                           "Strom (mA)",
@@ -83,7 +83,7 @@ const WindowTexts kGerman{"de_DE",
                           "Die Tabelle ist leer",
                           "&Ja"};
 const WindowTexts kEnglish{"C",
-                           {"&Operations", "S&ettings", "&About"},
+                           {"&Operations", "S&ettings", "&Tools", "&About"},
                            "&Load from file ...",
                            "&Exit",
                            "Current (mA)",

@@ -71,11 +71,11 @@ velmora --baud = ""                = 19200|9600
 velmora --baud = 9                 = 9600
 velmora --baud = 9600 r            = read
 velmora --baud 9600 r              = read
-velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate
-velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet
-velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration
-velmora read --simulate --quiet -  = --baud|--force|--no-calibration
-velmora read --simulate -q -       = --baud|--force|--no-calibration
+velmora read -                     = --baud|--csv|--force|--no-calibration|--port|--quiet|--simulate
+velmora read --force --port /dev/x --baud 9600 -   = --csv|--no-calibration|--quiet
+velmora read --port = /dev/x --quiet -             = --baud|--csv|--force|--no-calibration
+velmora read --simulate --quiet -  = --baud|--csv|--force|--no-calibration
+velmora read --simulate -q -       = --baud|--csv|--force|--no-calibration
 velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--port|--quiet|--simulate
 velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--quiet
 velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate
@@ -84,7 +84,7 @@ velmora diff --json x.txt -        = --baud|--port|--quiet|--simulate
 velmora read "$scratch/backup"     = $scratch/backup one.txt|$scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
 velmora read -- "$scratch/backup-" = $scratch/backup-two.txt
-velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read x.txt ""              = --baud|--csv|--force|--no-calibration|--port|--quiet|--simulate
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
 CASES

@@ -126,13 +126,16 @@ TEST_F(MainWindowTest, ControlsKeepTheirPlaceWhenTheWindowIsResized) {
 TEST_F(MainWindowTest, MenuHoldsEveryItemInOrder) {
     QMenuBar *bar = m_window->menuBar();
     const QList<QAction *> top = bar->actions();
-    ASSERT_EQ(top.size(), 3);
+    // The workbench tools' menu stands between Settings and About.
+    ASSERT_EQ(top.size(), 4);
     EXPECT_EQ(top[0]->text(), "&Operations");
     EXPECT_NE(top[0]->menu(), nullptr);
     EXPECT_EQ(top[1]->text(), "S&ettings");
     EXPECT_EQ(top[1]->menu(), nullptr);
-    EXPECT_EQ(top[2]->text(), "&About");
-    EXPECT_EQ(top[2]->menu(), nullptr);
+    EXPECT_EQ(top[2]->text(), "&Tools");
+    EXPECT_NE(top[2]->menu(), nullptr);
+    EXPECT_EQ(top[3]->text(), "&About");
+    EXPECT_EQ(top[3]->menu(), nullptr);
 
     struct Item {
         const char *name;

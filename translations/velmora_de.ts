@@ -540,10 +540,6 @@ speichert sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit
 --force).</translation>
     </message>
     <message>
-        <source>Load the memory file FILE and write all of it to the charger.</source>
-        <translation>Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.</translation>
-    </message>
-    <message>
         <source>Read the charger and list where it differs from the memory file FILE.</source>
         <translation>Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI
 abweicht.</translation>
@@ -623,6 +619,80 @@ and leave the charger&apos;s calibration as it is</source>
         <translation>sendet das Ladegerät keine Kalibrierwerte, darf read
 eine Datei ohne sie speichern, und write schreibt ohne ihre
 Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
+    </message>
+    <message>
+        <source>save as CSV for a spreadsheet (as a FILE named *.csv is anyway)</source>
+        <translation>als CSV für eine Tabellenkalkulation speichern (eine DATEI
+namens *.csv ohnehin)</translation>
+    </message>
+    <message>
+        <source>Load the memory file FILE and write all of it to the charger.
+A FILE named *.csv, or CSV on standard input, is read as CSV.</source>
+        <translation>Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.
+Eine DATEI *.csv oder CSV auf der Standardeingabe wird als CSV gelesen.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CsvFormat</name>
+    <message>
+        <source>field %1 on line %2 holds a double quote without being quoted itself</source>
+        <translation>Feld %1 in Zeile %2 enthält ein Anführungszeichen, steht aber selbst nicht in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the file is cut short: the quoted field %1 on line %2 never closes</source>
+        <translation>die Datei ist abgeschnitten: Das Feld %1 in Zeile %2 hat kein schließendes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the quoted field %1 on line %2 is followed by &quot;%3&quot;, where a comma or the line&apos;s end belongs</source>
+        <translation>auf das Feld %1 in Anführungszeichen in Zeile %2 folgt „%3“, wo ein Komma oder das Zeilenende stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should not be there: the file ends with the row &quot;%2&quot;</source>
+        <translation>Zeile %1 dürfte nicht da sein: Die Datei endet mit der Zeile „%2“</translation>
+    </message>
+    <message>
+        <source>the file is empty, where a header row belongs</source>
+        <translation>die Datei ist leer, wo eine Kopfzeile stehen muss</translation>
+    </message>
+    <message>
+        <source>the file is cut short: it ends after line %1, where %2 belongs</source>
+        <translation>die Datei ist abgeschnitten: Sie endet nach Zeile %1, wo %2 stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should be the header &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte die Kopfzeile „%2“ sein, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>the row of memory %1</source>
+        <translation>die Zeile von Speicher %1</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with the memory number %2, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte mit der Speichernummer %2 beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 holds %2 fields, where a memory row has %3</source>
+        <translation>Zeile %1 enthält %2 Felder, eine Speicherzeile hat aber %3</translation>
+    </message>
+    <message>
+        <source>the row &quot;%1&quot;</source>
+        <translation>die Zeile „%1“</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte mit „%2“ beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 should hold &quot;%2&quot; and the value, and nothing after them</source>
+        <translation>Zeile %1 sollte „%2“ und den Wert enthalten und nichts danach</translation>
+    </message>
+    <message>
+        <source>line %1 holds a NUL character, which a CSV file of the table never holds</source>
+        <translation>Zeile %1 enthält ein NUL-Zeichen, das eine CSV-Datei der Tabelle nie enthält</translation>
+    </message>
+    <message>
+        <source>the file is not UTF-8 text</source>
+        <translation>die Datei ist kein UTF-8-Text</translation>
     </message>
 </context>
 <context>
@@ -932,6 +1002,30 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
+    </message>
+    <message>
+        <source>Export as CSV ...</source>
+        <translation>Als CSV exportieren ...</translation>
+    </message>
+    <message>
+        <source>Import CSV ...</source>
+        <translation>CSV importieren ...</translation>
+    </message>
+    <message>
+        <source>Exported to %1.</source>
+        <translation>Nach %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>The table is empty, so there is nothing to export. Read the charger or load a file first.</source>
+        <translation>Die Tabelle ist leer, es gibt also nichts zu exportieren. Lesen Sie zuerst das Ladegerät oder laden Sie eine Datei.</translation>
+    </message>
+    <message>
+        <source>Imported %1.</source>
+        <translation>%1 importiert.</translation>
     </message>
 </context>
 <context>
@@ -1279,6 +1373,10 @@ Sicherung weiter und lässt die Kalibrierung, wie sie ist</translation>
     <message>
         <source>File exists. Do you want to replace it ?</source>
         <translation>Die Datei existiert. Möchten Sie sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
 </context>
 <context>

@@ -34,8 +34,7 @@ QStringList headerNames() {
 
 // What names a calibration row in its first field.
 QString calibrationKey(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD")
-                                                : QStringLiteral("mV/AD");
+    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
 }
 
 QString quotedIfNeeded(const QString &text) {
@@ -222,8 +221,8 @@ private:
 
     static QString shown(const QString &text) {
         constexpr qsizetype kShown = 30;
-        return escapeControlCharacters(text.size() > kShown ? text.left(kShown) + QLatin1String("...")
-                                                            : text);
+        return escapeControlCharacters(
+            text.size() > kShown ? text.left(kShown) + QLatin1String("...") : text);
     }
 
     // The row at `at`, or why the file ends before it; `what` names the row that belongs there.
@@ -268,25 +267,26 @@ private:
         memory.number = number;
         for (std::size_t at = 0; at < kWrittenFields.size(); ++at) {
             // A memory's texts hold no TAB, as the table's row texts cannot carry one.
-            memory[kWrittenFields[at]] =
-                QString(row->fields[qsizetype(at) + 1]).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            memory[kWrittenFields[at]] = QString(row->fields[qsizetype(at) + 1])
+                                             .replace(QLatin1Char('\t'), QLatin1Char(' '));
         }
         return true;
     }
 
     bool readCalibration(CalibrationField field, QString &value) {
         const QString key = calibrationKey(field);
-        const Row *row =
-            rowAt(1 + kMemoryCount + calibrationFieldNumber(field), Texts::tr("the row \"%1\"").arg(key));
+        const Row *row = rowAt(1 + kMemoryCount + calibrationFieldNumber(field),
+                               Texts::tr("the row \"%1\"").arg(key));
         if (!row)
             return false;
         if (row->fields.front() != key)
             return fail(Texts::tr("line %1 should begin with \"%2\", not \"%3\"")
                             .arg(row->line)
                             .arg(key, shown(row->fields.front())));
-        const bool padded = row->fields.size() <= kColumns &&
-                            std::all_of(row->fields.begin() + std::min<qsizetype>(2, row->fields.size()),
-                                        row->fields.end(), [](const QString &f) { return f.isEmpty(); });
+        const bool padded =
+            row->fields.size() <= kColumns &&
+            std::all_of(row->fields.begin() + std::min<qsizetype>(2, row->fields.size()),
+                        row->fields.end(), [](const QString &f) { return f.isEmpty(); });
         if (row->fields.size() < 2 || !padded)
             return fail(Texts::tr("line %1 should hold \"%2\" and the value, and nothing after "
                                   "them")

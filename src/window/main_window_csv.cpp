@@ -14,8 +14,7 @@
 namespace velmora {
 
 void MainWindow::buildCsvActions() {
-    m_csvCommands =
-        std::make_unique<MemoryFileCommands>(*m_prompts, MemoryFileCommands::Form::Csv);
+    m_csvCommands = std::make_unique<MemoryFileCommands>(*m_prompts, MemoryFileCommands::Form::Csv);
     mnu_export_csv = toolsMenu()->addAction(MainWindow::tr("Export as CSV ..."));
     mnu_export_csv->setObjectName(QStringLiteral("mnu_export_csv"));
     connect(mnu_export_csv, &QAction::triggered, this, &MainWindow::onExportCsvTriggered);
@@ -53,8 +52,8 @@ void MainWindow::onImportCsvTriggered() {
             if (result.outcome != FileCommandResult::Outcome::Done)
                 return;
             takeLoadedSettings(result.settings);
-            lblStatus->setStatus(MainWindow::tr("Imported %1.")
-                                     .arg(shownFileName(m_csvCommands->lastFileName())));
+            lblStatus->setStatus(
+                MainWindow::tr("Imported %1.").arg(shownFileName(m_csvCommands->lastFileName())));
         });
     });
 }

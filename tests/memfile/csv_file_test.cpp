@@ -10,8 +10,8 @@
 namespace velmora {
 namespace {
 
-using testing::TenRowsInAFolder;
 using testing::readBytes;
+using testing::TenRowsInAFolder;
 using testing::writeBytes;
 
 using CsvFile = TenRowsInAFolder;
@@ -39,7 +39,8 @@ TEST_F(CsvFile, RefusesWhatAMemoryFileRefuses) {
     EXPECT_EQ(*unsaved, *saveMemoryFile(path, settings));
     EXPECT_EQ(unsaved->place, Place::memoryValue(2, MemoryField::Type));
     settings.memories.resize(4);
-    EXPECT_EQ(whySettingsCannotBeSaved(settings, csvFileForm()), whySettingsCannotBeSaved(settings));
+    EXPECT_EQ(whySettingsCannotBeSaved(settings, csvFileForm()),
+              whySettingsCannotBeSaved(settings));
     EXPECT_FALSE(QFileInfo::exists(path));
 
     ASSERT_TRUE(writeBytes(path, formatCsv(m_settings).replace("4,", "x,")));
@@ -67,8 +68,8 @@ TEST_F(CsvFile, RefusesWhatAMemoryFileRefuses) {
                   .arg(QDir::toNativeSeparators(path))
                   .arg(kMaxCsvFileBytes + 1)
                   .arg(kMaxCsvFileBytes));
-    load = loadMemoryFileBytes(QByteArray(kMaxCsvFileBytes + 1, 'x'), QStringLiteral("standard input"),
-                               csvFileForm());
+    load = loadMemoryFileBytes(QByteArray(kMaxCsvFileBytes + 1, 'x'),
+                               QStringLiteral("standard input"), csvFileForm());
     EXPECT_EQ(load.failure.kind, Failure::Kind::FileUnreadable);
 }
 

@@ -51,7 +51,7 @@ TEST(CsvFormat, EveryLoadingMemoryFileFixtureSurvivesTheRoundTrip) {
     quoted.replace(0, quoted.indexOf("\r\n"), "0,\"a,b\",\"\",\" 1.50 \",\"007\",\"\xe9\"");
     const QByteArray seed =
         testing::readBytes(QStringLiteral(VELMORA_SOURCE_DIR "/fuzz/seeds/fuzz_memory_file/"
-                                          "standard.txt"));
+                                                             "standard.txt"));
     const std::pair<const char *, QByteArray> fixtures[] = {
         {"ten memories", formatMemoryFile(tenMemoriesCalibrated())},
         {"quoted texts", quoted},
@@ -84,10 +84,8 @@ TEST(CsvFormat, ReadsTheTableAsASpreadsheetSavesIt) {
     QByteArray unpadded = written;
     unpadded.replace(",,,,\r\n", "\r\n");
     const std::pair<const char *, QByteArray> forms[] = {
-        {"byte-order mark", "\xEF\xBB\xBF" + written},
-        {"line feeds", lineFeeds},
-        {"no last line end", written.chopped(2)},
-        {"every field quoted", allQuoted},
+        {"byte-order mark", "\xEF\xBB\xBF" + written}, {"line feeds", lineFeeds},
+        {"no last line end", written.chopped(2)},      {"every field quoted", allQuoted},
         {"calibration rows unpadded", unpadded},
     };
     const ChargerSettings expected = loaded(formatMemoryFile(tenMemoriesCalibrated()));

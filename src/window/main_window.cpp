@@ -97,6 +97,7 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
         m_prompts = std::make_unique<QtFilePrompts>(this);
     m_fileCommands = std::make_unique<MemoryFileCommands>(*m_prompts);
     buildCsvActions();
+    buildCalibrateAction();
     m_reference = std::make_unique<EditReference>(*m_model);
     connect(m_reference.get(), &EditReference::changesChanged, this, &QWidget::setWindowModified);
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);

@@ -81,6 +81,8 @@ public slots:
     void onSaveTriggered();
     void onExportCsvTriggered();
     void onImportCsvTriggered();
+    // Opens the calibration helper; what it gives goes into the calibration field, undoably.
+    void onCalibrateTriggered();
     void onReadAllTriggered();
     void onWriteSelectedTriggered();
     void onWriteCalibrationTriggered();
@@ -146,6 +148,7 @@ private:
     void refuseWhileBusy();
     void restoreBackup(const BackupOffer &offer);
     void buildCsvActions();
+    void buildCalibrateAction();
     // What a load or an import puts into the table and the calibration fields.
     void takeLoadedSettings(const ChargerSettings &settings);
     // Says how a save the user asked for ended.
@@ -210,6 +213,7 @@ private:
     QMenu *m_toolsMenu = nullptr;
     QAction *mnu_export_csv = nullptr;
     QAction *mnu_import_csv = nullptr;
+    QAction *mnu_calibrate = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

@@ -174,6 +174,104 @@
     </message>
 </context>
 <context>
+    <name>velmora::CalibrationAdjustment</name>
+    <message>
+        <source>Enter %1.</source>
+        <translation>Geben Sie %1 ein.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number: the decimal point is a period.</source>
+        <translation>„%2“ für %1 ist keine Zahl: Das Dezimalzeichen ist der Punkt.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number.</source>
+        <translation>„%2“ für %1 ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be zero.</source>
+        <translation>Null ist nicht möglich für %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be negative.</source>
+        <translation>Ein negativer Wert ist nicht möglich für %1.</translation>
+    </message>
+    <message>
+        <source>the %1 holds no number to adjust; read the charger first.</source>
+        <translation>die %1 enthält keine Zahl, die sich anpassen ließe; lesen Sie zuerst das Ladegerät.</translation>
+    </message>
+    <message>
+        <source>the %1</source>
+        <translation>die %1</translation>
+    </message>
+    <message>
+        <source>what the charger was set to or showed</source>
+        <translation>den am Ladegerät eingestellten oder angezeigten Wert</translation>
+    </message>
+    <message>
+        <source>what the meter measured</source>
+        <translation>den vom Messgerät gemessenen Wert</translation>
+    </message>
+    <message>
+        <source>the readings are too far apart to give a value.</source>
+        <translation>die Messwerte liegen zu weit auseinander, um einen Wert zu ergeben.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CalibrationDialog</name>
+    <message>
+        <source>Calibrate</source>
+        <translation>Kalibrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Current (mA/AD)</source>
+        <translation>&amp;Strom (mA/AD)</translation>
+    </message>
+    <message>
+        <source>&amp;Voltage (mV/AD)</source>
+        <translation>Span&amp;nung (mV/AD)</translation>
+    </message>
+    <message>
+        <source>Present value:</source>
+        <translation>Jetziger Wert:</translation>
+    </message>
+    <message>
+        <source>Charger &amp;set to or showing:</source>
+        <translation>Am &amp;Ladegerät eingestellt oder angezeigt:</translation>
+    </message>
+    <message>
+        <source>&amp;Meter measured:</source>
+        <translation>Vom &amp;Messgerät gemessen:</translation>
+    </message>
+    <message>
+        <source>New value:</source>
+        <translation>Neuer Wert:</translation>
+    </message>
+    <message>
+        <source>OK puts the new value into the calibration field; Write calibration data sends it to the charger.</source>
+        <translation>OK trägt den neuen Wert in das Kalibrierfeld ein; „Kalibrierdaten schreiben“ sendet ihn an das Ladegerät.</translation>
+    </message>
+    <message>
+        <source>mA</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>mV</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>%1 (%2%3 %)</source>
+        <translation>%1 (%2%3 %)</translation>
+    </message>
+    <message>
+        <source>The new value %1 changes the %2 by %3 %, more than calibrating usually does. Check the two readings. Use the new value anyway?</source>
+        <translation>Der neue Wert %1 ändert die %2 um %3 %, mehr als beim Kalibrieren üblich. Prüfen Sie die beiden Messwerte. Den neuen Wert trotzdem übernehmen?</translation>
+    </message>
+</context>
+<context>
     <name>velmora::CalibrationFields</name>
     <message>
         <source>mA/AD calibration</source>
@@ -1026,6 +1124,14 @@ Eine DATEI *.csv oder CSV auf der Standardeingabe wird als CSV gelesen.</transla
     <message>
         <source>Imported %1.</source>
         <translation>%1 importiert.</translation>
+    </message>
+    <message>
+        <source>Calibrate ...</source>
+        <translation>Kalibrieren ...</translation>
+    </message>
+    <message>
+        <source>The %1 is now %2; Write calibration data sends it to the charger.</source>
+        <translation>Die %1 ist jetzt %2; „Kalibrierdaten schreiben“ sendet sie an das Ladegerät.</translation>
     </message>
 </context>
 <context>

@@ -66,8 +66,8 @@ CalibrationAdjustment adjustCalibration(CalibrationField field, const QString &p
     const QString met = measured.trimmed();
     const QString name = calibrationFieldName(field);
     if (old.isEmpty() || !isOneNumber(old))
-        return refused(Texts::tr("the %1 holds no number to adjust; read the charger first.")
-                           .arg(name));
+        return refused(
+            Texts::tr("the %1 holds no number to adjust; read the charger first.").arg(name));
     if (QString why = whyNotPositive(old, Texts::tr("the %1").arg(name)); !why.isEmpty())
         return refused(why);
     if (QString why = whyNotPositive(set, Texts::tr("what the charger was set to or showed"));

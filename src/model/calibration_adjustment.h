@@ -24,7 +24,9 @@ struct CalibrationAdjustment {
     double change = 0;
 
     bool isRefused() const { return value.isEmpty(); }
-    bool isLargeChange() const { return !isRefused() && std::abs(change) > kLargeCalibrationChange; }
+    bool isLargeChange() const {
+        return !isRefused() && std::abs(change) > kLargeCalibrationChange;
+    }
 };
 
 // The adjustment of the `field`'s present value `present` by the two readings. The three texts

@@ -101,8 +101,8 @@ TEST_F(WindowCalibrationTest, OkPutsTheValueIntoTheFieldAsAnUndoableEdit) {
     auto *mA = m_window->findChild<CalibrationTextField *>("txtmAcalib");
     ASSERT_FALSE(m_window->isWindowModified());
 
-    QAction *calibrate = m_window->findChild<QMenu *>("mnu_tools")->findChild<QAction *>(
-        "mnu_calibrate");
+    QAction *calibrate =
+        m_window->findChild<QMenu *>("mnu_tools")->findChild<QAction *>("mnu_calibrate");
     ASSERT_NE(calibrate, nullptr);
     EXPECT_EQ(calibrate->text(), "Calibrate ...");
     calibrate->trigger();

@@ -210,6 +210,104 @@
     </message>
 </context>
 <context>
+    <name>velmora::CalibrationAdjustment</name>
+    <message>
+        <source>Enter %1.</source>
+        <translation>Geben Sie %1 ein.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number: the decimal point is a period.</source>
+        <translation>„%2“ für %1 ist keine Zahl: Das Dezimalzeichen ist der Punkt.</translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; is not a number.</source>
+        <translation>„%2“ für %1 ist keine Zahl.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be zero.</source>
+        <translation>Null ist nicht möglich für %1.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be negative.</source>
+        <translation>Ein negativer Wert ist nicht möglich für %1.</translation>
+    </message>
+    <message>
+        <source>the %1 holds no number to adjust; read the charger first.</source>
+        <translation>die %1 enthält keine Zahl, die sich anpassen ließe; lesen Sie zuerst das Ladegerät.</translation>
+    </message>
+    <message>
+        <source>the %1</source>
+        <translation>die %1</translation>
+    </message>
+    <message>
+        <source>what the charger was set to or showed</source>
+        <translation>den am Ladegerät eingestellten oder angezeigten Wert</translation>
+    </message>
+    <message>
+        <source>what the meter measured</source>
+        <translation>den vom Messgerät gemessenen Wert</translation>
+    </message>
+    <message>
+        <source>the readings are too far apart to give a value.</source>
+        <translation>die Messwerte liegen zu weit auseinander, um einen Wert zu ergeben.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CalibrationDialog</name>
+    <message>
+        <source>Calibrate</source>
+        <translation>Kalibrieren</translation>
+    </message>
+    <message>
+        <source>&amp;Current (mA/AD)</source>
+        <translation>&amp;Strom (mA/AD)</translation>
+    </message>
+    <message>
+        <source>&amp;Voltage (mV/AD)</source>
+        <translation>Span&amp;nung (mV/AD)</translation>
+    </message>
+    <message>
+        <source>Present value:</source>
+        <translation>Jetziger Wert:</translation>
+    </message>
+    <message>
+        <source>Charger &amp;set to or showing:</source>
+        <translation>Am &amp;Ladegerät eingestellt oder angezeigt:</translation>
+    </message>
+    <message>
+        <source>&amp;Meter measured:</source>
+        <translation>Vom &amp;Messgerät gemessen:</translation>
+    </message>
+    <message>
+        <source>New value:</source>
+        <translation>Neuer Wert:</translation>
+    </message>
+    <message>
+        <source>OK puts the new value into the calibration field; Write calibration data sends it to the charger.</source>
+        <translation>OK trägt den neuen Wert in das Kalibrierfeld ein; „Kalibrierdaten schreiben“ sendet ihn an das Ladegerät.</translation>
+    </message>
+    <message>
+        <source>mA</source>
+        <translation>mA</translation>
+    </message>
+    <message>
+        <source>mV</source>
+        <translation>mV</translation>
+    </message>
+    <message>
+        <source>(empty)</source>
+        <translation>(leer)</translation>
+    </message>
+    <message>
+        <source>%1 (%2%3 %)</source>
+        <translation>%1 (%2%3 %)</translation>
+    </message>
+    <message>
+        <source>The new value %1 changes the %2 by %3 %, more than calibrating usually does. Check the two readings. Use the new value anyway?</source>
+        <translation>Der neue Wert %1 ändert die %2 um %3 %, mehr als beim Kalibrieren üblich. Prüfen Sie die beiden Messwerte. Den neuen Wert trotzdem übernehmen?</translation>
+    </message>
+</context>
+<context>
     <name>velmora::CalibrationFields</name>
     <message>
         <source>mA/AD calibration</source>
@@ -583,10 +681,6 @@ speichert sie als Speicherdatei DATEI (eine vorhandene DATEI nur mit
 --force).</translation>
     </message>
     <message>
-        <source>Load the memory file FILE and write all of it to the charger.</source>
-        <translation>Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.</translation>
-    </message>
-    <message>
         <source>Read the charger and list where it differs from the memory file FILE.</source>
         <translation>Liest das Ladegerät und listet, worin es von der Speicherdatei DATEI
 abweicht.</translation>
@@ -733,6 +827,80 @@ schreiben („-“: Standardfehlerausgabe), für eine Fehlermeldung</translation
     <message>
         <source>read, write and diff</source>
         <translation>read, write und diff</translation>
+    </message>
+    <message>
+        <source>save as CSV for a spreadsheet (as a FILE named *.csv is anyway)</source>
+        <translation>als CSV für eine Tabellenkalkulation speichern (eine DATEI
+namens *.csv ohnehin)</translation>
+    </message>
+    <message>
+        <source>Load the memory file FILE and write all of it to the charger.
+A FILE named *.csv, or CSV on standard input, is read as CSV.</source>
+        <translation>Lädt die Speicherdatei DATEI und schreibt sie ganz zum Ladegerät.
+Eine DATEI *.csv oder CSV auf der Standardeingabe wird als CSV gelesen.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CsvFormat</name>
+    <message>
+        <source>field %1 on line %2 holds a double quote without being quoted itself</source>
+        <translation>Feld %1 in Zeile %2 enthält ein Anführungszeichen, steht aber selbst nicht in Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the file is cut short: the quoted field %1 on line %2 never closes</source>
+        <translation>die Datei ist abgeschnitten: Das Feld %1 in Zeile %2 hat kein schließendes Anführungszeichen</translation>
+    </message>
+    <message>
+        <source>the quoted field %1 on line %2 is followed by &quot;%3&quot;, where a comma or the line&apos;s end belongs</source>
+        <translation>auf das Feld %1 in Anführungszeichen in Zeile %2 folgt „%3“, wo ein Komma oder das Zeilenende stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should not be there: the file ends with the row &quot;%2&quot;</source>
+        <translation>Zeile %1 dürfte nicht da sein: Die Datei endet mit der Zeile „%2“</translation>
+    </message>
+    <message>
+        <source>the file is empty, where a header row belongs</source>
+        <translation>die Datei ist leer, wo eine Kopfzeile stehen muss</translation>
+    </message>
+    <message>
+        <source>the file is cut short: it ends after line %1, where %2 belongs</source>
+        <translation>die Datei ist abgeschnitten: Sie endet nach Zeile %1, wo %2 stehen muss</translation>
+    </message>
+    <message>
+        <source>line %1 should be the header &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte die Kopfzeile „%2“ sein, nicht „%3“</translation>
+    </message>
+    <message>
+        <source>the row of memory %1</source>
+        <translation>die Zeile von Speicher %1</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with the memory number %2, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte mit der Speichernummer %2 beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 holds %2 fields, where a memory row has %3</source>
+        <translation>Zeile %1 enthält %2 Felder, eine Speicherzeile hat aber %3</translation>
+    </message>
+    <message>
+        <source>the row &quot;%1&quot;</source>
+        <translation>die Zeile „%1“</translation>
+    </message>
+    <message>
+        <source>line %1 should begin with &quot;%2&quot;, not &quot;%3&quot;</source>
+        <translation>Zeile %1 sollte mit „%2“ beginnen, nicht mit „%3“</translation>
+    </message>
+    <message>
+        <source>line %1 should hold &quot;%2&quot; and the value, and nothing after them</source>
+        <translation>Zeile %1 sollte „%2“ und den Wert enthalten und nichts danach</translation>
+    </message>
+    <message>
+        <source>line %1 holds a NUL character, which a CSV file of the table never holds</source>
+        <translation>Zeile %1 enthält ein NUL-Zeichen, das eine CSV-Datei der Tabelle nie enthält</translation>
+    </message>
+    <message>
+        <source>the file is not UTF-8 text</source>
+        <translation>die Datei ist kein UTF-8-Text</translation>
     </message>
 </context>
 <context>
@@ -1132,6 +1300,30 @@ schreiben („-“: Standardfehlerausgabe), für eine Fehlermeldung</translation
         <source>The cell editor holds &quot;%1&quot;, which was not entered into the table.</source>
         <translation>Im Zelleneditor steht „%1“, das noch nicht in die Tabelle übernommen wurde.</translation>
     </message>
+    <message>
+        <source>Export as CSV ...</source>
+        <translation>Als CSV exportieren ...</translation>
+    </message>
+    <message>
+        <source>Import CSV ...</source>
+        <translation>CSV importieren ...</translation>
+    </message>
+    <message>
+        <source>Exported to %1.</source>
+        <translation>Nach %1 exportiert.</translation>
+    </message>
+    <message>
+        <source>Imported %1.</source>
+        <translation>%1 importiert.</translation>
+    </message>
+    <message>
+        <source>Calibrate ...</source>
+        <translation>Kalibrieren ...</translation>
+    </message>
+    <message>
+        <source>The %1 is now %2; Write calibration data sends it to the charger.</source>
+        <translation>Die %1 ist jetzt %2; „Kalibrierdaten schreiben“ sendet sie an das Ladegerät.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::MemoryFile</name>
@@ -1500,6 +1692,10 @@ schreiben („-“: Standardfehlerausgabe), für eine Fehlermeldung</translation
     <message>
         <source>File exists. Do you want to replace it ?</source>
         <translation>Die Datei existiert. Möchten Sie sie ersetzen?</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
     </message>
 </context>
 <context>

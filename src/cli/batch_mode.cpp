@@ -21,6 +21,7 @@
 #include "cli/diff_report.h"
 #include "cli/port_commands.h"
 #include "cli/run_port.h"
+#include "memfile/csv_format.h"
 #include "memfile/memory_file.h"
 #include "memfile/shown_text.h"
 
@@ -45,16 +46,31 @@ QString shownInput(const CommandLine &line) {
                : Texts::tr("\"%1\"").arg(shownFileName(QFileInfo(line.file).absoluteFilePath()));
 }
 
-// Loads the memory file of write and diff, from standard input for "-".
+bool isCsvName(const QString &file) {
+    return file.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
+
+// Loads the memory file of write and diff, from standard input for "-". A file named *.csv is
+// read as CSV, so that a CSV file with a fault is told it in CSV's words; standard input has no
+// name, so there CSV is told by its header.
 MemoryFileLoad loadInput(const CommandLine &line) {
-    if (!line.fileIsStandardStream())
-        return loadMemoryFile(QFileInfo(line.file).absoluteFilePath());
-    const StandardInputRead input = readStandardInput(kMaxMemoryFileBytes);
+    if (!line.fileIsStandardStream()) {
+        const QString path = QFileInfo(line.file).absoluteFilePath();
+        return loadMemoryFile(path, isCsvName(path) ? csvFileForm() : memoryFileForm());
+    }
+    const StandardInputRead input = readStandardInput(kMaxCsvFileBytes);
     if (!input.bytes)
         return {std::nullopt,
                 {Failure::Kind::FileUnreadable, Place::table(),
                  Texts::tr("Cannot read standard input: %1").arg(input.error)}};
-    return loadMemoryFileBytes(*input.bytes, Texts::tr("standard input"));
+    return loadMemoryFileBytes(*input.bytes, Texts::tr("standard input"),
+                               looksLikeCsv(*input.bytes) ? csvFileForm() : memoryFileForm());
+}
+
+// What read saves: CSV when asked or when the file's name says so.
+const SettingsFileForm &outputForm(const CommandLine &line) {
+    return line.csv || (!line.fileIsStandardStream() && isCsvName(line.file)) ? csvFileForm()
+                                                                              : memoryFileForm();
 }
 
 // Whatever can be known before the charger is asked whether a read can be saved: a read that
@@ -79,12 +95,13 @@ std::optional<Failure> saveOutput(const CommandLine &line, const ChargerSettings
         // was read.
         const QString path = QFileInfo(line.file).absoluteFilePath();
         const ExistingFile existing = line.force ? ExistingFile::Replace : ExistingFile::Keep;
-        auto failure = saveMemoryFile(path, settings, existing);
+        auto failure = saveMemoryFile(path, settings, existing, outputForm(line));
         if (failure && !line.force && QFileInfo::exists(path))
             failure->detail = Texts::tr("%1; give --force to replace it.").arg(failure->detail);
         return failure;
     }
-    MemoryFileBytes file = memoryFileBytes(Texts::tr("standard output"), settings);
+    MemoryFileBytes file =
+        memoryFileBytes(Texts::tr("standard output"), settings, outputForm(line));
     if (!file.bytes)
         return std::move(file.failure);
     if (const auto error = writeStandardOutput(*file.bytes))

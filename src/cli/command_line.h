@@ -25,6 +25,7 @@ struct CommandLine {
     bool quiet = false;
     bool dryRun = false; // write: show what would change, send nothing
     bool json = false;   // diff, ports: one JSON document on standard output
+    bool csv = false;    // read: CSV instead of a memory file, as a FILE named *.csv gets anyway
     // find: the ports to try, in this order, instead of every port detected
     std::optional<QStringList> portCandidates;
     // write: --no-verify and --no-backup turn its parts off, --all sends every memory

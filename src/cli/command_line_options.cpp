@@ -178,6 +178,17 @@ constexpr CommandLineOption kOptions[] = {
          l.json = true;
          return QString();
      }},
+    {"csv",
+     nullptr,
+     nullptr,
+     {Mode::BatchRead},
+     QT_TRANSLATE_NOOP("velmora::CommandLine",
+                       "save as CSV for a spreadsheet (as a FILE named *.csv is anyway)"),
+     nullptr,
+     [](CommandLine &l, const QString &) {
+         l.csv = true;
+         return QString();
+     }},
     {"help", "h", nullptr, kStandsAlone,
      QT_TRANSLATE_NOOP("velmora::CommandLine", "show this text"), nullptr,
      [](CommandLine &l, const QString &) {
@@ -206,7 +217,8 @@ constexpr CommandLineCommand kCommands[] = {
          "them as the memory file FILE (an existing FILE only with --force).")},
     {Mode::BatchWrite, "write", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
-                       "Load the memory file FILE and write all of it to the charger.")},
+                       "Load the memory file FILE and write all of it to the charger.\n"
+                       "A FILE named *.csv, or CSV on standard input, is read as CSV.")},
     {Mode::BatchDiff, "diff", true,
      QT_TRANSLATE_NOOP("velmora::CommandLine",
                        "Read the charger and list where it differs from the memory file FILE.")},

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 namespace velmora {
 
@@ -29,6 +30,14 @@ public:
         Q_UNUSED(filter);
         Q_UNUSED(suffix);
         askSaveFileName(proposed, std::move(answer));
+    }
+    // The same two questions for a CSV file, which a spreadsheet opens. Prompts that tell no
+    // kinds of file apart ask them as the two above.
+    virtual void askSaveCsvFileName(const QString &proposed, NameAnswer answer) {
+        askSaveFileName(proposed, std::move(answer));
+    }
+    virtual void askOpenCsvFileName(const QString &proposed, NameAnswer answer) {
+        askOpenFileName(proposed, std::move(answer));
     }
     // Whether the existing file at `path` may be replaced.
     virtual void confirmReplace(const QString &path, ReplaceAnswer answer) = 0;

@@ -33,19 +33,20 @@ MemoryFileLoad failedLoad(Failure failure) {
 }
 
 // Why the settings would not make a good memory file; `bytes` is the file they would make.
-std::optional<Failure> whyNotSaved(const ChargerSettings &settings, const QByteArray &bytes) {
+std::optional<Failure> whyNotSaved(const ChargerSettings &settings, const QByteArray &bytes,
+                                   qint64 maxBytes) {
     // Only a read still filling the table leaves it short; a file of empty records would look
     // complete and load without complaint.
     if (auto missing = missingMemories(settings))
         return Failure{Failure::Kind::FileUnwritable, Place::table(), *missing};
     if (auto unstorable = findUnstorableText(settings))
         return unstorable;
-    if (bytes.size() > kMaxMemoryFileBytes) {
+    if (bytes.size() > maxBytes) {
         return Failure{Failure::Kind::FileUnwritable, Place::table(),
                        Texts::tr("the texts make a file of %1 bytes, more than a memory file can "
                                  "hold (at most %2)")
                            .arg(bytes.size())
-                           .arg(kMaxMemoryFileBytes)};
+                           .arg(maxBytes)};
     }
     return std::nullopt;
 }
@@ -70,8 +71,9 @@ std::optional<Failure> saveAsNewFile(const QString &path, const QByteArray &byte
 
 } // namespace
 
-std::optional<Failure> whySettingsCannotBeSaved(const ChargerSettings &settings) {
-    return whyNotSaved(settings, formatMemoryFile(settings));
+std::optional<Failure> whySettingsCannotBeSaved(const ChargerSettings &settings,
+                                                const SettingsFileForm &form) {
+    return whyNotSaved(settings, form.format(settings), form.maxBytes);
 }
 
 std::optional<Failure> checkSaveTarget(const QString &path) {
@@ -81,9 +83,9 @@ std::optional<Failure> checkSaveTarget(const QString &path) {
 }
 
 std::optional<Failure> saveMemoryFile(const QString &path, const ChargerSettings &settings,
-                                      ExistingFile existing) {
-    const QByteArray bytes = formatMemoryFile(settings);
-    if (auto why = whyNotSaved(settings, bytes))
+                                      ExistingFile existing, const SettingsFileForm &form) {
+    const QByteArray bytes = form.format(settings);
+    if (auto why = whyNotSaved(settings, bytes, form.maxBytes))
         return cannotWrite(path, why->detail, why->place);
     if (auto failure = checkSaveTarget(path))
         return failure;
@@ -97,35 +99,37 @@ std::optional<Failure> saveMemoryFile(const QString &path, const ChargerSettings
     return failure;
 }
 
-MemoryFileLoad loadMemoryFile(const QString &path) {
-    const SmallFileRead read = readSmallRegularFile(path, kMaxMemoryFileBytes);
+MemoryFileLoad loadMemoryFile(const QString &path, const SettingsFileForm &form) {
+    const SmallFileRead read = readSmallRegularFile(path, form.maxBytes);
     if (!read.bytes)
         return failedLoad(cannotRead(path, read.error));
-    MemoryFileParse parse = parseMemoryFile(*read.bytes);
+    MemoryFileParse parse = form.parse(*read.bytes);
     if (!parse.settings)
         return failedLoad(cannotRead(path, parse.error, Failure::Kind::FileMalformed));
     qCDebug(lcFile) << "loaded" << path << read.bytes->size() << "bytes";
     return {std::move(parse.settings), {}};
 }
 
-MemoryFileLoad loadMemoryFileBytes(const QByteArray &bytes, const QString &source) {
+MemoryFileLoad loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
+                                   const SettingsFileForm &form) {
     const auto cannot = [&source](Failure::Kind kind, const QString &reason) {
         return failedLoad(
             {kind, Place::table(), Texts::tr("Cannot read %1: %2").arg(source, reason)});
     };
-    if (bytes.size() > kMaxMemoryFileBytes)
+    if (bytes.size() > form.maxBytes)
         return cannot(Failure::Kind::FileUnreadable,
                       Texts::tr("it holds more than a memory file can (at most %1 bytes)")
-                          .arg(kMaxMemoryFileBytes));
-    MemoryFileParse parse = parseMemoryFile(bytes);
+                          .arg(form.maxBytes));
+    MemoryFileParse parse = form.parse(bytes);
     if (!parse.settings)
         return cannot(Failure::Kind::FileMalformed, parse.error);
     return {std::move(parse.settings), {}};
 }
 
-MemoryFileBytes memoryFileBytes(const QString &target, const ChargerSettings &settings) {
-    const QByteArray bytes = formatMemoryFile(settings);
-    if (auto why = whyNotSaved(settings, bytes)) {
+MemoryFileBytes memoryFileBytes(const QString &target, const ChargerSettings &settings,
+                                const SettingsFileForm &form) {
+    const QByteArray bytes = form.format(settings);
+    if (auto why = whyNotSaved(settings, bytes, form.maxBytes)) {
         why->detail = Texts::tr("Cannot write %1: %2").arg(target, why->detail);
         return {std::nullopt, *why};
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "memfile/memory_file_format.h"
 #include "model/charger_settings.h"
 #include "model/failure.h"
 
@@ -10,9 +11,9 @@
 
 namespace velmora {
 
-// A memory file is twelve short lines; anything larger is not one and is refused before it is
-// read, and a save never writes a file that a load would refuse.
-inline constexpr qint64 kMaxMemoryFileBytes = 64 * 1024;
+// Each function takes the form of the file, the memory file unless told otherwise, and holds
+// every form to the same checks; the limits below are the memory file's, and another form's
+// maxBytes stands for kMaxMemoryFileBytes.
 
 // Every failure here is FileUnreadable, FileMalformed or FileUnwritable; its detail is the
 // sentence the user reads, and its place the value at fault where one is (a text the file cannot
@@ -21,7 +22,8 @@ inline constexpr qint64 kMaxMemoryFileBytes = 64 * 1024;
 // Why the settings cannot be saved as they are, or nothing when they can: they must hold the ten
 // memories, every text must fit in Latin-1 and the file in kMaxMemoryFileBytes. The detail names
 // no file, so it serves before a file is chosen too.
-std::optional<Failure> whySettingsCannotBeSaved(const ChargerSettings &settings);
+std::optional<Failure> whySettingsCannotBeSaved(const ChargerSettings &settings,
+                                                const SettingsFileForm &form = memoryFileForm());
 
 // Whether a save may write `path` at all: a failure naming the file and the reason when it is
 // empty, a folder, a device, a FIFO or a socket, or lies in a folder that is missing or cannot be
@@ -38,7 +40,8 @@ enum class ExistingFile { Replace, Keep };
 // then, however late it appeared. Gives nothing on success, else a failure naming the file and
 // the reason.
 std::optional<Failure> saveMemoryFile(const QString &path, const ChargerSettings &settings,
-                                      ExistingFile existing = ExistingFile::Replace);
+                                      ExistingFile existing = ExistingFile::Replace,
+                                      const SettingsFileForm &form = memoryFileForm());
 
 // What a load found: the settings, or why there are none.
 struct MemoryFileLoad {
@@ -53,11 +56,12 @@ struct MemoryFileLoad {
 // at most kMaxMemoryFileBytes is read. A file that cannot be read, is not a regular file or is
 // too large is FileUnreadable; one that holds too few fields is FileMalformed. The failure names
 // the file and the reason.
-MemoryFileLoad loadMemoryFile(const QString &path);
+MemoryFileLoad loadMemoryFile(const QString &path, const SettingsFileForm &form = memoryFileForm());
 
 // The same load from bytes that came from elsewhere (standard input); `source` names where, as
 // the message shows it ("standard input"). `bytes` longer than kMaxMemoryFileBytes is refused.
-MemoryFileLoad loadMemoryFileBytes(const QByteArray &bytes, const QString &source);
+MemoryFileLoad loadMemoryFileBytes(const QByteArray &bytes, const QString &source,
+                                   const SettingsFileForm &form = memoryFileForm());
 
 // The bytes a save would write, or why the settings cannot be saved (a failure naming `target`,
 // as with a file).
@@ -65,6 +69,7 @@ struct MemoryFileBytes {
     std::optional<QByteArray> bytes;
     Failure failure; // when there are no bytes
 };
-MemoryFileBytes memoryFileBytes(const QString &target, const ChargerSettings &settings);
+MemoryFileBytes memoryFileBytes(const QString &target, const ChargerSettings &settings,
+                                const SettingsFileForm &form = memoryFileForm());
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "memfile/memory_file_commands.h"
 
+#include "memfile/csv_format.h"
 #include "memfile/memory_file.h"
 
 #include <QCoreApplication>
@@ -25,25 +26,33 @@ FileCommandResult ended(FileCommandResult::Outcome outcome) {
 
 } // namespace
 
-MemoryFileCommands::MemoryFileCommands(FilePrompts &prompts) : m_prompts(prompts) {}
+MemoryFileCommands::MemoryFileCommands(FilePrompts &prompts, Form form)
+    : m_prompts(prompts), m_form(form) {}
+
+const SettingsFileForm &MemoryFileCommands::fileForm() const {
+    return m_form == Form::Csv ? csvFileForm() : memoryFileForm();
+}
 
 void MemoryFileCommands::save(const ChargerSettings &settings, Finished finished) {
     if (settings.memories.isEmpty())
         return finished(ended(FileCommandResult::Outcome::NothingToDo));
-    if (auto why = whySettingsCannotBeSaved(settings)) {
+    if (auto why = whySettingsCannotBeSaved(settings, fileForm())) {
         // Said before the user picks a file in vain (a read still filling the table, a character
         // the file cannot carry).
         why->detail.front() = why->detail.front().toUpper();
         why->detail = Texts::tr("%1; nothing was saved.").arg(why->detail);
         return finished(outcomeOf(std::move(why)));
     }
-    m_prompts.askSaveFileName(
-        m_lastFileName, [this, settings, finished = std::move(finished)](const QString &path) {
-            if (path.isEmpty())
-                return finished(ended(FileCommandResult::Outcome::Cancelled));
-            m_lastFileName = path;
-            saveTo(path, settings, finished);
-        });
+    auto chosen = [this, settings, finished = std::move(finished)](const QString &path) {
+        if (path.isEmpty())
+            return finished(ended(FileCommandResult::Outcome::Cancelled));
+        m_lastFileName = path;
+        saveTo(path, settings, finished);
+    };
+    if (m_form == Form::Csv)
+        m_prompts.askSaveCsvFileName(m_lastFileName, std::move(chosen));
+    else
+        m_prompts.askSaveFileName(m_lastFileName, std::move(chosen));
 }
 
 void MemoryFileCommands::saveTo(const QString &path, const ChargerSettings &settings,
@@ -52,26 +61,30 @@ void MemoryFileCommands::saveTo(const QString &path, const ChargerSettings &sett
     if (auto failure = checkSaveTarget(path))
         return finished(outcomeOf(std::move(failure)));
     if (!QFileInfo::exists(path))
-        return finished(outcomeOf(saveMemoryFile(path, settings)));
-    m_prompts.confirmReplace(path, [path, settings, finished](bool replace) {
+        return finished(
+            outcomeOf(saveMemoryFile(path, settings, ExistingFile::Replace, fileForm())));
+    m_prompts.confirmReplace(path, [path, settings, finished, &form = fileForm()](bool replace) {
         if (!replace)
             return finished(ended(FileCommandResult::Outcome::Cancelled));
-        finished(outcomeOf(saveMemoryFile(path, settings)));
+        finished(outcomeOf(saveMemoryFile(path, settings, ExistingFile::Replace, form)));
     });
 }
 
 void MemoryFileCommands::load(Finished finished) {
-    m_prompts.askOpenFileName(m_lastFileName,
-                              [this, finished = std::move(finished)](const QString &path) {
-                                  if (path.isEmpty())
-                                      return finished(ended(FileCommandResult::Outcome::Cancelled));
-                                  loadFrom(path, finished);
-                              });
+    auto chosen = [this, finished = std::move(finished)](const QString &path) {
+        if (path.isEmpty())
+            return finished(ended(FileCommandResult::Outcome::Cancelled));
+        loadFrom(path, finished);
+    };
+    if (m_form == Form::Csv)
+        m_prompts.askOpenCsvFileName(m_lastFileName, std::move(chosen));
+    else
+        m_prompts.askOpenFileName(m_lastFileName, std::move(chosen));
 }
 
 void MemoryFileCommands::loadFrom(const QString &path, Finished finished) {
     m_lastFileName = path;
-    MemoryFileLoad read = loadMemoryFile(path);
+    MemoryFileLoad read = loadMemoryFile(path, fileForm());
     if (!read.settings)
         return finished(outcomeOf(std::move(read.failure)));
     finished({FileCommandResult::Outcome::Done, {}, std::move(*read.settings)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memfile/file_prompts.h"
+#include "memfile/memory_file_format.h"
 #include "model/charger_settings.h"
 #include "model/failure.h"
 
@@ -21,7 +22,8 @@ struct FileCommandResult {
     ChargerSettings settings;
 };
 
-// The save and load commands of the main window, from the first question to the last byte.
+// The save and load commands of the main window, from the first question to the last byte, for
+// one form of file; CSV's export and import are the same commands with the CSV dialogs.
 // Every file chosen in either dialog is proposed by both dialogs afterwards. A command hands its
 // result to `finished` once the user has answered every question, which may be before it
 // returns; the commands must outlive the questions they asked.
@@ -29,7 +31,10 @@ class MemoryFileCommands {
 public:
     using Finished = std::function<void(const FileCommandResult &)>;
 
-    explicit MemoryFileCommands(FilePrompts &prompts);
+    // The program's own memory file, or CSV for a spreadsheet.
+    enum class Form { MemoryFile, Csv };
+
+    explicit MemoryFileCommands(FilePrompts &prompts, Form form = Form::MemoryFile);
 
     // Saves `settings` to a file the user chooses, asking before it replaces an existing one.
     // Without memories there is nothing to save and nothing is asked.
@@ -46,9 +51,11 @@ public:
     void setLastFileName(const QString &path) { m_lastFileName = path; }
 
 private:
+    const SettingsFileForm &fileForm() const;
     void saveTo(const QString &path, const ChargerSettings &settings, const Finished &finished);
 
     FilePrompts &m_prompts;
+    Form m_form;
     QString m_lastFileName;
 };
 

@@ -341,4 +341,10 @@ MemoryFileParse parseMemoryFile(const QByteArray &bytes) {
     return StrictReader(bytes).read();
 }
 
+const SettingsFileForm &memoryFileForm() {
+    static constexpr SettingsFileForm kForm{&formatMemoryFile, &parseMemoryFile,
+                                            kMaxMemoryFileBytes};
+    return kForm;
+}
+
 } // namespace velmora

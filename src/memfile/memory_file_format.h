@@ -10,6 +10,10 @@
 
 namespace velmora {
 
+// A memory file is twelve short lines; anything larger is not one and is refused before it is
+// read, and a save never writes a file that a load would refuse.
+inline constexpr qint64 kMaxMemoryFileBytes = 64 * 1024;
+
 // Ten records of six fields, then the two calibration values.
 inline constexpr int kMemoryFileFieldsPerRecord = 6;
 inline constexpr int kMemoryFileFields = kMemoryCount * kMemoryFileFieldsPerRecord + 2;
@@ -44,5 +48,17 @@ std::optional<Failure> findUnstorableText(const ChargerSettings &settings);
 // starts "the file is cut short: " when the bytes end before the file is whole. A TAB in a
 // memory's text becomes a blank (the table's rows cannot carry one); nothing else is changed.
 MemoryFileParse parseMemoryFile(const QByteArray &bytes);
+
+// A way of putting the settings into a file and reading them back: the memory file, the
+// program's own, or CSV for spreadsheets. Saving and loading take the same checks and give the
+// same failures whichever form they use.
+struct SettingsFileForm {
+    QByteArray (*format)(const ChargerSettings &settings);
+    MemoryFileParse (*parse)(const QByteArray &bytes);
+    qint64 maxBytes; // a load refuses a larger file unread, and a save never writes one
+};
+
+// formatMemoryFile() and parseMemoryFile(), at most kMaxMemoryFileBytes.
+const SettingsFileForm &memoryFileForm();
 
 } // namespace velmora

@@ -16,7 +16,6 @@ struct Texts {
 };
 
 enum class Purpose { Open, Save };
-
 // The memory file's dialogs list text files; an export lists what it writes.
 struct FileKind {
     QString filter;
@@ -26,6 +25,10 @@ struct FileKind {
 FileKind memoryFiles() {
     // A name typed without an extension is used as typed.
     return {Texts::tr("Text (*.txt)"), QString()};
+}
+
+FileKind csvFiles() {
+    return {Texts::tr("CSV (*.csv)"), QString()};
 }
 
 // Users get the platform's own dialog, with its places and recent folders; tests that drive the
@@ -99,6 +102,14 @@ void QtFilePrompts::askSaveFileName(const QString &proposed, NameAnswer answer) 
 
 void QtFilePrompts::askOpenFileName(const QString &proposed, NameAnswer answer) {
     open(fileQuestion(m_parent, Purpose::Open, proposed, std::move(answer)));
+}
+
+void QtFilePrompts::askSaveCsvFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Save, proposed, std::move(answer), csvFiles()));
+}
+
+void QtFilePrompts::askOpenCsvFileName(const QString &proposed, NameAnswer answer) {
+    open(fileQuestion(m_parent, Purpose::Open, proposed, std::move(answer), csvFiles()));
 }
 
 void QtFilePrompts::askExportFileName(const QString &proposed, const QString &filter,

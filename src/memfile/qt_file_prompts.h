@@ -25,6 +25,8 @@ public:
     void askOpenFileName(const QString &proposed, NameAnswer answer) override;
     void askExportFileName(const QString &proposed, const QString &filter, const QString &suffix,
                            NameAnswer answer) override;
+    void askSaveCsvFileName(const QString &proposed, NameAnswer answer) override;
+    void askOpenCsvFileName(const QString &proposed, NameAnswer answer) override;
     void confirmReplace(const QString &path, ReplaceAnswer answer) override;
 
 private:

@@ -163,6 +163,17 @@ void EditHistory::putBack(const Place &place) {
     m_stack->push(new CellEdit(m_grid, place, now, reference));
 }
 
+void EditHistory::putCalibration(CalibrationField field, const QString &text) {
+    CalibrationTextField &target = field == CalibrationField::MilliAmps ? m_mA : m_mV;
+    if (target.text() == text)
+        return;
+    // A step of its own: it neither joins typing before it nor typing after it.
+    ++m_typingRun;
+    m_stack->push(
+        new FieldEdit(target, target.text(), text, m_typingRun, calibrationFieldName(field)));
+    ++m_typingRun;
+}
+
 void EditHistory::clear() {
     ++m_typingRun;
     m_stack->clear();

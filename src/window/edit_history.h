@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/charger_settings.h"
 #include "model/place.h"
 
 #include <QObject>
@@ -39,6 +40,10 @@ public:
     // Puts a memory value back to its reference, as one step that can be undone. Does nothing
     // when it holds its reference already or is not in the table.
     void putBack(const Place &place);
+
+    // Puts `text` into a calibration field as one step that can be undone, as if it had been
+    // typed there at once. Does nothing when the field holds it already.
+    void putCalibration(CalibrationField field, const QString &text);
 
     void clear();
 

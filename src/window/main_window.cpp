@@ -106,6 +106,8 @@ MainWindow::MainWindow(const PortSettings &port, std::unique_ptr<FilePrompts> pr
     m_history = std::make_unique<EditHistory>(*fgMem, *txtmAcalib, *txtmVcalib);
     buildEditActions();
     buildSheetActions();
+    buildCsvActions();
+    buildCalibrateAction();
 
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &session) {
         const bool mayAsk = session.allowsInteraction();

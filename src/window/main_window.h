@@ -90,6 +90,10 @@ public slots:
     // picked from the recent files.
     void openFile(const QString &path);
     void onSaveTriggered();
+    void onExportCsvTriggered();
+    void onImportCsvTriggered();
+    // Opens the calibration helper; what it gives goes into the calibration field, undoably.
+    void onCalibrateTriggered();
     void onReadAllTriggered();
     void onWriteSelectedTriggered();
     void onWriteCalibrationTriggered();
@@ -167,6 +171,10 @@ private:
     void setCommandsEnabled(bool enabled);
     void refuseWhileBusy();
     void restoreBackup(const BackupOffer &offer);
+    void buildCsvActions();
+    void buildCalibrateAction();
+    // What a load or an import puts into the table and the calibration fields.
+    void takeLoadedSettings(const ChargerSettings &settings);
     // Says how a save the user asked for ended.
     void saveFinished(const FileCommandResult &result);
     // Puts a loaded file into the table, or says why it was not.
@@ -188,6 +196,7 @@ private:
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<FilePrompts> m_prompts;
     std::unique_ptr<MemoryFileCommands> m_fileCommands;
+    std::unique_ptr<MemoryFileCommands> m_csvCommands;
     std::unique_ptr<MemoryTableModel> m_model;
     std::unique_ptr<EditReference> m_reference;
     std::unique_ptr<EditHistory> m_history;
@@ -238,6 +247,9 @@ private:
     QAction *mnu_print = nullptr;
     QAction *mnu_export_pdf = nullptr;
     TrafficDock *m_traffic = nullptr;
+    QAction *mnu_export_csv = nullptr;
+    QAction *mnu_import_csv = nullptr;
+    QAction *mnu_calibrate = nullptr;
     ShortcutGuard *m_shortcutGuard = nullptr;
     ShortcutGuard *m_editKeysGuard = nullptr;
 };

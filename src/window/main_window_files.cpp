@@ -59,14 +59,18 @@ void MainWindow::loadFinished(const FileCommandResult &result) {
         reportError(result.failure.detail);
     if (result.outcome != FileCommandResult::Outcome::Done)
         return;
-    // The rows and values a load puts in are their own reference.
-    m_model->setMemories(result.settings.memories);
-    for (const CalibrationField field : kCalibrationFields)
-        m_model->putCalibration(field, result.settings.calibration[field]);
-    m_history->clear();
+    takeLoadedSettings(result.settings);
     rememberRecentFile(m_fileCommands->lastFileName());
     lblStatus->setStatus(
         MainWindow::tr("Loaded %1.").arg(shownFileName(m_fileCommands->lastFileName())));
+}
+
+void MainWindow::takeLoadedSettings(const ChargerSettings &settings) {
+    // The rows and values a load puts in are their own reference.
+    m_model->setMemories(settings.memories);
+    for (const CalibrationField field : kCalibrationFields)
+        m_model->putCalibration(field, settings.calibration[field]);
+    m_history->clear();
 }
 
 void MainWindow::onSaveTriggered() {

@@ -1,6 +1,7 @@
 #include "app/port_choice.h"
 #include "awkward_files.h"
 #include "fake_file_prompts.h"
+#include "memfile/csv_format.h"
 #include "sim/charger_simulator.h"
 #include "velmora_version.h"
 #include "window/main_window.h"
@@ -1281,4 +1282,42 @@ TEST_F(BatchModeTest, ATraceThatCannotBeWrittenStopsTheRunBeforeTheLine) {
     }
     EXPECT_TRUE(m_sim.receivedCommands().empty());
     EXPECT_EQ(m_sim.bytesSent(), 0u);
+}
+
+// CSV for a spreadsheet: read saves it with --csv or for a FILE named *.csv, and write and diff
+// take it back by the same name, or by its header on standard input, with a memory file's checks.
+TEST_F(BatchModeTest, ReadWritesCsvAndWriteAndDiffTakeItBack) {
+    const ProgramRun read = launch({"read", path("held.csv"), "--port", device(), "-q"});
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    const QByteArray csv = contents(path("held.csv"));
+    ASSERT_TRUE(csv.startsWith("#,Type,Current (mA),Temp (C),Drop (mV),Time (s)\r\n"));
+    const MemoryFileParse held = parseCsv(csv);
+    ASSERT_TRUE(held.settings) << held.error.toStdString();
+    EXPECT_EQ(formatMemoryFile(*held.settings), simulatorFile());
+    const ProgramRun toOutput = launch({"read", "-", "--csv", "--port", device(), "-q"});
+    ASSERT_EQ(toOutput.status, 0) << toOutput.err.toStdString();
+    EXPECT_EQ(toOutput.out, csv);
+
+    QByteArray changed = csv;
+    changed.replace(changed.indexOf("\r\n4,") + 2,
+                    changed.indexOf("\r\n5,") - changed.indexOf("\r\n4,") - 2,
+                    "4,NiMh,1234,41,7,7200");
+    ASSERT_TRUE(put("changed.csv", changed));
+    const ProgramRun write = launch({"write", path("changed.csv"), "--port", device(), "-q"});
+    ASSERT_EQ(write.status, 0) << write.err.toStdString();
+    EXPECT_EQ(m_sim.memory(4).current, "1234");
+    EXPECT_EQ(m_sim.memory(4).type, "1");
+    const ProgramRun same = launch({"diff", path("changed.csv"), "--port", device(), "-q"});
+    EXPECT_EQ(same.status, 0) << same.err.toStdString();
+    const ProgramRun fromInput = launchWithInput({"diff", "-", "--port", device()}, csv);
+    EXPECT_EQ(fromInput.status, 1) << fromInput.err.toStdString();
+    EXPECT_TRUE(fromInput.out.contains("1234")) << fromInput.out.toStdString();
+
+    // A faulty CSV file sends nothing and says why, as a faulty memory file does.
+    ASSERT_TRUE(put("bad.csv", QByteArray(changed).replace("\r\n3,", "\r\nthree,")));
+    const ProgramRun bad = launch({"write", path("bad.csv"), "--port", device()});
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.err, "velmora: Cannot read \"" + path("bad.csv").toLocal8Bit() +
+                           "\": line 5 should begin with the memory number 3, not \"three\"\n");
+    EXPECT_EQ(m_sim.memory(4).current, "1234");
 }

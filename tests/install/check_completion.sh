@@ -73,11 +73,11 @@ velmora --baud = ""                = 19200|9600
 velmora --baud = 9                 = 9600
 velmora --baud = 9600 r            = read
 velmora --baud 9600 r              = read
-velmora read -                     = --baud|--force|--no-calibration|--port|--quiet|--simulate|--trace
-velmora read --force --port /dev/x --baud 9600 -   = --no-calibration|--quiet|--trace
-velmora read --port = /dev/x --quiet -             = --baud|--force|--no-calibration|--trace
-velmora read --simulate --quiet -  = --baud|--force|--no-calibration|--trace
-velmora read --simulate -q -       = --baud|--force|--no-calibration|--trace
+velmora read -                     = --baud|--csv|--force|--no-calibration|--port|--quiet|--simulate|--trace
+velmora read --force --port /dev/x --baud 9600 -   = --csv|--no-calibration|--quiet|--trace
+velmora read --port = /dev/x --quiet -             = --baud|--csv|--force|--no-calibration|--trace
+velmora read --simulate --quiet -  = --baud|--csv|--force|--no-calibration|--trace
+velmora read --simulate -q -       = --baud|--csv|--force|--no-calibration|--trace
 velmora write -                    = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--port|--quiet|--simulate|--trace
 velmora write --port /dev/x -      = --all|--baud|--dry-run|--no-backup|--no-calibration|--no-verify|--quiet|--trace
 velmora write --no-verify x.txt -  = --all|--baud|--dry-run|--no-backup|--no-calibration|--port|--quiet|--simulate|--trace
@@ -93,10 +93,10 @@ velmora "$scratch/backup-"         = $scratch/backup-two.txt
 velmora --simulate "$scratch/backup-" = $scratch/backup-two.txt
 velmora --quiet write "$scratch/backup-" = $scratch/backup-two.txt
 velmora read -- "$scratch/backup-" = $scratch/backup-two.txt
-velmora read x.txt ""              = --baud|--force|--no-calibration|--port|--quiet|--simulate|--trace
+velmora read x.txt ""              = --baud|--csv|--force|--no-calibration|--port|--quiet|--simulate|--trace
 velmora --port "$scratch/backup-"  = $scratch/backup-two.txt
 velmora --port = "$scratch/backup-" = $scratch/backup-two.txt
-velmora read --trace t.txt -       = --baud|--force|--no-calibration|--port|--quiet|--simulate
+velmora read --trace t.txt -       = --baud|--csv|--force|--no-calibration|--port|--quiet|--simulate
 velmora read x.txt --trace "$scratch/backup-" = $scratch/backup-two.txt
 velmora read x.txt --trace = "$scratch/backup-" = $scratch/backup-two.txt
 CASES

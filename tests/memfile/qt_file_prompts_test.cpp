@@ -169,6 +169,30 @@ TEST_F(QtFilePromptsTest, AProposedFolderIsWhereTheDialogStarts) {
     EXPECT_EQ(askOpen(m_dir.path()), QString());
 }
 
+// The CSV dialogs are the same dialogs listing CSV files.
+TEST_F(QtFilePromptsTest, CsvDialogsListCsvFiles) {
+    const QString existing = m_dir.filePath(QStringLiteral("table.csv"));
+    ASSERT_TRUE(writeBytes(existing, "x"));
+    const std::pair<QFileDialog::AcceptMode,
+                    void (FilePrompts::*)(const QString &, FilePrompts::NameAnswer)>
+        asks[] = {{QFileDialog::AcceptSave, &FilePrompts::askSaveCsvFileName},
+                  {QFileDialog::AcceptOpen, &FilePrompts::askOpenCsvFileName}};
+    for (const auto &[mode, ask] : asks) {
+        SCOPED_TRACE(int(mode));
+        whenModalOpens<QFileDialog>([&, mode = mode](QFileDialog *dialog) {
+            EXPECT_EQ(dialog->objectName(), QStringLiteral("savedialog"));
+            EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("CSV (*.csv)")});
+            EXPECT_EQ(dialog->acceptMode(), mode);
+            EXPECT_EQ(dialog->selectedFiles(), QStringList{existing});
+            acceptDialog(dialog);
+        });
+        EXPECT_EQ(answerTo<QString>([&, ask = ask](FilePrompts::NameAnswer answer) {
+                      (m_prompts.get()->*ask)(existing, std::move(answer));
+                  }),
+                  existing);
+    }
+}
+
 TEST_F(QtFilePromptsTest, CancelledDialogsGiveNoName) {
     const QString proposed = m_dir.filePath(QStringLiteral("charger.txt"));
     whenModalOpens<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });

@@ -27,6 +27,14 @@ public:
                      QStringLiteral(" .") + suffix;
         answer(saveAnswer);
     }
+    void askSaveCsvFileName(const QString &proposed, NameAnswer answer) override {
+        asked << QStringLiteral("save csv:") + proposed;
+        answer(saveAnswer);
+    }
+    void askOpenCsvFileName(const QString &proposed, NameAnswer answer) override {
+        asked << QStringLiteral("open csv:") + proposed;
+        answer(openAnswer);
+    }
     void confirmReplace(const QString &path, ReplaceAnswer answer) override {
         asked << QStringLiteral("replace:") + path;
         answer(replaceAnswer);

@@ -1301,12 +1301,12 @@ Eine DATEI *.csv oder CSV auf der Standardeingabe wird als CSV gelesen.</transla
         <translation>Im Zelleneditor steht „%1“, das noch nicht in die Tabelle übernommen wurde.</translation>
     </message>
     <message>
-        <source>Export as CSV ...</source>
-        <translation>Als CSV exportieren ...</translation>
+        <source>Export as C&amp;SV ...</source>
+        <translation>Als C&amp;SV exportieren ...</translation>
     </message>
     <message>
-        <source>Import CSV ...</source>
-        <translation>CSV importieren ...</translation>
+        <source>&amp;Import CSV ...</source>
+        <translation>CSV &amp;importieren ...</translation>
     </message>
     <message>
         <source>Exported to %1.</source>
@@ -1317,8 +1317,8 @@ Eine DATEI *.csv oder CSV auf der Standardeingabe wird als CSV gelesen.</transla
         <translation>%1 importiert.</translation>
     </message>
     <message>
-        <source>Calibrate ...</source>
-        <translation>Kalibrieren ...</translation>
+        <source>&amp;Calibrate ...</source>
+        <translation>&amp;Kalibrieren ...</translation>
     </message>
     <message>
         <source>The %1 is now %2; Write calibration data sends it to the charger.</source>

@@ -223,6 +223,13 @@ QMenu *MainWindow::toolsMenu() {
     return m_toolsMenu;
 }
 
+QMenu *MainWindow::toolsGroup() {
+    QMenu *menu = toolsMenu();
+    if (!menu->isEmpty())
+        menu->addSeparator();
+    return menu;
+}
+
 void MainWindow::buildMenu() {
     QMenuBar *bar = menuBar();
     QMenu *operations = bar->addMenu(MainWindow::tr("&Operations"));

@@ -134,6 +134,8 @@ private:
     // The workbench tools' menu, made on first use and placed between Settings and About, so
     // that the menu bar's own entries keep their order; without tools it does not show.
     QMenu *toolsMenu();
+    // The tools menu with a separator before the group of tools about to be added.
+    QMenu *toolsGroup();
     // The traffic view, as it showed when the program last ended, and its entry under Tools.
     void buildTrafficDock();
     void buildEditActions();

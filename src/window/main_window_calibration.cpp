@@ -13,7 +13,7 @@
 namespace velmora {
 
 void MainWindow::buildCalibrateAction() {
-    mnu_calibrate = toolsMenu()->addAction(MainWindow::tr("Calibrate ..."));
+    mnu_calibrate = toolsGroup()->addAction(MainWindow::tr("&Calibrate ..."));
     mnu_calibrate->setObjectName(QStringLiteral("mnu_calibrate"));
     connect(mnu_calibrate, &QAction::triggered, this, &MainWindow::onCalibrateTriggered);
 }

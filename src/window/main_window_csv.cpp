@@ -15,10 +15,10 @@ namespace velmora {
 
 void MainWindow::buildCsvActions() {
     m_csvCommands = std::make_unique<MemoryFileCommands>(*m_prompts, MemoryFileCommands::Form::Csv);
-    mnu_export_csv = toolsMenu()->addAction(MainWindow::tr("Export as CSV ..."));
+    mnu_export_csv = toolsGroup()->addAction(MainWindow::tr("Export as C&SV ..."));
     mnu_export_csv->setObjectName(QStringLiteral("mnu_export_csv"));
     connect(mnu_export_csv, &QAction::triggered, this, &MainWindow::onExportCsvTriggered);
-    mnu_import_csv = toolsMenu()->addAction(MainWindow::tr("Import CSV ..."));
+    mnu_import_csv = toolsMenu()->addAction(MainWindow::tr("&Import CSV ..."));
     mnu_import_csv->setObjectName(QStringLiteral("mnu_import_csv"));
     connect(mnu_import_csv, &QAction::triggered, this, &MainWindow::onImportCsvTriggered);
 }

@@ -36,7 +36,7 @@ QString proposedPdfName(const QString &lastFile) {
 } // namespace
 
 void MainWindow::buildSheetActions() {
-    QMenu *tools = toolsMenu();
+    QMenu *tools = toolsGroup();
     mnu_print = tools->addAction(MainWindow::tr("&Print ..."));
     mnu_print->setObjectName(QStringLiteral("mnu_print"));
     connect(mnu_print, &QAction::triggered, this, &MainWindow::onPrintTriggered);

@@ -104,7 +104,7 @@ TEST_F(WindowCalibrationTest, OkPutsTheValueIntoTheFieldAsAnUndoableEdit) {
     QAction *calibrate =
         m_window->findChild<QMenu *>("mnu_tools")->findChild<QAction *>("mnu_calibrate");
     ASSERT_NE(calibrate, nullptr);
-    EXPECT_EQ(calibrate->text(), "Calibrate ...");
+    EXPECT_EQ(calibrate->text(), "&Calibrate ...");
     calibrate->trigger();
     auto *dialog = m_window->findChild<CalibrationDialog *>();
     ASSERT_NE(dialog, nullptr);

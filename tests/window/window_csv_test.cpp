@@ -52,8 +52,8 @@ TEST_F(WindowCsvTest, TheToolsMenuExportsAndImportsTheTableAsCsv) {
     QAction *exportCsv = tool("mnu_export_csv");
     QAction *importCsv = tool("mnu_import_csv");
     ASSERT_TRUE(exportCsv && importCsv);
-    EXPECT_EQ(exportCsv->text(), "Export as CSV ...");
-    EXPECT_EQ(importCsv->text(), "Import CSV ...");
+    EXPECT_EQ(exportCsv->text(), "Export as C&SV ...");
+    EXPECT_EQ(importCsv->text(), "&Import CSV ...");
 
     window_test::editCell(m_window->grid(), 3, 2, "999");
     m_prompts->saveAnswer = path("table.csv");

@@ -170,9 +170,12 @@ check "the .txt files list the program among theirs and keep their default progr
 check "the installed program runs from there" \
     bash -c "wine '$user_dir/velmora.com' --version 2>/dev/null | grep -q velmora"
 # Its own texts from inside the program, Qt's beside it; a German user gets both.
-german=$(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$user_dir/velmora.com" --colour 2>&1) || true
-check "the installed program speaks German on a German system, with Qt's German beside it" \
-    test -f "$user_dir/translations/qtbase_de.qm" -a -n "$(grep -F 'unbekannte Option' <<<"$german")"
+speaks_german() {
+    local said
+    said=$(LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$user_dir/velmora.com" --colour 2>&1)
+    [ -f "$user_dir/translations/qtbase_de.qm" ] && [[ $said == *"unbekannte Option"* ]]
+}
+check "the installed program speaks German on a German system, with Qt's German beside it" speaks_german
 
 echo "-- the quiet uninstall"
 uninstall_quietly "$user_key" || fail "the uninstall entry's quiet uninstall command did not run"

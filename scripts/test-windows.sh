@@ -163,12 +163,11 @@ if [ "$status" = 0 ] && cmp -s "$work/com-readback.txt" "$work/com-read.txt"; th
 else
     fail "read over COM1: status $status, $(cmp "$work/com-readback.txt" "$work/com-read.txt" 2>&1 | head -1); the program said: $(head -c 300 "$work/com-read.err")"
 fi
-kill "$SIM_PID" 2>/dev/null || true
-wait "$SIM_PID" 2>/dev/null || true
 
-# The exact bytes of a write: socat records what the program puts on the line.
+# The exact bytes of a write: socat passes the line on to charger-sim, whose replies the write
+# waits for, and records what the program puts on it.
 record="$work/wire.bin"
-socat -u PTY,link="$work/recorder",rawer OPEN:"$record",creat,trunc 2>"$work/socat.log" &
+socat -r "$record" PTY,link="$work/recorder",rawer FILE:"$sim_device",rawer 2>"$work/socat.log" &
 socat_pid=$!
 for _ in $(seq 50); do [ -e "$work/recorder" ] && break; sleep 0.1; done
 map_com1 "$(readlink -f "$work/recorder")"
@@ -177,6 +176,8 @@ map_com1 "$(readlink -f "$work/recorder")"
 sleep 0.5
 kill "$socat_pid" 2>/dev/null || true
 wait "$socat_pid" 2>/dev/null || true
+kill "$SIM_PID" 2>/dev/null || true
+wait "$SIM_PID" 2>/dev/null || true
 expected="$work/wire.expected"
 : >"$expected"
 while IFS=, read -r memory type current temp drop time; do
@@ -191,7 +192,7 @@ printf 'A%s\rV%s\r' "${calibration[0]}" "${calibration[1]}" >>"$expected"
 if cmp -s "$expected" "$record"; then
     passed "write over COM1: the line carried exactly the write's $(tr -cd '\r' <"$expected" | wc -c) command texts"
 else
-    fail "write over COM1: the line carried other bytes (see $record and $expected)"
+    fail "write over COM1: the line carried other bytes (see $record and $expected); the program said: $(head -c 300 "$work/wire.err")"
 fi
 
 echo "== 4. the window under Wine on Xvfb"

@@ -8,7 +8,9 @@
 #     the size and the quiet uninstall command, and the program is under "Open with" for text
 #     files without becoming their default;
 #   - its quiet uninstall command, after which nothing of it is left, PATH included;
-#   - an install for every user (Program Files, the machine's PATH) and its uninstall.
+#   - an install for every user (Program Files, the machine's PATH) and its uninstall;
+#   - the new installer over the one released before it asked whom to install for (from the
+#     repository's history), which installed for every user.
 #
 # Usage: test-windows-installer.sh PACKAGE_BUILD WORK QT_PREFIX
 #   PACKAGE_BUILD  the build folder of scripts/package-windows.sh (the setup, its staged tree and
@@ -203,5 +205,37 @@ check "its uninstall leaves nothing behind: folder, Start-menu entry, entries, P
     test ! -e "$machine_dir" -a ! -e "$machine_link" -a -z "$(reg_value "$machine_key" DisplayName)" \
     -a -z "$(reg_value "$machine_classes\\Applications\\velmora.exe" FriendlyAppName)" \
     -a "$(reg_value "$machine_environment" Path)" = "$machine_path_before"
+
+echo "-- over the installer released before this one asked whom to install for"
+# Users have that release for every user, recorded only in the machine's uninstall entry; its
+# script is the one before the first that asks.
+asking=$(git log --format=%H -S MultiUser.nsh -- packaging/windows/installer.nsi.in 2>/dev/null | tail -1)
+if [ -n "$asking" ] && git cat-file -e "$asking^:packaging/windows/installer.nsi.in" 2>/dev/null; then
+    released="$work/released"
+    rm -rf "$released"
+    mkdir -p "$released"
+    name=$(sed -n 's/^!define NAME "\(.*\)"$/\1/p' "$script")
+    git show "$asking^:packaging/windows/installer.nsi.in" |
+        sed -e "s/@PROJECT_DESCRIPTION@/$name/g" -e 's/@PROJECT_VERSION@/0.0.2/g' >"$released/installer.nsi"
+    cp -r "$stage" "$released/stage"
+    printf 'shipped by the released installer only\r\n' >"$released/stage/translations/velmora_old.qm"
+    bash packaging/windows/uninstall-list.sh "$released/stage" >"$released/uninstall-files.nsh"
+    makensis -V2 -DSTAGE="$released/stage" -DUNINSTALL_LIST="$released" \
+        -DOUTFILE="$released/velmora-0.0.2-windows-x64-setup.exe" "$released/installer.nsi" \
+        >"$released/makensis.log" 2>&1 || fail "the released installer (see $released/makensis.log)"
+    run_wine "$released/velmora-0.0.2-windows-x64-setup.exe" /S
+    check "the released installer put its files in Program Files" \
+        test -f "$machine_dir/translations/velmora_old.qm" -a "$(reg_value "$machine_key" DisplayVersion)" = 0.0.2
+    run_wine "$setup" /S
+    check "the new installer stays for every user over it and leaves none of its own files behind" \
+        test "$(reg_value "$machine_key" DisplayVersion)" = "$version" -a -z "$(reg_value "$user_key" DisplayName)"
+    check "the folder then holds the new version's files and nothing else" same_tree "$machine_dir"
+    uninstall_quietly "$machine_key" || fail "the machine's quiet uninstall command did not run"
+    check "and its uninstall leaves nothing behind" \
+        test ! -e "$machine_dir" -a ! -e "$machine_link" -a -z "$(reg_value "$machine_key" DisplayName)"
+else
+    echo "report: no history of the installer's script here (a shallow clone?): the upgrade from"
+    echo "        the released installer was not run"
+fi
 
 exit "$failures"

@@ -97,17 +97,10 @@ rm -f "$zip_file"
 (cd "$build/stage" && zip -qr9X "../$name.zip" "$name")
 
 # The uninstaller removes exactly the files the installer put there.
-{
-    (cd "$stage" && find . -type f | sort) | while read -r file; do
-        printf 'Delete "$INSTDIR\\%s"\n' "$(echo "${file#./}" | tr / '\\')"
-    done
-    (cd "$stage" && find . -mindepth 1 -type d | sort -r) | while read -r dir; do
-        printf 'RMDir "$INSTDIR\\%s"\n' "$(echo "${dir#./}" | tr / '\\')"
-    done
-} >"$build/stage/uninstall-files.nsh"
+bash packaging/windows/uninstall-list.sh "$stage" >"$build/stage/uninstall-files.nsh"
 setup="$build/$name-setup.exe"
 makensis -V2 -DSTAGE="$(realpath "$stage")" -DUNINSTALL_LIST="$(realpath "$build/stage")" \
-    -DOUTFILE="$(realpath "$build")/$name-setup.exe" "$build/packaging/windows/generated/installer.nsi"
+    -DOUTFILE="$(realpath "$build")/$name-setup.exe" "$(realpath "$build/packaging/windows/generated/installer.nsi")"
 
 echo "Made $zip_file ($(du -k "$zip_file" | cut -f1) KiB)"
 echo "Made $setup ($(du -k "$setup" | cut -f1) KiB)"

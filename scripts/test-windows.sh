@@ -3,13 +3,14 @@
 #   1. the unit and window tests that need no pseudo-terminal, through CTest with Wine;
 #   2. batch read and write on the built-in simulator, whose files must match the Linux
 #      build's byte for byte;
-#   3. a COM port that Wine maps to charger-sim on a Linux pseudo-terminal: a write puts exactly
-#      the write's command texts on the line; a read over it is reported, not judged (Wine does
-#      not deliver received bytes to QSerialPort, see the README);
+#   3. a COM port that Wine maps to charger-sim on a Linux pseudo-terminal: a write leaves
+#      charger-sim holding every value of the file and puts exactly the write's command texts on
+#      the line; a read over it gives the Linux build's file byte for byte;
 #   4. the window on Xvfb with --simulate: Read ALL, then a screenshot;
 #   5. the time of a Read ALL on the simulator's line, under Wine and on Linux (figures only);
-#   6. the installer: a silent install, the program started from where it went, the Start-menu
-#      entry and the uninstall entry, and a silent uninstall that leaves nothing behind.
+#   6. the installer (scripts/test-windows-installer.sh): a per-user install upgraded from an
+#      older release, refused while the program runs, "Open with" and PATH, an install for every
+#      user, and uninstalls that leave nothing behind.
 #
 # Usage: test-windows.sh [QT_PREFIX] [--no-deps] [--build-dir DIR]
 #   QT_PREFIX  a Qt 6.4 built for x86_64 MinGW (Core, Gui, Widgets, SerialPort, Test). Without
@@ -156,18 +157,17 @@ else
 fi
 (cd "$work" && timeout 60 wine "$velmora_win" read com-read.txt --port COM1 --quiet \
     >com-read.out 2>com-read.err) && status=0 || status=$?
-if [ "$status" = 0 ] && cmp -s "$edited" "$work/com-read.txt"; then
-    echo "report: read over COM1 under Wine: status 0, the file matches"
+# The read back over COM1 must give the Linux build's file of what charger-sim holds, byte for byte.
+if [ "$status" = 0 ] && cmp -s "$work/com-readback.txt" "$work/com-read.txt"; then
+    passed "read over COM1: status 0, and the file is the Linux build's byte for byte"
 else
-    echo "report: read over COM1 under Wine: status $status, not judged: Wine hands received"
-    echo "        bytes to QSerialPort only when asked, late and cut; the program said: $(head -c 300 "$work/com-read.err")"
+    fail "read over COM1: status $status, $(cmp "$work/com-readback.txt" "$work/com-read.txt" 2>&1 | head -1); the program said: $(head -c 300 "$work/com-read.err")"
 fi
-kill "$SIM_PID" 2>/dev/null || true
-wait "$SIM_PID" 2>/dev/null || true
 
-# The exact bytes of a write: socat records what the program puts on the line.
+# The exact bytes of a write: socat passes the line on to charger-sim, whose replies the write
+# waits for, and records what the program puts on it.
 record="$work/wire.bin"
-socat -u PTY,link="$work/recorder",rawer OPEN:"$record",creat,trunc 2>"$work/socat.log" &
+socat -r "$record" PTY,link="$work/recorder",rawer FILE:"$sim_device",rawer 2>"$work/socat.log" &
 socat_pid=$!
 for _ in $(seq 50); do [ -e "$work/recorder" ] && break; sleep 0.1; done
 map_com1 "$(readlink -f "$work/recorder")"
@@ -176,6 +176,8 @@ map_com1 "$(readlink -f "$work/recorder")"
 sleep 0.5
 kill "$socat_pid" 2>/dev/null || true
 wait "$socat_pid" 2>/dev/null || true
+kill "$SIM_PID" 2>/dev/null || true
+wait "$SIM_PID" 2>/dev/null || true
 expected="$work/wire.expected"
 : >"$expected"
 while IFS=, read -r memory type current temp drop time; do
@@ -190,7 +192,7 @@ printf 'A%s\rV%s\r' "${calibration[0]}" "${calibration[1]}" >>"$expected"
 if cmp -s "$expected" "$record"; then
     passed "write over COM1: the line carried exactly the write's $(tr -cd '\r' <"$expected" | wc -c) command texts"
 else
-    fail "write over COM1: the line carried other bytes (see $record and $expected)"
+    fail "write over COM1: the line carried other bytes (see $record and $expected); the program said: $(head -c 300 "$work/wire.err")"
 fi
 
 echo "== 4. the window under Wine on Xvfb"
@@ -227,34 +229,14 @@ echo "== 5. Read ALL on the simulator's line: Linux, then Windows under Wine"
 "$build/linux/bench/simulated_read_bench" --rounds 5 || fail "the benchmark on Linux"
 wine "$build/windows/bench/simulated_read_bench.exe" --rounds 5 || fail "the benchmark under Wine"
 
-echo "== 6. the installer, silently, and its uninstaller"
-bash scripts/package-windows.sh "$qt_prefix" --no-deps --build-dir "$build/package" \
-    >"$work/package.log" 2>&1 || fail "package-windows.sh (see $work/package.log)"
-setup=$(ls "$build"/package/velmora-*-windows-x64-setup.exe 2>/dev/null | head -1)
-installed="$WINEPREFIX/drive_c/Program Files/PIC Velmora Controller"
-entry="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/PIC Velmora Controller.lnk"
-if [ -n "$setup" ] && (unset WINEPATH && timeout 120 wine "$setup" /S) && sleep 2 &&
-    [ -f "$installed/velmora.exe" ] && [ -f "$entry" ] &&
-    (unset WINEPATH && wine "$installed/velmora.com" --version | grep -q velmora) &&
-    wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\velmora' >/dev/null 2>&1; then
-    passed "the installer put the program in Program Files with its Start-menu and uninstall entries, and it runs from there"
+echo "== 6. the installer and its uninstaller, silently"
+if bash scripts/package-windows.sh "$qt_prefix" --no-deps --build-dir "$build/package" \
+    >"$work/package.log" 2>&1; then
+    bash scripts/test-windows-installer.sh "$build/package" "$work" "$qt_prefix" &&
+        installer_failures=0 || installer_failures=$?
+    failures=$((failures + installer_failures))
 else
-    fail "the installer (see $work/package.log)"
-fi
-# Its own texts from inside the program, Qt's beside it; a German user gets both.
-german=$(unset WINEPATH && LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 wine "$installed/velmora.com" \
-    --colour 2>&1) || true
-if [ -f "$installed/translations/qtbase_de.qm" ] && [[ $german == *"unbekannte Option"* ]]; then
-    passed "the installed program speaks German on a German system, with Qt's German beside it"
-else
-    fail "the installed program's German (translations/ holds: $(ls "$installed/translations" 2>/dev/null | tr '\n' ' '))"
-fi
-(timeout 60 wine "$installed/uninstall.exe" /S) >/dev/null 2>&1 || true
-sleep 3
-if [ ! -e "$installed" ] && [ ! -e "$entry" ]; then
-    passed "the uninstaller removed the program and its Start-menu entry"
-else
-    fail "the uninstaller left $(find "$installed" "$entry" 2>/dev/null | wc -l) files behind"
+    fail "package-windows.sh (see $work/package.log)"
 fi
 
 if [ "$failures" -gt 0 ]; then
@@ -262,6 +244,6 @@ if [ "$failures" -gt 0 ]; then
     exit 1
 fi
 echo "== Windows tests passed"
-echo "   Not tested under Wine: receiving on a real COM port (Wine hands received bytes to"
-echo "   QSerialPort only when asked), USB serial adapters and their drivers, the About window's layout in"
-echo "   Windows' own fonts, and the installer's pages on a real desktop."
+echo "   Not tested under Wine: a real COM port, USB serial adapters and their drivers, the About"
+echo "   window's layout in Windows' own fonts, and the installer's pages, SmartScreen and UAC on a"
+echo "   real desktop."

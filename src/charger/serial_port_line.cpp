@@ -50,7 +50,8 @@ bool SerialPortLine::open(const PortSettings &settings, qint64 readBufferSize, F
     // Another program's lock, of either kind, refuses the port before a byte goes out and
     // before QSerialPort could take that program's lock file for stale.
     if (claimPortLockFiles(device) && m_port->open(QIODevice::ReadWrite)) {
-        if (lockOpenedPort(m_port->handle()))
+        // A descriptor on Unix, a pointer-sized HANDLE on Windows: both fit a qintptr.
+        if (lockOpenedPort(qintptr(m_port->handle())))
             return true;
         m_port->close();
     }

@@ -86,7 +86,18 @@ bool SerialPortLine::writeByte(char byte, QString *error) {
 }
 
 QByteArray SerialPortLine::read(qint64 maxSize) {
-    return m_port->read(maxSize);
+    QByteArray bytes = m_port->read(maxSize);
+#ifdef Q_OS_WIN
+    // On Windows QSerialPort reads on only while a read of the system is under way or the driver
+    // has reported a received character. Wine's serial ports on a pseudo-terminal never report
+    // one, so once a read empties the system's queue nothing more arrives; nor does a read()
+    // start one, as QIODevice reserves its chunk, larger than this port's buffer, first and
+    // QSerialPort then takes the buffer for full. Setting the buffer's size again starts the
+    // next read of the system, so what comes is taken as it comes.
+    if (!m_held)
+        m_port->setReadBufferSize(m_readBufferSize);
+#endif
+    return bytes;
 }
 
 void SerialPortLine::discardReceived() {

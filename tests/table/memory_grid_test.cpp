@@ -152,6 +152,9 @@ TEST_F(GridTest, AColumnNarrowerThanItsValuesIsWidenedToShowThemWhole) {
 }
 
 TEST_F(GridTest, TheGridFontIsAScalableFaceAndRowsAndHeadingsFitItsLines) {
+    // Qt's offscreen platform on Windows has no font database: there is no face to judge.
+    if (QFontDatabase::families().isEmpty())
+        GTEST_SKIP() << "no fonts installed for this platform";
     const QFontInfo shown(m_grid->font());
     EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(shown.family())) << shown.family().toStdString();
     const QFontMetrics metrics(m_grid->font());

@@ -149,6 +149,10 @@ TEST_F(WindowSheetTest, TheSheetShowsTheTableAsItStandsAndSaysWhenEditsAreUnsave
 
 // The print dialog opens without a nested event loop and prints the page when accepted.
 TEST_F(WindowSheetTest, PrintPrintsOnePageOnceTheDialogIsAccepted) {
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "Windows' print dialog is the system's own, which runs its loop inside open() "
+                    "and cannot be driven from a test";
+#endif
     fillTable();
     action("mnu_print")->trigger(); // returns at once: the dialog is open, not exec()'d
     QPrintDialog *dialog = printDialog();

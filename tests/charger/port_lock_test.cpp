@@ -250,6 +250,10 @@ protected:
         m_folder = systemLockFolder();
         if (m_folder.isEmpty())
             GTEST_SKIP() << "no writable lock folder (the tests run as root in CI)";
+        // This test holds the pty open, so a lock file under its name was left by a run that was
+        // killed on an earlier pty of that number; the tests write their own.
+        for (const QString &name : lockNames(m_pty.path()))
+            QFile::remove(m_folder + QLatin1Char('/') + name);
     }
     Pty m_pty;
     QString m_folder;

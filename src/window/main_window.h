@@ -178,6 +178,9 @@ private:
     // What a load or an import puts into the table and the calibration fields.
     void takeLoadedSettings(const ChargerSettings &settings);
     // Says how a save the user asked for ended.
+    // Reports a file command that did not finish well (`nothingToDo` for an empty table, the
+    // failure's own words, nothing for a cancel); true when it did.
+    bool fileCommandDone(const FileCommandResult &result, const QString &nothingToDo = {});
     void saveFinished(const FileCommandResult &result);
     // Puts a loaded file into the table, or says why it was not.
     void loadFinished(const FileCommandResult &result);

@@ -26,30 +26,19 @@ void MainWindow::buildCsvActions() {
 void MainWindow::onExportCsvTriggered() {
     // An export is no save: the table's changes stay marked until it is saved or written.
     m_csvCommands->save(m_model->settings(), [this](const FileCommandResult &result) {
-        switch (result.outcome) {
-        case FileCommandResult::Outcome::Done:
-            lblStatus->setStatus(MainWindow::tr("Exported to %1.")
-                                     .arg(shownFileName(m_csvCommands->lastFileName())));
-            break;
-        case FileCommandResult::Outcome::NothingToDo:
-            reportError(MainWindow::tr("The table is empty, so there is nothing to export. Read "
-                                       "the charger or load a file first."));
-            break;
-        case FileCommandResult::Outcome::Failed:
-            reportError(result.failure.detail);
-            break;
-        case FileCommandResult::Outcome::Cancelled:
-            break;
-        }
+        if (!fileCommandDone(result, MainWindow::tr("The table is empty, so there is nothing to "
+                                                    "export. Read the charger or load a file "
+                                                    "first.")))
+            return;
+        lblStatus->setStatus(
+            MainWindow::tr("Exported to %1.").arg(shownFileName(m_csvCommands->lastFileName())));
     });
 }
 
 void MainWindow::onImportCsvTriggered() {
     askBeforeLosingEdits(EditLosingCommand::Load, [this] {
         m_csvCommands->load([this](const FileCommandResult &result) {
-            if (result.outcome == FileCommandResult::Outcome::Failed)
-                reportError(result.failure.detail);
-            if (result.outcome != FileCommandResult::Outcome::Done)
+            if (!fileCommandDone(result))
                 return;
             takeLoadedSettings(result.settings);
             lblStatus->setStatus(

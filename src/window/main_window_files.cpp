@@ -54,10 +54,24 @@ void MainWindow::openFile(const QString &path) {
     });
 }
 
-void MainWindow::loadFinished(const FileCommandResult &result) {
-    if (result.outcome == FileCommandResult::Outcome::Failed)
+bool MainWindow::fileCommandDone(const FileCommandResult &result, const QString &nothingToDo) {
+    switch (result.outcome) {
+    case FileCommandResult::Outcome::Done:
+        return true;
+    case FileCommandResult::Outcome::NothingToDo:
+        reportError(nothingToDo);
+        break;
+    case FileCommandResult::Outcome::Failed:
         reportError(result.failure.detail);
-    if (result.outcome != FileCommandResult::Outcome::Done)
+        break;
+    case FileCommandResult::Outcome::Cancelled:
+        break;
+    }
+    return false;
+}
+
+void MainWindow::loadFinished(const FileCommandResult &result) {
+    if (!fileCommandDone(result))
         return;
     takeLoadedSettings(result.settings);
     rememberRecentFile(m_fileCommands->lastFileName());
@@ -79,23 +93,13 @@ void MainWindow::onSaveTriggered() {
 }
 
 void MainWindow::saveFinished(const FileCommandResult &result) {
-    switch (result.outcome) {
-    case FileCommandResult::Outcome::Done:
-        m_reference->takeAll();
-        rememberRecentFile(m_fileCommands->lastFileName());
-        lblStatus->setStatus(
-            MainWindow::tr("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
-        break;
-    case FileCommandResult::Outcome::NothingToDo:
-        reportError(MainWindow::tr("The table is empty, so there is nothing to save. Read the "
-                                   "charger or load a file first."));
-        break;
-    case FileCommandResult::Outcome::Failed:
-        reportError(result.failure.detail);
-        break;
-    case FileCommandResult::Outcome::Cancelled:
-        break;
-    }
+    if (!fileCommandDone(result, MainWindow::tr("The table is empty, so there is nothing to save. "
+                                                "Read the charger or load a file first.")))
+        return;
+    m_reference->takeAll();
+    rememberRecentFile(m_fileCommands->lastFileName());
+    lblStatus->setStatus(
+        MainWindow::tr("Saved to %1.").arg(shownFileName(m_fileCommands->lastFileName())));
 }
 
 } // namespace velmora

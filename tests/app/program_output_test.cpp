@@ -1,5 +1,6 @@
 // What the real program, run as a child process, says on standard error in the environments a
 // user starts it in: without a display, and with Qt's logging variables.
+#include "program_run.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,13 +21,6 @@ inline void PrintTo(const QByteArray &bytes, std::ostream *out) {
 QT_END_NAMESPACE
 
 namespace {
-
-struct ProgramRun {
-    bool ended = false; // false: still running after the wait, then killed
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 // Each change is "NAME=value" or "-NAME" (removed).
 using EnvironmentChanges = std::vector<std::string>;
@@ -56,16 +50,7 @@ protected:
         process.setWorkingDirectory(m_dir.path());
         process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
         EXPECT_TRUE(process.waitForStarted());
-        ProgramRun result;
-        result.ended = process.waitForFinished(wait);
-        if (!result.ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return finishRun(process, wait);
     }
     QString path(const QString &name) const { return m_dir.filePath(name); }
 

@@ -2,6 +2,7 @@
 #include "awkward_files.h"
 #include "fake_file_prompts.h"
 #include "memfile/csv_format.h"
+#include "program_run.h"
 #include "sim/charger_simulator.h"
 #include "velmora_version.h"
 #include "window/main_window.h"
@@ -40,12 +41,6 @@ using velmora::sim::ChargerSimulator;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // Starts the real program, as a script would, with settings and backups of its own. With
 // `pipeline` ("2>&1 | head -n 1") the shell runs it so, and the status is still the program's.
 void startProgram(QProcess &process, const QStringList &arguments, const QString &settingsHome,
@@ -78,14 +73,9 @@ ProgramRun runProgram(const QStringList &arguments, const QString &settingsHome,
     startProgram(process, arguments, settingsHome, {}, debug);
     process.write(input);
     process.closeWriteChannel();
-    const bool ended = process.waitForFinished(limit);
-    EXPECT_TRUE(ended) << "still running after " << limit << " ms";
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    const ProgramRun run = finishRun(process, limit);
+    EXPECT_TRUE(run.ended) << "still running after " << limit << " ms";
+    return run;
 }
 
 QByteArray contents(const QString &path) {

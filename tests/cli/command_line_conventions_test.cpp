@@ -1,6 +1,7 @@
 // The command line's conventions as a user meets them, through the real program in English and
 // German: --help that fits a terminal, --version's lines, the short options, and progress that
 // shows on a terminal only.
+#include "program_run.h"
 #include "pseudo_terminal.h"
 #include "velmora_version.h"
 
@@ -14,12 +15,6 @@
 #include <vector>
 
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 struct Language {
     const char *name;
@@ -54,16 +49,10 @@ protected:
         } else {
             process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
         }
-        const bool ended = process.waitForFinished(60000);
-        EXPECT_TRUE(ended) << "still running";
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        ProgramRun result;
-        result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = terminal ? terminal->readAll() : process.readAllStandardError();
+        ProgramRun result = finishRun(process);
+        EXPECT_TRUE(result.ended) << "still running";
+        if (terminal)
+            result.err = terminal->readAll();
         return result;
     }
     QString path(const char *name) const { return m_dir.filePath(QLatin1String(name)); }

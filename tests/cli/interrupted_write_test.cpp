@@ -3,6 +3,7 @@
 // record of itself. The real program, over a pseudo-terminal, against the simulator.
 #include "charger/port_device.h"
 #include "memfile/write_intent.h"
+#include "program_run.h"
 #include "sim/charger_simulator.h"
 
 #include <QDir>
@@ -27,11 +28,6 @@ using namespace velmora;
 using velmora::sim::ChargerSimulator;
 
 namespace {
-
-struct ProgramRun {
-    int status = -1;
-    QByteArray err;
-};
 
 using Commands = std::vector<std::string>;
 
@@ -78,14 +74,9 @@ protected:
     ProgramRun run(const QStringList &arguments) const {
         QProcess process;
         start(process, arguments);
-        const bool ended = process.waitForFinished(60000);
-        EXPECT_TRUE(ended);
-        if (!ended) {
-            process.kill();
-            process.waitForFinished();
-        }
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                process.readAllStandardError()};
+        const ProgramRun run = finishRun(process);
+        EXPECT_TRUE(run.ended);
+        return run;
     }
     // A write killed with SIGKILL once `reached` holds for what the simulator received.
     void killWrite(const std::function<bool(const Commands &)> &reached) {

@@ -3,6 +3,7 @@
 
 #include "cli/port_report.h"
 #include "port_pair.h"
+#include "program_run.h"
 #include "qt_printers.h"
 
 #include <QJsonArray>
@@ -17,12 +18,6 @@ using namespace velmora;
 
 namespace {
 
-struct ProgramRun {
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
 // The real program with settings of its own, in English.
 ProgramRun run(const QStringList &arguments) {
     QTemporaryDir home;
@@ -34,14 +29,9 @@ ProgramRun run(const QStringList &arguments) {
     env.remove("LANGUAGE");
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    const bool ended = process.waitForFinished(60000);
-    EXPECT_TRUE(ended);
-    if (!ended) {
-        process.kill();
-        process.waitForFinished();
-    }
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput(), process.readAllStandardError()};
+    const ProgramRun run = finishRun(process);
+    EXPECT_TRUE(run.ended);
+    return run;
 }
 
 QString candidates(const QStringList &ports) {

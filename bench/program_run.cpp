@@ -94,8 +94,10 @@ std::optional<ProgramRound> runProgram(const std::string &program,
     if (!sim.ioCounters(after, error))
         return std::nullopt;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        error = program + " ended with status " + std::to_string(WEXITSTATUS(status)) + ": " +
-                logText(logPath);
+        const std::string how = WIFSIGNALED(status)
+                                    ? "by signal " + std::to_string(WTERMSIG(status))
+                                    : "with status " + std::to_string(WEXITSTATUS(status));
+        error = program + " ended " + how + ": " + logText(logPath);
         return std::nullopt;
     }
     ProgramRound round;

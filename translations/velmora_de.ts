@@ -251,6 +251,10 @@
         <source>the readings are too far apart to give a value.</source>
         <translation>die Messwerte liegen zu weit auseinander, um einen Wert zu ergeben.</translation>
     </message>
+    <message>
+        <source>the new value %1 needs an exponent, which the charger cannot take.</source>
+        <translation>der neue Wert %1 bräuchte einen Exponenten, den das Ladegerät nicht annimmt.</translation>
+    </message>
 </context>
 <context>
     <name>velmora::CalibrationDialog</name>

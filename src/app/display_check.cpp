@@ -20,7 +20,9 @@ struct Texts {
 
 bool windowHasNoDisplay(const QByteArrayList &qtArguments) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qtArguments.contains("-platform"))
+    // A platform or a display named on the command line is Qt's to judge.
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qtArguments.contains("-platform") ||
+        qtArguments.contains("-display"))
         return false;
     return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 #else

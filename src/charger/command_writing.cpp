@@ -7,27 +7,6 @@
 
 namespace velmora {
 
-namespace {
-
-// The backup as a read would show it: each memory numbered, its type by name, the values the
-// charger reports and the calibration it sent.
-ChargerSettings settingsOfBackup(const ChargerImage &image) {
-    ChargerSettings settings;
-    for (const ChargerImage::Memory &memory : image.memories) {
-        MemorySettings shown;
-        shown.number = QString::number(settings.memories.size());
-        for (const MemoryField field : kWrittenFields)
-            shown[field] = memory.written[field];
-        shown.type = protocol::typeName(shown.type);
-        settings.memories << shown;
-    }
-    settings.calibration.mA = image.mACalibration.value_or(QString());
-    settings.calibration.mV = image.mVCalibration.value_or(QString());
-    return settings;
-}
-
-} // namespace
-
 void ChargerCommand::Private::write() {
     // A memory the settings do not hold sends nothing and says nothing, as before any check.
     if (work == Work::WriteMemory && !settings.holdsMemory(memoryIndex))
@@ -129,7 +108,7 @@ bool ChargerCommand::Private::keepBackupFile() {
         return true;
     // The backup file holds what the charger holds, as a read would show it.
     const KeptBackup kept = options.keepBackup
-                                ? options.keepBackup(settingsOfBackup(backupImage))
+                                ? options.keepBackup(settingsOfImage(backupImage))
                                 : KeptBackup{{}, ChargerCommand::tr("no place to keep it")};
     if (!kept.error.isEmpty()) {
         fail(Failure::Kind::BackupNotKept,

@@ -3,6 +3,7 @@
 #ifdef Q_OS_UNIX
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
@@ -62,6 +63,11 @@ qint64 binaryPid(const QByteArray &bytes) {
 enum class Owner { Running, Ended, Unknown };
 
 Owner ownerOf(const QString &path) {
+    // Opening a FIFO would wait for ever, and QSerialPort's own lock would open it too: whatever
+    // is not a plain file under a lock file's name keeps the port off limits.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return Owner::Running;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Owner::Unknown;

@@ -27,13 +27,10 @@ QString valueKey(MemoryField field) {
     return QStringLiteral("liion");
 }
 
-QString valueKey(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
-}
-
 // A change is always at a memory's value or a calibration value.
 QString valueKey(const Place &place) {
-    return place.isCalibration() ? valueKey(place.calibrationField()) : valueKey(place.field());
+    return place.isCalibration() ? calibrationFieldKey(place.calibrationField())
+                                 : valueKey(place.field());
 }
 
 } // namespace

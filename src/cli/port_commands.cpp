@@ -62,7 +62,9 @@ int runPorts(const CommandLine &line) {
 }
 
 int runFind(const CommandLine &line, TerminationRequests &requests) {
-    const QStringList candidates = line.portCandidates.value_or(detectedCandidates());
+    // Only when none are given: the enumeration reads every port's details.
+    const QStringList candidates =
+        line.portCandidates ? *line.portCandidates : detectedCandidates();
     if (candidates.isEmpty()) {
         say(Texts::tr("No serial ports were found."));
         return exitStatusOf(Failure::Kind::NoAnswer);

@@ -32,11 +32,6 @@ QStringList headerNames() {
     return names;
 }
 
-// What names a calibration row in its first field.
-QString calibrationKey(CalibrationField field) {
-    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
-}
-
 QString quotedIfNeeded(const QString &text) {
     const bool needs = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
                        text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')) ||
@@ -206,7 +201,7 @@ public:
         if (m_rows.size() > expected) {
             fail(Texts::tr("line %1 should not be there: the file ends with the row \"%2\"")
                      .arg(m_rows[expected].line)
-                     .arg(calibrationKey(kCalibrationFields.back())));
+                     .arg(calibrationFieldKey(kCalibrationFields.back())));
             return std::nullopt;
         }
         return settings;
@@ -274,7 +269,7 @@ private:
     }
 
     bool readCalibration(CalibrationField field, QString &value) {
-        const QString key = calibrationKey(field);
+        const QString key = calibrationFieldKey(field);
         const Row *row = rowAt(1 + kMemoryCount + calibrationFieldNumber(field),
                                Texts::tr("the row \"%1\"").arg(key));
         if (!row)
@@ -319,7 +314,7 @@ QByteArray formatCsv(const ChargerSettings &settings) {
         appendRow(text, fields);
     }
     for (const CalibrationField field : kCalibrationFields)
-        appendRow(text, {calibrationKey(field), settings.calibration[field]});
+        appendRow(text, {calibrationFieldKey(field), settings.calibration[field]});
     return text.toUtf8();
 }
 

@@ -81,7 +81,13 @@ CalibrationAdjustment adjustCalibration(CalibrationField field, const QString &p
     if (!std::isfinite(value) || !std::isfinite(ratio) || value == 0)
         return refused(Texts::tr("the readings are too far apart to give a value."));
     const int digits = std::min(writtenDigits(old) + 2, kMostDigits);
-    return {numberForm(QString::number(value, 'g', digits)), QString(), ratio - 1};
+    const QString adjusted = numberForm(QString::number(value, 'g', digits));
+    // Write calibration would refuse it: say so here, where the readings can still change.
+    if (!hasPlainNumberForm(adjusted))
+        return refused(Texts::tr("the new value %1 needs an exponent, which the charger cannot "
+                                 "take.")
+                           .arg(adjusted));
+    return {adjusted, QString(), ratio - 1};
 }
 
 } // namespace velmora

@@ -29,6 +29,10 @@ QString calibrationFieldName(CalibrationField field) {
                                                 : CalibrationTexts::tr("mV/AD calibration");
 }
 
+QString calibrationFieldKey(CalibrationField field) {
+    return field == CalibrationField::MilliAmps ? QStringLiteral("mA/AD") : QStringLiteral("mV/AD");
+}
+
 QString &MemorySettings::operator[](MemoryField field) {
     switch (field) {
     case MemoryField::Type:

@@ -94,6 +94,9 @@ constexpr int calibrationFieldNumber(CalibrationField field) {
 QString memoryFieldName(MemoryField field);
 // The name of a calibration value in messages: "mA/AD calibration", "mV/AD calibration".
 QString calibrationFieldName(CalibrationField field);
+// The calibration value's fixed name in the files and reports scripts read ("mA/AD", "mV/AD"),
+// the same in every language.
+QString calibrationFieldKey(CalibrationField field);
 
 // One memory's settings as texts. `number` is what the "#" column shows: the memory's number as
 // the charger's ME line or the file's record gave it.

@@ -48,8 +48,8 @@ void MainWindow::setCommandsEnabled(bool enabled) {
     // its dialog is modal, and a command's question or report must not queue up behind it.
     for (QAction *action :
          {mnu_load, mnu_save, mnu_read, mnu_write, mnu_write_calibration, mnu_write_all,
-          mnu_settings, mnu_about, mnu_restore, m_recentMenu->menuAction(), mnu_export_csv,
-          mnu_import_csv, mnu_calibrate})
+          mnu_settings, mnu_about, mnu_restore, m_recentMenu->menuAction(), mnu_print,
+          mnu_export_pdf, mnu_export_csv, mnu_import_csv, mnu_calibrate})
         action->setEnabled(enabled);
 }
 

@@ -30,6 +30,9 @@ QString proposedPdfName(const QString &lastFile) {
     if (lastFile.isEmpty())
         return QDir::home().filePath(QStringLiteral("charger-settings.pdf"));
     const QFileInfo file(lastFile);
+    // The folder last used, its file gone: the sheet goes into it.
+    if (file.isDir())
+        return QDir(lastFile).filePath(QStringLiteral("charger-settings.pdf"));
     return file.dir().filePath(file.completeBaseName() + QStringLiteral(".pdf"));
 }
 

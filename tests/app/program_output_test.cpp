@@ -104,6 +104,9 @@ TEST_F(ProgramOutputTest, AChosenPlatformAndTheBatchCommandsNeedNoDisplay) {
     const ProgramRun byVariable =
         run({"--simulate"}, withNoDisplay({"QT_QPA_PLATFORM=offscreen"}), 2000);
     EXPECT_FALSE(byVariable.ended) << byVariable.err.toStdString();
+    // A display named on the command line is Qt's to open (or to refuse in its own words).
+    const ProgramRun byDisplay = run({"--simulate", "-display", ":7"}, kNoDisplay, 5000);
+    EXPECT_FALSE(byDisplay.err.contains("no display found")) << byDisplay.err.toStdString();
     const ProgramRun batch = run({"read", path("sim.txt"), "--simulate", "--quiet"}, kNoDisplay);
     EXPECT_EQ(batch.status, 0) << batch.err.toStdString();
     EXPECT_TRUE(batch.err.isEmpty()) << batch.err.toStdString();

@@ -277,6 +277,21 @@ TEST_F(PortLockFile, ALockFileNamingALiveProcessIsInUseAndLeftAlone) {
     }
 }
 
+// Something else than a file under a lock file's name (a FIFO, which would make every open wait
+// for ever) keeps the port off limits at once, and nothing goes out.
+TEST_F(PortLockFile, AFifoUnderALockFilesNameRefusesThePortWithoutWaiting) {
+    for (const QString &name : lockNames(m_pty.path())) {
+        SCOPED_TRACE(name.toStdString());
+        const QByteArray fifo = QFile::encodeName(m_folder + QLatin1Char('/') + name);
+        ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0) << std::strerror(errno);
+        ::alarm(20); // a hang ends the test instead of the run
+        EXPECT_EQ(openError(m_pty.path()), inUse(m_pty.path(), Frontend::Window));
+        ::alarm(0);
+        EXPECT_EQ(m_pty.receivedWithin(50), QByteArray());
+        ::unlink(fifo.constData());
+    }
+}
+
 TEST_F(PortLockFile, ALockFileOfAnEndedProcessDoesNotBlock) {
     const pid_t gone = endedPid();
     ASSERT_GT(gone, 0);

@@ -58,6 +58,8 @@ TEST(CalibrationAdjustment, RefusesWhatIsNoNumberAboveZeroSayingWhy) {
          "decimal point is a period."},
         {"2.5", "800", "-812", "", "What the meter measured cannot be negative."},
         {"2.5", "1E-300", "1E300", "", "The readings are too far apart to give a value."},
+        {"0.0001", "1000", "900", "",
+         "The new value 9E-5 needs an exponent, which the charger cannot take."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.present) + " x " + c.measured + " / " + c.expected);

@@ -20,7 +20,8 @@ inline ProgramRun finishRun(QProcess &process, int limit = 60000) {
         process.kill();
         process.waitForFinished();
     }
-    run.status = run.ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.status =
+        run.ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;

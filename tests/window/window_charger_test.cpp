@@ -56,10 +56,17 @@ TEST_F(WindowChargerTest, ReadFillsTheTableAndTheLogNewestFirst) {
     EXPECT_FALSE(find<QAction>("mnu_settings")->isEnabled()); // a new port would cut the line
     // About too: its modal window would hold back the command's reports and questions.
     EXPECT_FALSE(find<QAction>("mnu_about")->isEnabled());
+    // The workbench tools as well: an import would replace the table under the read.
+    const char *tools[] = {"mnu_print", "mnu_export_pdf", "mnu_export_csv", "mnu_import_csv",
+                           "mnu_calibrate"};
+    for (const char *tool : tools)
+        EXPECT_FALSE(find<QAction>(tool)->isEnabled()) << tool;
     EXPECT_TRUE(find<QAction>("mnu_exit")->isEnabled());
     EXPECT_TRUE(QTest::qWaitFor([&] { return status() == "READING..."; }, 2000));
     ASSERT_TRUE(waitForCommand());
     EXPECT_TRUE(find<QAction>("mnu_about")->isEnabled());
+    for (const char *tool : tools)
+        EXPECT_TRUE(find<QAction>(tool)->isEnabled()) << tool;
 
     EXPECT_EQ(status(), "READ OK.");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);

@@ -127,7 +127,7 @@ public:
     void readAll();
     bool onMemoryRead(int n, const MemoryRead &read);
     // Hands over what the block gives for memory `n`, with its calibration when `withCalibration`.
-    void handOver(int n, QByteArray block, bool withCalibration);
+    void handOver(int n, const BlockCheck &check, bool withCalibration);
     void endRead();
     bool calibrationOptional = false;
     bool cleared = false;

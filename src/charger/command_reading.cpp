@@ -212,26 +212,26 @@ bool ChargerCommand::Private::onMemoryRead(int n, const MemoryRead &read) {
     memoriesRead = n + 1;
     if (read.check.isGood()) {
         // The memory and the calibration come from the block's own ME line on.
-        handOver(n, read.block.sliced(read.check.rowStart), true);
+        handOver(n, read.check, true);
         calibrationCame = calibrationCame || read.check.carriesCalibration();
         return true;
     }
     // The memory shows what came, marked; a bad block's calibration is not taken.
-    handOver(n, read.block, false);
+    handOver(n, read.check, false);
     problems << ChargerCommand::tr("memory %1: %2").arg(n).arg(read.check.reason());
     emit q.memoryProblem(Place::memory(n), read.check.reason());
     return true;
 }
 
-void ChargerCommand::Private::handOver(int n, QByteArray block, bool withCalibration) {
-    const ParsedReply reply = parseReplyBlock(block);
-    emit q.memoryRead(n, memoryOfRowText(reply.rowText));
+void ChargerCommand::Private::handOver(int n, const BlockCheck &check, bool withCalibration) {
+    // The check has read the block already: its memory is what the row shows.
+    emit q.memoryRead(n, check.memory);
     if (!withCalibration)
         return;
-    if (reply.mACalibration)
-        emit q.calibrationRead(CalibrationField::MilliAmps, *reply.mACalibration);
-    if (reply.mVCalibration)
-        emit q.calibrationRead(CalibrationField::MilliVolts, *reply.mVCalibration);
+    if (check.mACalibration)
+        emit q.calibrationRead(CalibrationField::MilliAmps, *check.mACalibration);
+    if (check.mVCalibration)
+        emit q.calibrationRead(CalibrationField::MilliVolts, *check.mVCalibration);
 }
 
 void ChargerCommand::Private::endRead() {
